@@ -1,0 +1,132 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "shell/PrefKeys.h"
+
+namespace owl {
+
+std::filesystem::path defaultProfileDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "owlroute";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "owlroute";
+    return std::filesystem::path(".owlroute");
+}
+
+namespace {
+
+bool parseInt(std::string_view text, int& out) {
+    if (text.empty()) return false;
+    if (text.front() == '+') text.remove_prefix(1);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseFloat(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string parsePrefAssignment(const std::string& text, PrefAssignment& out) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0)
+        return "--pref expects KEY=VALUE, got \"" + text + "\"";
+    out.key = text.substr(0, equals);
+    const std::string value = text.substr(equals + 1);
+    const auto key = findPrefKey(out.key);
+    if (!key) return "--pref: unknown key \"" + out.key + "\"";
+    out.isFloat = key->type == PrefType::Float;
+    if (out.isFloat) {
+        if (!parseFloat(value, out.floatValue))
+            return "--pref: \"" + out.key + "\" holds a number, got \"" + value + "\"";
+    } else if (!parseInt(value, out.intValue)) {
+        return "--pref: \"" + out.key + "\" holds a whole number, got \"" + value + "\"";
+    }
+    return {};
+}
+
+CommandLineResult parseCommandLine(int argc, const char* const* argv) {
+    CommandLineResult result;
+    RunOptions& o = result.options;
+
+    CLI::App app{"Owl Route: drive the night bus through the city's fifteen routes.", "owlroute"};
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    std::string profile, network = "online", screen, script, trace;
+    std::vector<std::string> prefs;
+    double maxSeconds = -1;
+
+    app.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
+    app.add_option("--profile", profile, "Folder of the player's progress")
+        ->default_str(defaultProfileDir().string());
+    app.add_option("--pref", prefs, "Store a preference before the game starts (KEY=VALUE)")
+        ->take_all();
+    app.add_option("--network", network, "Network reachability the game sees")
+        ->check(CLI::IsMember({"online", "offline"}))
+        ->default_str("online");
+    app.add_option("--scene", o.scene, "Start on this build index (0 splash, 1 menu, 2 driving)")
+        ->check(CLI::Range(0, 2))
+        ->default_val(0);
+    app.add_option("--screen", screen, "Device screen size, WxH")->default_str("1280x720");
+    app.add_option("--system-memory", o.systemMemoryMB, "Device memory in MB")
+        ->check(CLI::PositiveNumber)
+        ->default_val(4096);
+    app.add_option("--script", script, "Run a scenario script")->check(CLI::ExistingFile);
+    app.add_option("--trace", trace, "Write the trace, one JSON object per line");
+    app.add_option("--max-seconds", maxSeconds, "End the run after this much game time")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--seed", o.seed, "Seed of the game's random numbers")->default_val(1);
+    app.add_option("--refresh", o.refreshRate, "Display refresh rate in Hz (headless clock)")
+        ->check(CLI::Range(1, 1000))
+        ->default_val(60);
+    app.add_flag("--print-prefs", o.printPrefs,
+                 "Print every stored preference as one JSON object and exit");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.exitCode = 0;
+        result.output = app.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = 2;
+        result.output = std::string("owlroute: ") + e.what();
+        return result;
+    }
+
+    auto fail = [&](std::string message) {
+        result.exitCode = 2;
+        result.output = "owlroute: " + std::move(message);
+        return result;
+    };
+
+    o.profileDir = profile.empty() ? defaultProfileDir() : std::filesystem::path(profile);
+    o.network = network == "offline" ? NetworkReachability::NotReachable
+                                     : NetworkReachability::ViaLocalAreaNetwork;
+    if (!screen.empty()) {
+        const auto x = screen.find('x');
+        if (x == std::string::npos || !parseInt(screen.substr(0, x), o.screenWidth) ||
+            !parseInt(screen.substr(x + 1), o.screenHeight) || o.screenWidth <= 0 ||
+            o.screenHeight <= 0 || o.screenWidth > 16384 || o.screenHeight > 16384)
+            return fail("--screen expects WIDTHxHEIGHT in pixels, got \"" + screen + "\"");
+    }
+    for (const std::string& text : prefs) {
+        PrefAssignment assignment;
+        if (std::string error = parsePrefAssignment(text, assignment); !error.empty())
+            return fail(error);
+        o.prefs.push_back(assignment);
+    }
+    if (!script.empty()) o.script = script;
+    if (!trace.empty()) o.trace = trace;
+    if (maxSeconds > 0) o.maxSeconds = maxSeconds;
+    return result;
+}
+
+}  // namespace owl

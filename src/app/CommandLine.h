@@ -1,0 +1,22 @@
+#pragma once
+// Reads owlroute's command line into RunOptions. Bad input is refused with one clear line.
+#include <string>
+
+#include "app/RunOptions.h"
+
+namespace owl {
+
+struct CommandLineResult {
+    RunOptions options;
+    // Set when the run must end at once: 0 after --help, 2 after an error.
+    std::optional<int> exitCode;
+    std::string output;  // the help text or the error line
+};
+
+CommandLineResult parseCommandLine(int argc, const char* const* argv);
+
+// "KEY=VALUE" checked against the key table: the key must exist and the value fit its type.
+// Returns an error message, empty on success.
+std::string parsePrefAssignment(const std::string& text, PrefAssignment& out);
+
+}  // namespace owl

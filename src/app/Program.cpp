@@ -1,0 +1,106 @@
+#include "app/Program.h"
+
+#include <fstream>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "platform/Engine.h"
+#include "platform/SqlitePrefBackend.h"
+#include "scenes/GameScenes.h"
+
+namespace owl {
+
+namespace {
+
+int printPrefs(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    auto opened = SqlitePrefBackend::open(options.profileDir);
+    if (!opened.message.empty()) err << opened.message << '\n';
+    std::string json = "{";
+    bool first = true;
+    for (const auto& [key, value] : opened.backend->entries()) {
+        if (!first) json += ',';
+        first = false;
+        appendJsonString(json, key);
+        json += ':';
+        if (std::holds_alternative<int>(value))
+            json += std::to_string(std::get<int>(value));
+        else
+            appendJsonNumber(json, std::get<float>(value));
+    }
+    json += '}';
+    out << json << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CommandLineResult parsed = parseCommandLine(argc, argv);
+    if (parsed.exitCode) {
+        (*parsed.exitCode == 0 ? out : err) << parsed.output << '\n';
+        return *parsed.exitCode;
+    }
+    const RunOptions& options = parsed.options;
+    if (options.printPrefs) return printPrefs(options, out, err);
+
+    // Everything that can be refused is checked before the store is touched.
+    ParsedScript script;
+    if (options.script) {
+        script = loadScenarioScript(options.script->string());
+        if (!script.error.empty()) {
+            err << "owlroute: " << script.error << '\n';
+            return 2;
+        }
+    }
+    std::ofstream traceFile;
+    if (options.trace) {
+        traceFile.open(*options.trace, std::ios::trunc);
+        if (!traceFile) {
+            err << "owlroute: cannot write the trace to " << options.trace->string() << '\n';
+            return 2;
+        }
+    }
+
+    auto opened = SqlitePrefBackend::open(options.profileDir);
+    if (!opened.message.empty()) err << opened.message << '\n';
+
+    EngineConfig config;
+    config.device = {options.screenWidth, options.screenHeight, options.systemMemoryMB,
+                     options.network};
+    config.prefs = std::move(opened.backend);
+    config.scenes = gameScenes();
+    config.seed = options.seed;
+    config.refreshRate = options.refreshRate;
+    Engine engine(std::move(config));
+    if (options.trace) engine.trace().setSink(&traceFile);
+
+    for (const PrefAssignment& pref : options.prefs) {
+        if (pref.isFloat)
+            engine.prefs().setFloat(pref.key, pref.floatValue);
+        else
+            engine.prefs().setInt(pref.key, pref.intValue);
+    }
+
+    if (!engine.startScene(options.scene)) {
+        err << "owlroute: there is no scene with build index " << options.scene << '\n';
+        return 2;
+    }
+    ScenarioRunner runner(engine);
+    std::optional<double> cap = options.maxSeconds;
+    if (!options.script && !cap) {
+        // A headless run with nothing to do would never end.
+        cap = 30.0;
+        err << "owlroute: no script; the headless run ends after 30 s of game time "
+               "(--max-seconds to change)\n";
+    }
+    runner.setMaxSeconds(cap);
+    if (options.script)
+        runner.run(script.commands);
+    else
+        runner.runUntilDone();
+    return 0;
+}
+
+}  // namespace owl

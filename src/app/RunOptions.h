@@ -1,0 +1,39 @@
+#pragma once
+// Everything the command line can ask of a run of owlroute.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+
+namespace owl {
+
+struct PrefAssignment {
+    std::string key;
+    bool isFloat = false;
+    int intValue = 0;
+    float floatValue = 0;
+};
+
+struct RunOptions {
+    bool headless = false;
+    std::filesystem::path profileDir;
+    std::vector<PrefAssignment> prefs;
+    NetworkReachability network = NetworkReachability::ViaLocalAreaNetwork;
+    int scene = 0;
+    int screenWidth = 1280, screenHeight = 720;
+    int systemMemoryMB = 4096;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> trace;
+    std::optional<double> maxSeconds;
+    std::uint64_t seed = 1;
+    int refreshRate = 60;
+    bool printPrefs = false;
+};
+
+// The profile folder when none is given: $XDG_DATA_HOME/owlroute, else ~/.local/share/owlroute.
+std::filesystem::path defaultProfileDir();
+
+}  // namespace owl

@@ -1,0 +1,108 @@
+#include "app/ScenarioRunner.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Slider.h"
+
+namespace owl {
+
+ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine) {
+    setCommand("wait", [this](const ScriptCommand& c) { runSeconds(std::strtod(c.args[0].c_str(), nullptr)); });
+    setCommand("frames", [this](const ScriptCommand& c) { runFrames(std::atoll(c.args[0].c_str())); });
+    setCommand("click", [this](const ScriptCommand& c) { click(c); });
+    setCommand("slide", [this](const ScriptCommand& c) { slide(c); });
+    setCommand("network", [this](const ScriptCommand& c) {
+        engine_.app().setReachability(c.args[0] == "online"
+                                          ? NetworkReachability::ViaLocalAreaNetwork
+                                          : NetworkReachability::NotReachable);
+    });
+    setCommand("quit", [this](const ScriptCommand&) { engine_.app().quit(); });
+}
+
+bool ScenarioRunner::finished() const {
+    if (engine_.app().quitRequested()) return true;
+    return maxSeconds_ && engine_.time().gameTime() >= *maxSeconds_ - 1e-9;
+}
+
+void ScenarioRunner::stepFrame() {
+    if (beforeFrame_) beforeFrame_();
+    engine_.frame();
+}
+
+void ScenarioRunner::runFrames(long long count) {
+    for (long long i = 0; i < count && !finished(); ++i) stepFrame();
+}
+
+void ScenarioRunner::runSeconds(double seconds) {
+    const double target = engine_.time().gameTime() + seconds;
+    // A frame bound keeps a zero time scale from stalling the run.
+    long long guard = static_cast<long long>(seconds * 1000.0) + 10;
+    while (engine_.time().gameTime() + 1e-9 < target && !finished() && guard-- > 0) stepFrame();
+}
+
+void ScenarioRunner::run(const std::vector<ScriptCommand>& commands) {
+    for (const ScriptCommand& command : commands) {
+        if (finished()) return;
+        auto handler = handlers_.find(command.name);
+        if (handler == handlers_.end()) {
+            reportError("line " + std::to_string(command.line) + ": \"" + command.name +
+                        "\" is not available in this run");
+            continue;
+        }
+        handler->second(command);
+    }
+}
+
+void ScenarioRunner::runUntilDone() {
+    while (!finished()) stepFrame();
+}
+
+void ScenarioRunner::reportError(const std::string& text) {
+    engine_.trace().line("error").str("text", text);
+    std::cerr << "owlroute: " << text << '\n';
+}
+
+void ScenarioRunner::click(const ScriptCommand& command) {
+    const std::string& handler = command.args[0];
+    const std::optional<int> argument =
+        command.args.size() > 1 ? std::optional<int>(std::atoi(command.args[1].c_str()))
+                                : std::nullopt;
+    Button* target = nullptr;
+    bool sawDisabled = false;
+    engine_.forEach<Button>([&](Button& button) {
+        if (target || button.handler() != handler || !button.object().activeInHierarchy()) return;
+        if (argument && button.argument() != argument) return;
+        if (!button.interactable()) {
+            sawDisabled = true;
+            return;
+        }
+        target = &button;
+    });
+    const std::string what = handler + (argument ? " " + std::to_string(*argument) : "");
+    if (!target) {
+        reportError(sawDisabled ? "click " + what + ": the button is not interactable"
+                                : "click " + what + ": no active button is bound to it");
+        return;
+    }
+    target->press();
+}
+
+void ScenarioRunner::slide(const ScriptCommand& command) {
+    const std::string& name = command.args[0];
+    SceneObject* object = engine_.find(name);
+    if (!object) {
+        object = engine_.findPath(name);
+        if (object && !object->activeInHierarchy()) object = nullptr;
+    }
+    Slider* slider = object ? object->getComponent<Slider>() : nullptr;
+    if (!slider) {
+        reportError("slide " + name + ": no active slider of that name");
+        return;
+    }
+    slider->setValue(static_cast<float>(std::strtod(command.args[1].c_str(), nullptr)));
+}
+
+}  // namespace owl

@@ -1,0 +1,50 @@
+#pragma once
+// Carries out scenario commands on a running engine, frame by frame. Commands that cannot be
+// carried out (no such button) become `error` trace lines and the run goes on.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ScenarioScript.h"
+
+namespace owl {
+
+class Engine;
+
+class ScenarioRunner {
+public:
+    using Handler = std::function<void(const ScriptCommand&)>;
+
+    explicit ScenarioRunner(Engine& engine);
+
+    // Adds or replaces a command (later layers add driving, ads and the autopilot).
+    void setCommand(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }
+    // Called before every frame: where input devices and the autopilot feed the game.
+    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+    // Ends the run once this much game time has passed.
+    void setMaxSeconds(std::optional<double> seconds) { maxSeconds_ = seconds; }
+
+    // Runs the commands in order; stops early when the game quits or the time cap is reached.
+    void run(const std::vector<ScriptCommand>& commands);
+    // Runs frames until the game quits or the cap is reached (a run without a script).
+    void runUntilDone();
+
+    void stepFrame();
+    void runFrames(long long count);
+    void runSeconds(double seconds);
+    [[nodiscard]] bool finished() const;
+    void reportError(const std::string& text);
+
+private:
+    void click(const ScriptCommand& command);
+    void slide(const ScriptCommand& command);
+
+    Engine& engine_;
+    std::map<std::string, Handler> handlers_;
+    std::function<void()> beforeFrame_;
+    std::optional<double> maxSeconds_;
+};
+
+}  // namespace owl

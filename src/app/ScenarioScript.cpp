@@ -1,0 +1,116 @@
+#include "app/ScenarioScript.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace owl {
+
+namespace {
+
+bool isNumber(const std::string& text, double minValue, double maxValue) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(value) && value >= minValue &&
+           value <= maxValue;
+}
+
+bool isCount(const std::string& text) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= 0 &&
+           value <= 100'000'000;
+}
+
+bool isInteger(const std::string& text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// What a command accepts: its argument count and a check that names the problem.
+struct CommandShape {
+    std::size_t minArgs, maxArgs;
+    std::string usage;
+    std::function<std::string(const std::vector<std::string>&)> check;
+};
+
+const std::map<std::string, CommandShape>& shapes() {
+    static const std::map<std::string, CommandShape> table{
+        {"wait", {1, 1, "wait SECONDS", [](const auto& a) {
+                      return isNumber(a[0], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
+                  }}},
+        {"frames", {1, 1, "frames N", [](const auto& a) {
+                        return isCount(a[0]) ? "" : "N must be a whole number >= 0";
+                    }}},
+        {"click", {1, 2, "click HANDLER [ARG]", [](const auto& a) {
+                       return a.size() < 2 || isInteger(a[1]) ? "" : "ARG must be a whole number";
+                   }}},
+        {"slide", {2, 2, "slide OBJECT VALUE", [](const auto& a) {
+                       return isNumber(a[1], -1e9, 1e9) ? "" : "VALUE must be a number";
+                   }}},
+        {"network", {1, 1, "network online|offline", [](const auto& a) {
+                         return a[0] == "online" || a[0] == "offline"
+                                    ? ""
+                                    : "expected online or offline";
+                     }}},
+        {"quit", {0, 0, "quit", [](const auto&) { return std::string(); }}},
+    };
+    return table;
+}
+
+}  // namespace
+
+ParsedScript parseScenarioScript(std::string_view text) {
+    ParsedScript result;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        ScriptCommand command;
+        command.line = lineNumber;
+        if (!(words >> command.name)) continue;
+        for (std::string word; words >> word;) command.args.push_back(word);
+        const auto& table = shapes();
+        const auto shape = table.find(command.name);
+        auto fail = [&](const std::string& why) {
+            result.error = "line " + std::to_string(lineNumber) + ": " + why;
+            result.commands.clear();
+            return result;
+        };
+        if (shape == table.end()) return fail("unknown command \"" + command.name + "\"");
+        if (command.args.size() < shape->second.minArgs ||
+            command.args.size() > shape->second.maxArgs)
+            return fail("expected \"" + shape->second.usage + "\"");
+        if (std::string why = shape->second.check(command.args); !why.empty())
+            return fail(command.name + ": " + why);
+        result.commands.push_back(std::move(command));
+    }
+    return result;
+}
+
+ParsedScript loadScenarioScript(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ParsedScript result;
+        result.error = "cannot read script " + path + ": " + std::strerror(errno);
+        return result;
+    }
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    ParsedScript result = parseScenarioScript(contents.str());
+    if (!result.error.empty()) result.error = path + ": " + result.error;
+    return result;
+}
+
+}  // namespace owl

@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "app/Program.h"
+
+int main(int argc, char** argv) { return owl::runOwlroute(argc, argv, std::cout, std::cerr); }

@@ -1,0 +1,145 @@
+#pragma once
+// The engine: the current scene and the objects kept across scene loads, the frame loop in its
+// fixed order, and the services every component reaches through it.
+//
+// Frame order: input (applied by the runner before the frame) -> starts of components not
+// started yet -> fixed physics steps and their queued callbacks -> every-frame steps in scene
+// order -> timed routines whose wait is over -> late steps -> end-of-frame destroys and scene
+// load -> render (by the runner).
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/DebugConsole.h"
+#include "platform/PhysicsSystem.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/SceneObject.h"
+#include "platform/SceneRegistry.h"
+#include "platform/TemplateStore.h"
+#include "platform/Time.h"
+#include "platform/Trace.h"
+
+namespace owl {
+
+struct EngineConfig {
+    Application::Device device;
+    std::unique_ptr<PrefBackend> prefs;  // null: an in-memory store
+    SceneRegistry scenes;
+    std::uint64_t seed = 1;
+    int refreshRate = 60;  // the display's refresh, which caps the headless frame rate
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // The engine of this run, for the few lookups that have no component at hand.
+    [[nodiscard]] static Engine* current() noexcept { return current_; }
+
+    [[nodiscard]] Time& time() noexcept { return time_; }
+    [[nodiscard]] Application& app() noexcept { return app_; }
+    [[nodiscard]] PreferenceStore& prefs() noexcept { return prefs_; }
+    [[nodiscard]] Random& random() noexcept { return random_; }
+    [[nodiscard]] DebugConsole& console() noexcept { return console_; }
+    [[nodiscard]] Trace& trace() noexcept { return trace_; }
+    [[nodiscard]] TemplateStore& templates() noexcept { return templates_; }
+    [[nodiscard]] SceneRegistry& scenes() noexcept { return scenes_; }
+    [[nodiscard]] PhysicsSystem* physics() noexcept { return physics_.get(); }
+    void setPhysics(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
+
+    // --- Scenes ---
+    // Loads a scene at once (the first scene of a run, or tests); false if it does not exist.
+    bool startScene(int buildIndex);
+    // Asks for a scene load at the end of this frame; the last request of a frame wins.
+    void loadScene(int buildIndex);
+    [[nodiscard]] int activeScene() const noexcept { return activeScene_; }
+
+    // --- Frames ---
+    // One frame lasting the headless clock's step: 1 / min(target frame rate, refresh).
+    void frame();
+    // One frame lasting `realSeconds` of real time (the desktop's clock).
+    void frame(double realSeconds);
+    [[nodiscard]] double headlessFrameDelta() const noexcept;
+
+    // --- Objects ---
+    // A new root object in the current scene (scene builders).
+    SceneObject& createObject(std::string name);
+    // Copies a template (or any object) as a new root at a world pose.
+    SceneObject& instantiate(const SceneObject& original, const Vec3& position,
+                             const Quat& rotation);
+    // Marks the object and its children for destruction at the end of the frame.
+    void destroy(SceneObject& object);
+    void keepAcrossLoads(SceneObject& object);
+    // The first active object with this name, in scene order; null if none.
+    [[nodiscard]] SceneObject* find(std::string_view name) const;
+    // The first active object with this tag, in scene order; null if none.
+    [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
+    [[nodiscard]] std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // The first object (active or not) at this path ("HUD/topUI/hitsText"); null if none.
+    [[nodiscard]] SceneObject* findPath(std::string_view path) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& roots() const noexcept {
+        return roots_;
+    }
+    // Every live component of the scene and the kept objects, in scene order (may hold nulls).
+    [[nodiscard]] const std::vector<Component*>& components() const noexcept {
+        return components_;
+    }
+    template <class T>
+    void forEach(auto&& visit) const {
+        for (Component* c : components_)
+            if (auto* typed = dynamic_cast<T*>(c)) visit(*typed);
+    }
+
+    // Starts a routine on a component (Component::startRoutine calls this).
+    void startRoutine(const Component& owner, TimedRoutine routine);
+    void stopRoutines(const Component& owner) { routines_.stopOwnedBy(&owner); }
+    [[nodiscard]] std::size_t runningRoutines() const noexcept { return routines_.runningCount(); }
+
+private:
+    friend class SceneObject;
+    void registerTree(SceneObject& object);
+    void registerComponent(Component& component);
+    void loadPending();
+    void activated(SceneObject& object);
+    void runStarts();
+    void endOfFrame();
+    void flushDestroys();
+    void destroyNow(const std::vector<SceneObject*>& tops, bool traced);
+    static void markDestroying(SceneObject& object);
+    std::unique_ptr<SceneObject> cloneTree(const SceneObject& source, SceneObject* parent,
+                                           CloneMap& map);
+    void doLoadScene(int buildIndex);
+    void stamp();
+
+    static Engine* current_;
+
+    Trace trace_;
+    Time time_;
+    Application app_;
+    PreferenceStore prefs_;
+    Random random_;
+    DebugConsole console_;
+    SceneRegistry scenes_;
+    TemplateStore templates_;
+    RoutineScheduler routines_;
+    std::unique_ptr<PhysicsSystem> physics_;
+    int refreshRate_;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> components_;
+    std::vector<Component*> toLoad_;
+    std::vector<Component*> toStart_;
+    std::vector<SceneObject*> toDestroy_;
+    int deferLoads_ = 0;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+};
+
+}  // namespace owl

@@ -1,0 +1,21 @@
+#pragma once
+// A UI text.
+#include <string>
+
+#include "platform/Component.h"
+
+namespace owl {
+
+class Text : public ComponentOf<Text> {
+public:
+    explicit Text(std::string text = {}) : text_(std::move(text)) {}
+    [[nodiscard]] const std::string& text() const noexcept { return text_; }
+    void setText(std::string text);
+    // Layout hint for the renderer: the font size in reference pixels.
+    float fontSize = 36.0f;
+
+private:
+    std::string text_;
+};
+
+}  // namespace owl

@@ -1,0 +1,13 @@
+#include "scenes/GameScenes.h"
+
+#include "scenes/PlaceholderScenes.h"
+
+namespace owl {
+
+SceneRegistry gameScenes() {
+    SceneRegistry registry;
+    addPlaceholderScenes(registry);
+    return registry;
+}
+
+}  // namespace owl

@@ -1,0 +1,9 @@
+#pragma once
+// The scene registry of the game: build index 0 splash, 1 menu, 2 driving.
+#include "platform/SceneRegistry.h"
+
+namespace owl {
+
+SceneRegistry gameScenes();
+
+}  // namespace owl

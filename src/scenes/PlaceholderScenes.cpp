@@ -1,0 +1,43 @@
+#include "scenes/PlaceholderScenes.h"
+
+#include <string>
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/RectLayout.h"
+#include "platform/Text.h"
+#include "shell/Prefs.h"
+
+namespace owl {
+
+namespace {
+
+void buildPlaceholder(Engine& engine, int index, const char* title) {
+    SceneObject& canvas = engine.createObject("Canvas");
+    if (index == 0) canvas.addComponent<Prefs>();
+    SceneObject& label = canvas.addChild("title");
+    label.addComponent<Text>(title);
+    label.addComponent<RectLayout>(Vec2(0.5f, 0.7f), Vec2(0, 0), Vec2(800, 120));
+    for (int target = 0; target < 3; ++target) {
+        if (target == index) continue;
+        SceneObject& button = canvas.addChild("loadScene" + std::to_string(target));
+        Engine* e = &engine;
+        button.addComponent<Button>("LoadSceneButton", [e, target] { e->loadScene(target); },
+                                    target);
+        button.addComponent<RectLayout>(Vec2(0.5f, 0.5f), Vec2(0, -120.0f * target),
+                                        Vec2(400, 90));
+    }
+    SceneObject& quit = canvas.addChild("quitButton");
+    Engine* e = &engine;
+    quit.addComponent<Button>("ExitGame", [e] { e->app().quit(); });
+}
+
+}  // namespace
+
+void addPlaceholderScenes(SceneRegistry& registry) {
+    registry.add(0, [](Engine& e) { buildPlaceholder(e, 0, "OWL ROUTE"); });
+    registry.add(1, [](Engine& e) { buildPlaceholder(e, 1, "MENU"); });
+    registry.add(2, [](Engine& e) { buildPlaceholder(e, 2, "DRIVING"); });
+}
+
+}  // namespace owl
