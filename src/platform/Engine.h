@@ -13,6 +13,7 @@
 
 #include "platform/Application.h"
 #include "platform/DebugConsole.h"
+#include "platform/DrivingInput.h"
 #include "platform/PhysicsSystem.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -51,6 +52,7 @@ public:
     [[nodiscard]] Trace& trace() noexcept { return trace_; }
     [[nodiscard]] TemplateStore& templates() noexcept { return templates_; }
     [[nodiscard]] SceneRegistry& scenes() noexcept { return scenes_; }
+    [[nodiscard]] DrivingInput& drivingInput() noexcept { return drivingInput_; }
     [[nodiscard]] PhysicsSystem* physics() noexcept { return physics_.get(); }
     void setPhysics(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
 
@@ -129,6 +131,7 @@ private:
     SceneRegistry scenes_;
     TemplateStore templates_;
     RoutineScheduler routines_;
+    DrivingInput drivingInput_;
     std::unique_ptr<PhysicsSystem> physics_;
     int refreshRate_;
 
