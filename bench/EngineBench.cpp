@@ -38,21 +38,22 @@ TimedRoutine waitEveryFrame() {
     for (;;) co_await nextFrame();
 }
 
-// Manual time per resumed routine: a frame's resume pass over 1000 routines, divided by 1000.
+// Time per resumed routine: a frame's resume pass over 1000 routines, divided by 1000.
 void routine_resume_ns(benchmark::State& state) {
     constexpr int kRoutines = 1000;
     Time time;
     RoutineScheduler scheduler;
     for (int i = 0; i < kRoutines; ++i) scheduler.start(nullptr, waitEveryFrame(), time);
+    double seconds = 0;
     for (auto _ : state) {
         time.beginFrame(1.0 / 60);
         const auto begin = std::chrono::steady_clock::now();
         scheduler.resumeDue(time);
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count() / kRoutines);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
+    state.counters["value"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * kRoutines);
 }
-BENCHMARK(routine_resume_ns)->UseManualTime();
+BENCHMARK(routine_resume_ns);
 
 std::filesystem::path scratchProfile() {
     auto dir = std::filesystem::temp_directory_path() / ("owl-bench-" + std::to_string(getpid()));
