@@ -268,11 +268,11 @@ SceneObject* Engine::find(std::string_view name) const {
     return findFirst(roots_, [name](const SceneObject& o) { return o.name() == name; });
 }
 
-SceneObject* Engine::findWithTag(std::string_view tag) const {
+SceneObject* Engine::findByTag(std::string_view tag) const {
     return findFirst(roots_, [tag](const SceneObject& o) { return o.tag() == tag; });
 }
 
-std::vector<SceneObject*> Engine::findAllWithTag(std::string_view tag) const {
+std::vector<SceneObject*> Engine::findAllByTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
     findFirst(roots_, [&](const SceneObject& o) {
         if (o.tag() == tag) found.push_back(const_cast<SceneObject*>(&o));

@@ -227,12 +227,12 @@ TEST(EngineTest, FindSkipsInactiveObjects) {
     SceneObject* byName = engine->find("label");
     ASSERT_NE(byName, nullptr);
     EXPECT_EQ(byName->parent()->name(), "street");
-    EXPECT_EQ(engine->findWithTag("Player"), byName);
+    EXPECT_EQ(engine->findByTag("Player"), byName);
     EXPECT_EQ(engine->find("hud"), nullptr);
     EXPECT_NE(engine->findPath("hud/label"), nullptr);  // by path, active or not
     engine->find("street")->setActive(false);
     EXPECT_EQ(engine->find("label"), nullptr);
-    EXPECT_EQ(engine->findWithTag("Player"), nullptr);
+    EXPECT_EQ(engine->findByTag("Player"), nullptr);
 }
 
 TEST(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
