@@ -118,5 +118,16 @@ TEST(SqlitePrefBackendTest, AFolderThatCannotBeWrittenKeepsProgressInMemory) {
     EXPECT_EQ(opened.backend->read("UnlockLevel"), PrefValue(5));
 }
 
+TEST(SqlitePrefBackendTest, AProfilePathThatIsAFileStillGivesAStoreForTheRun) {
+    // Works as root too, where permission bits do not stop writes.
+    TempDir dir;
+    const auto notAFolder = dir / "profile";
+    { std::ofstream(notAFolder) << "x"; }
+    auto opened = SqlitePrefBackend::open(notAFolder);
+    EXPECT_NE(opened.message.find("in memory"), std::string::npos) << opened.message;
+    opened.backend->write("SelectedLevel", 3);
+    EXPECT_EQ(opened.backend->read("SelectedLevel"), PrefValue(3));
+}
+
 }  // namespace
 }  // namespace owl
