@@ -18,13 +18,16 @@ std::vector<std::string> ScreenshotSchedule::due(Engine& engine) {
     lastScene_ = scene;
     lastSceneTime_ = engine.time().sceneTime();
 
+    std::map<const void*, double> seen;
     engine.forEach<Animator>([&](Animator& animator) {
-        if (animator.state() == "Menu On" && animator.stateStartedAt() > lastPanelCheck_ &&
-            animator.object().activeInHierarchy())
+        if (animator.state() != "Menu On" || !animator.object().activeInHierarchy()) return;
+        seen[&animator] = animator.stateStartedAt();
+        auto before = panelsSeen_.find(&animator);
+        if (before == panelsSeen_.end() || before->second != animator.stateStartedAt())
             pending_.push_back({animator.stateStartedAt() + UiLayout::kSlideSeconds + 0.1,
                                 "panel-" + animator.object().name()});
     });
-    lastPanelCheck_ = now;
+    panelsSeen_ = std::move(seen);
 
     if (now >= nextPeriodic_) {
         pending_.push_back({now, "scene" + std::to_string(scene) + "-timed"});

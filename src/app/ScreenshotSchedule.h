@@ -2,6 +2,7 @@
 // When `--screenshots` takes a picture: shortly after each scene load (once it has drawn
 // itself), when a panel has finished sliding in ("Menu On"), and every 5 s of real time. Kept
 // apart from the GL capture so the rules are tested headless.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ private:
     std::vector<Pending> pending_;
     int lastScene_ = -1;
     double lastSceneTime_ = 0;
-    double lastPanelCheck_ = -1;
+    std::map<const void*, double> panelsSeen_;  // animator -> start of the state last seen
     double nextPeriodic_ = kPeriodSeconds;
     int taken_ = 0;
 };
