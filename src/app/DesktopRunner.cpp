@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/FrameStats.h"
+#include "app/RenderScale.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScreenshotSchedule.h"
 #include "platform/CameraDirector.h"
@@ -65,6 +66,7 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                 CameraDirector cameras;
                 ScreenshotSchedule schedule;
                 FrameStats stats;
+                RenderScale resolution;
                 std::vector<UiElement> elements;
                 int shots = 0;
                 auto last = std::chrono::steady_clock::now();
@@ -90,7 +92,8 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                         engine_.app().setScreenSize(w, h);
                     const std::optional<CameraView> view = cameras.update(engine_);
                     if (view) {
-                        scene.render(engine_, *view, w, h, engine_.time().realTime());
+                        scene.render(engine_, *view, w, h, engine_.time().realTime(),
+                                     resolution.scale());
                     } else {
                         glViewport(0, 0, w, h);
                         glClearColor(0.02f, 0.025f, 0.05f, 1.0f);
@@ -115,6 +118,7 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                         std::this_thread::sleep_until(until);
                     }
                     stats.add(dt);
+                    resolution.add(dt);
                 });
                 if (script)
                     runner_.run(*script);

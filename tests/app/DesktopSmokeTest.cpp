@@ -1,6 +1,7 @@
 // Starts the real game in a window under a virtual X server and looks at what it drew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,7 +43,9 @@ TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheTitleWhereItsLayoutSaysUnderXvf
         GTEST_SKIP() << "xvfb-run is not installed";
     test::TempDir dir;
     const auto shots = dir.path() / "shots";
-    const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x720x24' ") +
+    // The window's system libraries (D-Bus, the GL driver) keep one-off allocations that the leak
+    // checker cannot trace through them; leaks in the game's own code are checked in-process.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ") +
                                 OWLROUTE_BINARY + " --scene 2 --max-seconds 2 --screenshots '" +
                                 shots.string() + "' --profile '" + (dir.path() / "p").string() +
                                 "' >/dev/null 2>&1";
@@ -73,8 +76,11 @@ TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheTitleWhereItsLayoutSaysUnderXvf
         if (e.object->name() == "title") title = &e;
     ASSERT_NE(title, nullptr);
     long ink = 0;
-    for (int y = static_cast<int>(title->rect.min.y); y < static_cast<int>(title->rect.max.y); ++y)
-        for (int x = static_cast<int>(title->rect.min.x); x < static_cast<int>(title->rect.max.x); ++x) {
+    // The rect may reach past the window's edge; only what is on screen counts.
+    const int top = std::min(static_cast<int>(title->rect.max.y), picture.height);
+    const int right = std::min(static_cast<int>(title->rect.max.x), picture.width);
+    for (int y = std::max(static_cast<int>(title->rect.min.y), 0); y < top; ++y)
+        for (int x = std::max(static_cast<int>(title->rect.min.x), 0); x < right; ++x) {
             const unsigned char* p = picture.at(x, picture.height - 1 - y);
             if (p[0] > 200 && p[1] > 170) ++ink;
         }

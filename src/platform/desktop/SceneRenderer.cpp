@@ -69,7 +69,31 @@ SceneRenderer::SceneRenderer()
     glGenVertexArrays(1, &emptyVao_);
 }
 
-SceneRenderer::~SceneRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
+SceneRenderer::~SceneRenderer() {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &colorBuffer_);
+    glDeleteRenderbuffers(1, &depthBuffer_);
+    glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void SceneRenderer::resizeTarget(int width, int height) {
+    if (width == targetWidth_ && height == targetHeight_) return;
+    targetWidth_ = width;
+    targetHeight_ = height;
+    if (!framebuffer_) {
+        glGenFramebuffers(1, &framebuffer_);
+        glGenRenderbuffers(1, &colorBuffer_);
+        glGenRenderbuffers(1, &depthBuffer_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 void SceneRenderer::gatherShapes(const Engine& engine, const Vec3& eye, float cullDistance) {
     for (auto& batch : batches_) batch.clear();
@@ -162,9 +186,17 @@ void SceneRenderer::setLights(const Engine& engine, const Vec3& eye) {
     glUniform4fv(shapes_.uniform("uLightDir"), kMaxLights, dir);
 }
 
-void SceneRenderer::render(const Engine& engine, const CameraView& view, int width, int height,
-                           double time) {
+void SceneRenderer::render(const Engine& engine, const CameraView& view, int windowWidth,
+                           int windowHeight, double time, float scale) {
     drawCalls_ = 0;
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    const bool offscreen = scale < 0.999f;
+    const int width = offscreen ? std::max(1, static_cast<int>(windowWidth * scale)) : windowWidth;
+    const int height = offscreen ? std::max(1, static_cast<int>(windowHeight * scale)) : windowHeight;
+    if (offscreen) {
+        resizeTarget(width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    }
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const glm::mat4 projection = glm::perspective(glm::radians(view.fieldOfView), aspect,
                                                   view.nearClip, view.farClip);
@@ -234,6 +266,14 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int wid
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    if (offscreen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, windowWidth, windowHeight);
+    }
 }
 
 }  // namespace owl::desktop

@@ -23,7 +23,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    void render(const Engine& engine, const CameraView& view, int width, int height, double time);
+    // Draws into the window's back buffer; the scene itself at `scale` of the window's pixels.
+    void render(const Engine& engine, const CameraView& view, int width, int height, double time,
+                float scale = 1.0f);
     // Draw calls of the last frame, for the frame statistics.
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
 
@@ -34,7 +36,10 @@ private:
     GlProgram shapes_, sky_, rain_;
     std::unique_ptr<GlMesh> box_, cylinder_, sphere_, plane_, quad_;
     std::array<std::vector<ShapeInstance>, 5> batches_;
+    void resizeTarget(int width, int height);
     GLuint emptyVao_ = 0;
+    GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
     float rainDensity_ = 0;
     int drawCalls_ = 0;
 };

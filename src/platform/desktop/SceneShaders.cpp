@@ -36,7 +36,7 @@ void main() {
 )";
 
 const char* const SceneShaders::shapeFragment = R"(#version 330 core
-#define MAX_LIGHTS 12
+#define MAX_LIGHTS 8
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -96,9 +96,10 @@ void main() {
         l *= inversesqrt(max(d2, 1e-4));
         if (uLightColor[i].w > -1.5)
             att *= smoothstep(uLightColor[i].w, uLightDir[i].w, dot(-l, uLightDir[i].xyz));
-        float diffuse = max(dot(n, l), 0.0);
-        float spec = pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 4.0;
-        lit += uLightColor[i].rgb * att * (albedo * diffuse + spec);
+        vec3 light = albedo * max(dot(n, l), 0.0);
+        // Dry surfaces skip the highlight; most of the city is dry walls.
+        if (gloss > 0.0) light += pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 4.0;
+        lit += uLightColor[i].rgb * att * light;
     }
     // The wet street mirrors the glow of the sky at grazing angles.
     lit += gloss * uFogColor * 0.8 * pow(1.0 - max(dot(n, v), 0.0), 4.0);

@@ -4,7 +4,7 @@
 namespace owl::desktop {
 
 // Lights one fragment may be lit by; the renderer passes the ones that matter most.
-inline constexpr int kMaxLights = 12;
+inline constexpr int kMaxLights = 8;
 
 struct SceneShaders {
     static const char* const shapeVertex;
