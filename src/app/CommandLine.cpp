@@ -59,7 +59,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
 
     CLI::App app{"Owl Route: drive the night bus through the city's fifteen routes.", "owlroute"};
     app.set_help_flag("-h,--help", "Print this help and exit");
-    std::string profile, network = "online", screen, script, trace;
+    std::string profile, network = "online", screen, script, trace, size, screenshots;
+    bool windowed = false, noVsync = false;
     std::vector<std::string> prefs;
     double maxSeconds = -1;
 
@@ -86,6 +87,15 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--refresh", o.refreshRate, "Display refresh rate in Hz (headless clock)")
         ->check(CLI::Range(1, 1000))
         ->default_val(60);
+    auto* fullscreen =
+        app.add_flag("--fullscreen", o.fullscreen, "Play in desktop fullscreen (F11 toggles)");
+    app.add_flag("--windowed", windowed, "Play in a window (the default)")->excludes(fullscreen);
+    app.add_option("--size", size, "Window size, WxH")->default_str("1280x720");
+    app.add_flag("--no-vsync", noVsync, "Draw frames as fast as possible (for measuring)");
+    app.add_option("--screenshots", screenshots,
+                   "Save a PNG into this folder at each scene load, panel shown and every 5 s");
+    app.add_flag("--frame-stats", o.frameStats,
+                 "Print the median frame rate and the 99th percentile frame time at the end");
     app.add_flag("--print-prefs", o.printPrefs,
                  "Print every stored preference as one JSON object and exit");
 
@@ -117,6 +127,15 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
             o.screenHeight <= 0 || o.screenWidth > 16384 || o.screenHeight > 16384)
             return fail("--screen expects WIDTHxHEIGHT in pixels, got \"" + screen + "\"");
     }
+    if (!size.empty()) {
+        const auto x = size.find('x');
+        if (x == std::string::npos || !parseInt(size.substr(0, x), o.windowWidth) ||
+            !parseInt(size.substr(x + 1), o.windowHeight) || o.windowWidth < 320 ||
+            o.windowHeight < 180 || o.windowWidth > 16384 || o.windowHeight > 16384)
+            return fail("--size expects WIDTHxHEIGHT of at least 320x180, got \"" + size + "\"");
+    }
+    o.vsync = !noVsync;
+    if (!screenshots.empty()) o.screenshots = screenshots;
     for (const std::string& text : prefs) {
         PrefAssignment assignment;
         if (std::string error = parsePrefAssignment(text, assignment); !error.empty())

@@ -36,7 +36,8 @@ int printPrefs(const RunOptions& options, std::ostream& out, std::ostream& err) 
 
 }  // namespace
 
-int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+                const DesktopLauncher& desktop) {
     CommandLineResult parsed = parseCommandLine(argc, argv);
     if (parsed.exitCode) {
         (*parsed.exitCode == 0 ? out : err) << parsed.output << '\n';
@@ -67,8 +68,13 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     if (!opened.message.empty()) err << opened.message << '\n';
 
     EngineConfig config;
+    const bool windowed = desktop && !options.headless;
     config.device = {options.screenWidth, options.screenHeight, options.systemMemoryMB,
                      options.network};
+    if (windowed) {
+        config.device.screenWidth = options.windowWidth;
+        config.device.screenHeight = options.windowHeight;
+    }
     config.prefs = std::move(opened.backend);
     config.scenes = gameScenes();
     config.seed = options.seed;
@@ -89,6 +95,13 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     ScenarioRunner runner(engine);
     std::optional<double> cap = options.maxSeconds;
+    if (windowed) {
+        runner.setMaxSeconds(cap);
+        return desktop(engine, runner, options, options.script ? &script.commands : nullptr, out,
+                       err);
+    }
+    if (options.screenshots || options.frameStats)
+        err << "owlroute: --screenshots and --frame-stats need a window; ignored when headless\n";
     if (!options.script && !cap) {
         // A headless run with nothing to do would never end.
         cap = 30.0;

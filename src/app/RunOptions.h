@@ -31,6 +31,12 @@ struct RunOptions {
     std::uint64_t seed = 1;
     int refreshRate = 60;
     bool printPrefs = false;
+    // The desktop window.
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::optional<std::filesystem::path> screenshots;
+    bool frameStats = false;
 };
 
 // The profile folder when none is given: $XDG_DATA_HOME/owlroute, else ~/.local/share/owlroute.

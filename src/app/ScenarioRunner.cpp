@@ -29,7 +29,10 @@ bool ScenarioRunner::finished() const {
 
 void ScenarioRunner::stepFrame() {
     if (beforeFrame_) beforeFrame_();
-    engine_.frame();
+    if (stepper_)
+        stepper_();
+    else
+        engine_.frame();
 }
 
 void ScenarioRunner::runFrames(long long count) {

@@ -23,6 +23,9 @@ public:
     void setCommand(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }
     // Called before every frame: where input devices and the autopilot feed the game.
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
+    // Replaces how one frame is run (the desktop polls its devices, runs the frame on the real
+    // clock and draws it); by default a headless frame.
+    void setFrameStepper(std::function<void()> stepper) { stepper_ = std::move(stepper); }
     // Ends the run once this much game time has passed.
     void setMaxSeconds(std::optional<double> seconds) { maxSeconds_ = seconds; }
 
@@ -44,6 +47,7 @@ private:
     Engine& engine_;
     std::map<std::string, Handler> handlers_;
     std::function<void()> beforeFrame_;
+    std::function<void()> stepper_;
     std::optional<double> maxSeconds_;
 };
 

@@ -27,6 +27,8 @@ public:
     // Optional second binding for buttons held down (the horn): fired on release.
     void onRelease(std::function<void()> binding) { onRelease_ = std::move(binding); }
     void release();
+    // A held button (the horn) acts on press and release; others act on a click.
+    [[nodiscard]] bool held() const noexcept { return static_cast<bool>(onRelease_); }
 
 private:
     bool interactable_ = true;

@@ -1,13 +1,9 @@
 #pragma once
 // A UI image: a colour (with alpha) and a fill fraction for bars.
+#include "platform/Color.h"
 #include "platform/Component.h"
 
 namespace owl {
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color&) const = default;
-};
 
 class Image : public ComponentOf<Image> {
 public:

@@ -2,6 +2,7 @@
 // A UI text.
 #include <string>
 
+#include "platform/Color.h"
 #include "platform/Component.h"
 
 namespace owl {
@@ -13,6 +14,9 @@ public:
     void setText(std::string text);
     // Layout hint for the renderer: the font size in reference pixels.
     float fontSize = 36.0f;
+    // Layout hints for the renderer: the colour and where the lines sit in the text's rect.
+    Color color{1, 1, 1, 1};
+    enum class Align { Left, Center, Right } align = Align::Center;
 
 private:
     std::string text_;

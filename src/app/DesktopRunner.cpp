@@ -1,0 +1,144 @@
+#include "app/DesktopRunner.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <thread>
+
+#include "app/FrameStats.h"
+#include "app/RenderScale.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScreenshotSchedule.h"
+#include "platform/CameraDirector.h"
+#include "platform/Engine.h"
+#include "platform/UiLayout.h"
+#include "platform/desktop/AudioOutput.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/SceneRenderer.h"
+#include "platform/desktop/ScreenshotWriter.h"
+#include "platform/desktop/UiRenderer.h"
+
+namespace owl {
+
+namespace {
+
+constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// A stall (a dragged window, a debugger) must not throw the game a huge frame.
+constexpr double kLongestFrame = 0.1;
+
+std::string stampedName() {
+    const std::time_t now = std::time(nullptr);
+    char text[64];
+    std::strftime(text, sizeof text, "owlroute-%Y%m%d-%H%M%S", std::localtime(&now));
+    return text;
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(Engine& engine, ScenarioRunner& runner, const RunOptions& options)
+    : engine_(engine), runner_(runner), options_(options) {}
+
+int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& out,
+                       std::ostream& err) {
+    if (SDL_Init(0) != 0) {
+        err << "owlroute: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    int code = 0;
+    {
+        desktop::DesktopWindow window({options_.windowWidth, options_.windowHeight,
+                                       options_.fullscreen, options_.vsync, "Owl Route"});
+        if (!window.open()) {
+            err << "owlroute: " << window.error() << " (use --headless to play without one)\n";
+            code = 1;
+        } else {
+            try {
+                desktop::SceneRenderer scene;
+                desktop::UiRenderer ui(kUiFont);
+                if (!ui.fontMessage().empty()) err << "owlroute: " << ui.fontMessage() << '\n';
+                desktop::AudioOutput audio;
+                if (!audio.heard()) err << "owlroute: " << audio.message() << "; playing silently\n";
+                desktop::DesktopInput input(engine_, window);
+                CameraDirector cameras;
+                ScreenshotSchedule schedule;
+                FrameStats stats;
+                RenderScale resolution;
+                std::vector<UiElement> elements;
+                int shots = 0;
+                auto last = std::chrono::steady_clock::now();
+
+                auto capture = [&](const std::filesystem::path& file, int w, int h) {
+                    std::string error;
+                    if (!desktop::ScreenshotWriter::save(file, w, h, error))
+                        err << "owlroute: " << error << '\n';
+                };
+
+                runner_.setFrameStepper([&] {
+                    const auto frameStart = std::chrono::steady_clock::now();
+                    input.poll(elements);
+                    const double dt = std::min(
+                        std::chrono::duration<double>(frameStart - last).count(), kLongestFrame);
+                    last = frameStart;
+                    engine_.frame(dt);
+                    audio.update(engine_);
+
+                    int w = 0, h = 0;
+                    window.drawableSize(w, h);
+                    if (w != engine_.app().screenWidth() || h != engine_.app().screenHeight())
+                        engine_.app().setScreenSize(w, h);
+                    const std::optional<CameraView> view = cameras.update(engine_);
+                    if (view) {
+                        scene.render(engine_, *view, w, h, engine_.time().realTime(),
+                                     resolution.scale());
+                    } else {
+                        glViewport(0, 0, w, h);
+                        glClearColor(0.02f, 0.025f, 0.05f, 1.0f);
+                        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                    }
+                    elements = UiLayout::layout(engine_, w, h);
+                    ui.render(elements, w, h, input.pressed());
+
+                    if (options_.screenshots)
+                        for (const std::string& name : schedule.due(engine_))
+                            capture(*options_.screenshots / name, w, h);
+                    if (input.takeScreenshotRequest())
+                        capture(options_.profileDir / "screenshots" /
+                                    (stampedName() + "-" + std::to_string(++shots) + ".png"),
+                                w, h);
+                    window.swap();
+
+                    // With vsync the display paces frames; a lower target frame rate waits here.
+                    const int target = engine_.app().targetFrameRate();
+                    if (options_.vsync && target > 0) {
+                        const auto until = frameStart + std::chrono::duration<double>(1.0 / target);
+                        std::this_thread::sleep_until(until);
+                    }
+                    stats.add(dt);
+                    resolution.add(dt);
+                });
+                if (script)
+                    runner_.run(*script);
+                else
+                    runner_.runUntilDone();
+                runner_.setFrameStepper({});
+                if (options_.frameStats) stats.print(out);
+            } catch (const std::exception& e) {
+                err << "owlroute: the renderer cannot start: " << e.what() << '\n';
+                code = 1;
+            }
+        }
+    }
+    SDL_Quit();
+    return code;
+}
+
+int runDesktop(Engine& engine, ScenarioRunner& runner, const RunOptions& options,
+               const std::vector<ScriptCommand>* script, std::ostream& out, std::ostream& err) {
+    return DesktopRunner(engine, runner, options).run(script, out, err);
+}
+
+}  // namespace owl

@@ -1,0 +1,25 @@
+#pragma once
+// Dynamic resolution: the share of the window's pixels the 3D scene is drawn at, lowered when
+// frames come slower than 60 per second and raised again when there is time to spare. The UI is
+// always drawn at the window's full size, so text stays sharp.
+namespace owl {
+
+class RenderScale {
+public:
+    static constexpr double kTargetFrame = 1.0 / 60.0;
+    static constexpr float kLowest = 0.5f, kStep = 0.1f;
+    static constexpr int kWindowFrames = 30;
+
+    // One frame's duration; may change `scale()`.
+    void add(double frameSeconds);
+    [[nodiscard]] float scale() const noexcept { return scale_; }
+
+private:
+    float scale_ = 1.0f;
+    double sum_ = 0;
+    int frames_ = 0;
+    int calmWindows_ = 0;   // windows in a row that kept up
+    int holdWindows_ = 0;   // after a step up failed, wait this many windows before another
+};
+
+}  // namespace owl

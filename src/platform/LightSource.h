@@ -1,0 +1,24 @@
+#pragma once
+// A light in the night city: a street lamp's pool, a headlight, a shop sign's glow. The renderer
+// lights with the brightest lights nearest the camera; spots shine along the object's forward.
+#include "platform/Color.h"
+#include "platform/Component.h"
+
+namespace owl {
+
+enum class LightKind { Point, Spot };
+
+class LightSource : public ComponentOf<LightSource> {
+public:
+    LightSource() = default;
+    LightSource(LightKind kind, Color color, float range, float intensity = 1.0f)
+        : kind(kind), color(color), range(range), intensity(intensity) {}
+
+    LightKind kind = LightKind::Point;
+    Color color{1.0f, 0.8f, 0.55f, 1.0f};  // sodium-lamp amber
+    float range = 12.0f;                   // metres; the light fades to nothing there
+    float intensity = 1.0f;
+    float spotAngle = 50.0f;  // full cone angle in degrees, for spots
+};
+
+}  // namespace owl

@@ -1,0 +1,43 @@
+#pragma once
+// Where every UI element is on the window this frame: each active object with a RectLayout,
+// placed in its parent's rect and scaled from the 1920 x 1080 reference, with the slide and fade
+// of the "Menu On" / "Menu Off" panel animations. The renderer draws these rects and the input
+// devices hit-test them, so what the player sees is what the player can press.
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace owl {
+
+class Engine;
+class SceneObject;
+
+struct UiRect {
+    Vec2 min{0.0f}, max{0.0f};  // window pixels, from the bottom left
+    [[nodiscard]] bool contains(Vec2 p) const noexcept {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
+    [[nodiscard]] Vec2 size() const noexcept { return max - min; }
+    [[nodiscard]] Vec2 center() const noexcept { return (min + max) * 0.5f; }
+};
+
+struct UiElement {
+    SceneObject* object;
+    UiRect rect;
+    float alpha;  // the panel fades multiplied down the tree
+    bool sliding;  // inside a panel that is moving or has slid away: not pressable
+};
+
+class UiLayout {
+public:
+    static constexpr float kReferenceWidth = 1920.0f, kReferenceHeight = 1080.0f;
+    static constexpr double kSlideSeconds = 0.35;
+
+    // Reference pixels to window pixels: the whole reference screen fits the window.
+    [[nodiscard]] static float scaleFor(int width, int height) noexcept;
+    // Every active UI element in draw order (parents before children, scene order).
+    [[nodiscard]] static std::vector<UiElement> layout(const Engine& engine, int width,
+                                                       int height);
+};
+
+}  // namespace owl

@@ -1,0 +1,115 @@
+#include "platform/desktop/AudioOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+
+namespace owl::desktop {
+
+AudioOutput::AudioOutput() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        message_ = std::string("no sound: ") + SDL_GetError();
+        return;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = ClipSynth::kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &AudioOutput::callback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (!device_) {
+        message_ = std::string("no sound: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    channels_ = have.channels;
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+AudioOutput::~AudioOutput() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const Clip* AudioOutput::clip(const std::string& name) {
+    auto it = clips_.find(name);
+    if (it == clips_.end()) {
+        it = clips_.emplace(name, std::make_unique<Clip>(ClipSynth::synthesize(name))).first;
+        if (it->second->samples.empty() && !name.empty())
+            SDL_Log("no sound is made for the clip \"%s\"", name.c_str());
+    }
+    return it->second->samples.empty() ? nullptr : it->second.get();
+}
+
+void AudioOutput::update(Engine& engine) {
+    if (!device_) return;
+    std::vector<AudioSource*> sources;
+    engine.forEach<AudioSource>([&](AudioSource& s) { sources.push_back(&s); });
+    // Clips are made outside the device lock: the music takes a moment to synthesize.
+    for (AudioSource* s : sources)
+        if (s->isPlaying()) clip(s->clip());
+
+    std::vector<AudioSource*> ended;
+    SDL_LockAudioDevice(device_);
+    std::set<const void*> present;
+    for (AudioSource* s : sources) {
+        present.insert(s);
+        Voice& v = voices_[s];
+        const Clip* c = clip(s->clip());
+        if (v.clip != c || v.playCount != s->playCount()) {
+            v.clip = c;
+            v.playCount = s->playCount();
+            v.position = 0;
+            v.ended = false;
+        }
+        if (v.ended && s->isPlaying() && !s->loop()) ended.push_back(s);
+        v.volume = s->volume();
+        v.pitch = std::clamp(s->pitch(), 0.05f, 4.0f);
+        v.loop = s->loop();
+        v.audible = c && s->isPlaying() && !s->paused() && s->object().activeInHierarchy();
+    }
+    for (auto it = voices_.begin(); it != voices_.end();)
+        it = present.count(it->first) ? std::next(it) : voices_.erase(it);
+    SDL_UnlockAudioDevice(device_);
+    for (AudioSource* s : ended) s->finished();
+}
+
+void AudioOutput::callback(void* self, Uint8* stream, int length) {
+    auto* output = static_cast<AudioOutput*>(self);
+    const int frames = length / static_cast<int>(sizeof(float)) / output->channels_;
+    output->mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void AudioOutput::mix(float* out, int frames) {
+    std::fill(out, out + frames * channels_, 0.0f);
+    for (auto& [source, v] : voices_) {
+        if (!v.audible || v.ended || !v.clip) continue;
+        const auto& samples = v.clip->samples;
+        const double size = static_cast<double>(samples.size());
+        for (int f = 0; f < frames; ++f) {
+            if (v.position >= size) {
+                if (!v.loop) {
+                    v.ended = true;
+                    break;
+                }
+                v.position = std::fmod(v.position, size);
+            }
+            const auto i = static_cast<std::size_t>(v.position);
+            const float frac = static_cast<float>(v.position - static_cast<double>(i));
+            const float next = i + 1 < samples.size() ? samples[i + 1] : (v.loop ? samples[0] : 0.0f);
+            const float s = (samples[i] + (next - samples[i]) * frac) * v.volume;
+            for (int ch = 0; ch < channels_; ++ch) out[f * channels_ + ch] += s;
+            v.position += v.pitch;
+        }
+    }
+    // A gentle limiter keeps many voices from clipping harshly.
+    for (int i = 0; i < frames * channels_; ++i) out[i] = std::tanh(out[i]);
+}
+
+}  // namespace owl::desktop

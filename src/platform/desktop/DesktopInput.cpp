@@ -1,0 +1,256 @@
+#include "platform/desktop/DesktopInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Scrollbar.h"
+#include "platform/Slider.h"
+#include "platform/desktop/DesktopWindow.h"
+
+namespace owl::desktop {
+
+namespace {
+
+constexpr std::int64_t kMousePointer = -1;
+constexpr float kStickDeadZone = 0.15f;
+
+float axis(SDL_GameController* controller, SDL_GameControllerAxis which) {
+    const float v = SDL_GameControllerGetAxis(controller, which) / 32767.0f;
+    return std::abs(v) < kStickDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+}
+
+const UiElement* elementOf(const Component* widget, const std::vector<UiElement>& elements) {
+    for (const UiElement& e : elements)
+        if (e.object == &widget->object()) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
+DesktopInput::DesktopInput(Engine& engine, DesktopWindow& window)
+    : engine_(engine), window_(window) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        SDL_Log("game controllers unavailable: %s", SDL_GetError());
+}
+
+DesktopInput::~DesktopInput() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool DesktopInput::alive(const Component* component) const {
+    const auto& all = engine_.components();
+    return component && std::find(all.begin(), all.end(), component) != all.end();
+}
+
+const Button* DesktopInput::pressed() const {
+    for (const auto& [id, grab] : grabs_)
+        if (alive(grab.widget))
+            if (const auto* button = dynamic_cast<const Button*>(grab.widget)) return button;
+    return nullptr;
+}
+
+bool DesktopInput::takeScreenshotRequest() noexcept {
+    return std::exchange(screenshotRequested_, false);
+}
+
+Vec2 DesktopInput::windowToUi(int x, int y) const {
+    int w = 1, h = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_.handle(), &w, &h);
+    window_.drawableSize(dw, dh);
+    const float sx = static_cast<float>(dw) / static_cast<float>(std::max(w, 1));
+    const float sy = static_cast<float>(dh) / static_cast<float>(std::max(h, 1));
+    return {x * sx, static_cast<float>(dh) - y * sy};
+}
+
+void DesktopInput::pressHandler(const char* handler) {
+    Button* target = nullptr;
+    engine_.forEach<Button>([&](Button& button) {
+        if (!target && button.handler() == handler && button.interactable() &&
+            button.object().activeInHierarchy())
+            target = &button;
+    });
+    if (target) target->press();
+}
+
+void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
+    // Topmost first: the last drawn element under the pointer takes it.
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (it->sliding || it->alpha < 0.05f || !it->rect.contains(at)) continue;
+        SceneObject& object = *it->object;
+        if (auto* button = object.getComponent<Button>()) {
+            if (!button->interactable()) return;
+            grabs_[id] = {button, button->held()};
+            if (button->held()) button->press();
+            return;
+        }
+        Component* draggable = object.getComponent<Slider>();
+        if (!draggable) draggable = object.getComponent<Scrollbar>();
+        if (draggable) {
+            grabs_[id] = {draggable, false};
+            dragTo(draggable, at, elements);
+            return;
+        }
+    }
+}
+
+void DesktopInput::dragTo(Component* widget, Vec2 at, const std::vector<UiElement>& elements) {
+    const UiElement* e = elementOf(widget, elements);
+    if (!e) return;
+    const Vec2 size = e->rect.size();
+    if (auto* slider = dynamic_cast<Slider*>(widget)) {
+        const float t = size.x > 0 ? std::clamp((at.x - e->rect.min.x) / size.x, 0.0f, 1.0f) : 0.0f;
+        slider->setValue(slider->minValue() + t * (slider->maxValue() - slider->minValue()));
+    } else if (auto* scrollbar = dynamic_cast<Scrollbar*>(widget)) {
+        const float t = size.y > 0 ? std::clamp((at.y - e->rect.min.y) / size.y, 0.0f, 1.0f) : 0.0f;
+        scrollbar->setValue(t);
+    }
+}
+
+void DesktopInput::pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
+    auto it = grabs_.find(id);
+    if (it == grabs_.end() || !alive(it->second.widget)) return;
+    if (!dynamic_cast<Button*>(it->second.widget)) dragTo(it->second.widget, at, elements);
+}
+
+void DesktopInput::pointerUp(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
+    auto it = grabs_.find(id);
+    if (it == grabs_.end()) return;
+    const Grab grab = it->second;
+    grabs_.erase(it);
+    if (!alive(grab.widget)) return;
+    auto* button = dynamic_cast<Button*>(grab.widget);
+    if (!button) return;
+    if (grab.held) {
+        button->release();
+        return;
+    }
+    // A click counts where it ends on the button it began on, as players expect.
+    const UiElement* e = elementOf(button, elements);
+    if (e && !e->sliding && e->rect.contains(at)) button->press();
+}
+
+void DesktopInput::key(const SDL_KeyboardEvent& event) {
+    if (event.repeat) return;
+    const SDL_Keycode k = event.keysym.sym;
+    if (k == SDLK_F11 || (k == SDLK_RETURN && (event.keysym.mod & KMOD_ALT))) {
+        window_.toggleFullscreen();
+    } else if (k == SDLK_F12) {
+        screenshotRequested_ = true;
+    } else if (k == SDLK_p || k == SDLK_ESCAPE) {
+        pressHandler("PauseButton");
+    } else if (k == SDLK_r) {
+        pressHandler("RespawnBus");
+    } else if (k == SDLK_n) {
+        Application& app = engine_.app();
+        app.setReachability(app.reachable() ? NetworkReachability::NotReachable
+                                            : NetworkReachability::ViaLocalAreaNetwork);
+        SDL_Log("network %s", app.reachable() ? "online" : "offline");
+    }
+}
+
+void DesktopInput::controllerButton(const SDL_ControllerButtonEvent& event) {
+    if (event.button == SDL_CONTROLLER_BUTTON_START) pressHandler("PauseButton");
+    if (event.button == SDL_CONTROLLER_BUTTON_Y) pressHandler("RespawnBus");
+}
+
+void DesktopInput::updateDriving() {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    float throttle = 0, steer = 0;
+    bool brake = false, horn = false;
+    if (keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]) throttle += 1;
+    if (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S]) throttle -= 1;
+    if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) steer += 1;
+    if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) steer -= 1;
+    brake = keys[SDL_SCANCODE_SPACE];
+    horn = keys[SDL_SCANCODE_H];
+    for (auto& [id, c] : controllers_) {
+        steer += axis(c, SDL_CONTROLLER_AXIS_LEFTX);
+        throttle += axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        brake = brake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
+        horn = horn || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
+               SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSTICK);
+    }
+    const bool driving = throttle != 0 || steer != 0 || brake || horn;
+    // Devices only write while they are used (and once when let go), so a script's or the
+    // autopilot's driving is not overwritten by an idle keyboard.
+    if (driving || devicesDriving_) {
+        DrivingInput& input = engine_.drivingInput();
+        input.throttle = std::clamp(throttle, -1.0f, 1.0f);
+        input.steer = std::clamp(steer, -1.0f, 1.0f);
+        input.brake = brake;
+        input.horn = horn;
+    }
+    devicesDriving_ = driving;
+}
+
+void DesktopInput::poll(const std::vector<UiElement>& elements) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                engine_.app().quit();
+                break;
+            case SDL_WINDOWEVENT:
+                // Leaving the window mid-drive pauses through the game's own pause handler.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pressHandler("PauseButton");
+                break;
+            case SDL_KEYDOWN:
+                key(e.key);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    pointerDown(kMousePointer, windowToUi(e.button.x, e.button.y), elements);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    pointerMove(kMousePointer, windowToUi(e.motion.x, e.motion.y), elements);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    pointerUp(kMousePointer, windowToUi(e.button.x, e.button.y), elements);
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const Vec2 at = windowToUi(x, y);
+                for (const UiElement& el : elements)
+                    if (auto* bar = el.object->getComponent<Scrollbar>(); bar && el.rect.contains(at))
+                        bar->setValue(std::clamp(bar->value() + 0.1f * e.wheel.y, 0.0f, 1.0f));
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int dw = 1, dh = 1;
+                window_.drawableSize(dw, dh);
+                const Vec2 at{e.tfinger.x * dw, (1.0f - e.tfinger.y) * dh};
+                const std::int64_t id = e.tfinger.fingerId;
+                if (e.type == SDL_FINGERDOWN) pointerDown(id, at, elements);
+                if (e.type == SDL_FINGERMOTION) pointerMove(id, at, elements);
+                if (e.type == SDL_FINGERUP) pointerUp(id, at, elements);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+                    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    controllers_.erase(it);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                controllerButton(e.cbutton);
+                break;
+            default:
+                break;
+        }
+    }
+    updateDriving();
+}
+
+}  // namespace owl::desktop

@@ -1,0 +1,62 @@
+#pragma once
+// Turns the player's devices into game input: mouse and touch on buttons, sliders and
+// scrollbars (hit-tested against what was drawn), the keyboard and game controllers (hot
+// plugged) into the driving input and the pause and respawn handlers, and the window's own keys.
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/UiLayout.h"
+
+namespace owl {
+class Button;
+class Component;
+class Engine;
+}  // namespace owl
+
+namespace owl::desktop {
+
+class DesktopWindow;
+
+class DesktopInput {
+public:
+    DesktopInput(Engine& engine, DesktopWindow& window);
+    DesktopInput(const DesktopInput&) = delete;
+    DesktopInput& operator=(const DesktopInput&) = delete;
+    ~DesktopInput();
+
+    // Handles every pending event; `elements` is the UI as it was last drawn.
+    void poll(const std::vector<UiElement>& elements);
+    // The button a pointer holds down, for its pressed look; null if none.
+    [[nodiscard]] const Button* pressed() const;
+    // F12 was pressed since the last call.
+    bool takeScreenshotRequest() noexcept;
+
+private:
+    struct Grab {
+        Component* widget;
+        bool held;  // a held button: released when the pointer lets go
+    };
+    void pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
+    void pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
+    void pointerUp(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
+    void dragTo(Component* widget, Vec2 at, const std::vector<UiElement>& elements);
+    void key(const SDL_KeyboardEvent& event);
+    void controllerButton(const SDL_ControllerButtonEvent& event);
+    void updateDriving();
+    [[nodiscard]] bool alive(const Component* component) const;
+    [[nodiscard]] Vec2 windowToUi(int x, int y) const;
+    // Presses the first active, interactable button bound to this handler, as a tap would.
+    void pressHandler(const char* handler);
+
+    Engine& engine_;
+    DesktopWindow& window_;
+    std::map<std::int64_t, Grab> grabs_;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    bool devicesDriving_ = false;
+    bool screenshotRequested_ = false;
+};
+
+}  // namespace owl::desktop

@@ -1,0 +1,39 @@
+#pragma once
+// The game's window and its OpenGL 3.3 core context: size, desktop fullscreen toggling, vsync.
+#include <string>
+
+struct SDL_Window;
+
+namespace owl::desktop {
+
+struct WindowOptions {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Owl Route";
+};
+
+class DesktopWindow {
+public:
+    // Opens the window; `error()` says why when it could not.
+    explicit DesktopWindow(const WindowOptions& options);
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+    ~DesktopWindow();
+
+    [[nodiscard]] bool open() const noexcept { return context_ != nullptr; }
+    [[nodiscard]] const std::string& error() const noexcept { return error_; }
+    [[nodiscard]] SDL_Window* handle() const noexcept { return window_; }
+    // The drawable size in pixels (differs from the window size on high-density screens).
+    void drawableSize(int& width, int& height) const;
+    [[nodiscard]] bool fullscreen() const noexcept;
+    void toggleFullscreen();
+    void swap();
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace owl::desktop

@@ -1,0 +1,56 @@
+#pragma once
+// The UI font baked once into a texture with stb_truetype: Latin-1 glyphs, plus a white patch
+// so flat panels and glyphs share one texture and one draw.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace owl::desktop {
+
+struct GlyphQuad {
+    Vec2 min, max;      // pixels relative to the pen, y up
+    Vec2 uvMin, uvMax;
+};
+
+class FontAtlas {
+public:
+    static constexpr float kBakedPixels = 48.0f;
+
+    // Empty `message()` when the font loaded; otherwise the atlas has no glyphs and texts are
+    // skipped, while the rest of the UI still draws.
+    explicit FontAtlas(const std::string& fontPath);
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+    ~FontAtlas();
+
+    [[nodiscard]] const std::string& message() const noexcept { return message_; }
+    [[nodiscard]] GLuint texture() const noexcept { return texture_; }
+    [[nodiscard]] Vec2 whiteUv() const noexcept { return whiteUv_; }
+    // Ascent and line height at the baked size.
+    [[nodiscard]] float ascent() const noexcept { return ascent_; }
+    [[nodiscard]] float lineHeight() const noexcept { return lineHeight_; }
+    // Advances the pen (at the baked size) over one code point and gives its quad, if visible.
+    bool glyph(unsigned codepoint, float& penX, GlyphQuad& quad) const;
+    [[nodiscard]] float advance(unsigned codepoint) const;
+
+private:
+    struct Packed {
+        unsigned short x0, y0, x1, y1;
+        float xoff, yoff, xadvance, xoff2, yoff2;
+    };
+    std::vector<Packed> glyphs_;  // code points 32..255
+    GLuint texture_ = 0;
+    Vec2 whiteUv_{0.0f};
+    float ascent_ = 0, lineHeight_ = 0;
+    int width_ = 0, height_ = 0;
+    std::string message_;
+};
+
+// Decodes UTF-8 into code points; malformed bytes become '?'.
+std::vector<unsigned> decodeUtf8(std::string_view text);
+
+}  // namespace owl::desktop

@@ -1,0 +1,247 @@
+#include "platform/desktop/UiRenderer.h"
+
+#include <algorithm>
+
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/RectLayout.h"
+#include "platform/SceneObject.h"
+#include "platform/Scrollbar.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+
+namespace owl::desktop {
+
+namespace {
+
+const char* const kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aRect;   // position from the rect's centre, and its half size
+layout(location = 4) in float aRadius;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vRect;
+out float vRadius;
+void main() {
+    vUv = aUv; vColor = aColor; vRect = aRect; vRadius = aRadius;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vRect;
+in float vRadius;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float a = vColor.a * texture(uAtlas, vUv).r;
+    if (vRadius > 0.0) {
+        vec2 q = abs(vRect.xy) - vRect.zw + vRadius;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+        a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+constexpr int kFloatsPerVertex = 13;
+
+Color withAlpha(Color c, float alpha) {
+    c.a *= alpha;
+    return c;
+}
+
+Color shade(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+
+}  // namespace
+
+UiRenderer::UiRenderer(const std::string& fontPath)
+    : font_(fontPath), program_(kVertex, kFragment) {
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const int sizes[] = {2, 2, 4, 4, 1};
+    std::size_t offset = 0;
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        offset += static_cast<std::size_t>(sizes[i]);
+    }
+    glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void UiRenderer::rect(const UiRect& r, const Color& color, float radius) {
+    if (color.a <= 0.001f) return;
+    const Vec2 c = r.center(), half = r.size() * 0.5f;
+    const Vec2 uv = font_.whiteUv();
+    radius = std::min({radius, half.x, half.y});
+    const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const Vec2& k : corners) {
+        const Vec2 local = k * half;
+        const Vec2 p = c + local;
+        vertices_.insert(vertices_.end(), {p.x, p.y, uv.x, uv.y, color.r, color.g, color.b,
+                                           color.a, local.x, local.y, half.x, half.y, radius});
+    }
+}
+
+void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scale,
+                      const Color& tint) {
+    const std::vector<unsigned> codepoints = decodeUtf8(text.text());
+    if (codepoints.empty() || font_.lineHeight() <= 0) return;
+    const float k = std::max(text.fontSize, 1.0f) * scale / FontAtlas::kBakedPixels;
+    const float maxWidth = r.size().x / k;
+
+    // Word wrap at the rect's width, in baked pixels.
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    std::vector<float> widths;
+    std::size_t start = 0, lastSpace = std::string::npos;
+    float width = 0, widthAtSpace = 0;
+    for (std::size_t i = 0; i <= codepoints.size(); ++i) {
+        const bool end = i == codepoints.size();
+        if (end || codepoints[i] == '\n') {
+            lines.emplace_back(start, i);
+            widths.push_back(width);
+            start = i + 1;
+            width = 0;
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (codepoints[i] == ' ') {
+            lastSpace = i;
+            widthAtSpace = width;
+        }
+        width += font_.advance(codepoints[i]);
+        if (width > maxWidth && lastSpace != std::string::npos && lastSpace > start) {
+            lines.emplace_back(start, lastSpace);
+            widths.push_back(widthAtSpace);
+            start = lastSpace + 1;
+            width -= widthAtSpace + font_.advance(' ');
+            lastSpace = std::string::npos;
+        }
+    }
+
+    const float lineHeight = font_.lineHeight() * k;
+    const float block = lineHeight * static_cast<float>(lines.size());
+    float baseline = r.center().y + block * 0.5f - font_.ascent() * k;
+    const Color color = withAlpha({text.color.r * tint.r, text.color.g * tint.g,
+                                   text.color.b * tint.b, text.color.a * tint.a},
+                                  alpha);
+    const Color shadow{0.0f, 0.0f, 0.0f, color.a * 0.55f};
+    for (std::size_t l = 0; l < lines.size(); ++l, baseline -= lineHeight) {
+        const float lineWidth = widths[l] * k;
+        float x = r.min.x;
+        if (text.align == Text::Align::Center) x = r.center().x - lineWidth * 0.5f;
+        if (text.align == Text::Align::Right) x = r.max.x - lineWidth;
+        for (const Color& ink : {shadow, color}) {
+            const Vec2 origin = &ink == &shadow ? Vec2(x + 2.0f * scale, baseline - 2.0f * scale)
+                                                : Vec2(x, baseline);
+            float pen = 0;
+            for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
+                GlyphQuad q;
+                if (!font_.glyph(codepoints[i], pen, q)) continue;
+                const Vec2 a = origin + q.min * k, b = origin + q.max * k;
+                const float quad[6][4] = {{a.x, a.y, q.uvMin.x, q.uvMin.y}, {b.x, a.y, q.uvMax.x, q.uvMin.y},
+                                          {b.x, b.y, q.uvMax.x, q.uvMax.y}, {a.x, a.y, q.uvMin.x, q.uvMin.y},
+                                          {b.x, b.y, q.uvMax.x, q.uvMax.y}, {a.x, b.y, q.uvMin.x, q.uvMax.y}};
+                for (const auto& v : quad)
+                    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[3], ink.r, ink.g, ink.b,
+                                                       ink.a, 0, 0, 0, 0, 0});
+            }
+        }
+    }
+}
+
+void UiRenderer::render(const std::vector<UiElement>& elements, int width, int height,
+                        const Button* pressed) {
+    vertices_.clear();
+    const float scale = UiLayout::scaleFor(width, height);
+    for (const UiElement& e : elements) {
+        if (e.alpha <= 0.001f) continue;
+        const SceneObject& object = *e.object;
+        const Image* image = object.getComponent<Image>();
+        const Button* button = object.getComponent<Button>();
+        const Slider* slider = object.getComponent<Slider>();
+        const Scrollbar* scrollbar = object.getComponent<Scrollbar>();
+        Color tint{1, 1, 1, 1};
+        UiRect r = e.rect;
+        if (button) {
+            Color base = image ? image->color() : Color{0.10f, 0.42f, 0.55f, 0.92f};
+            if (!button->interactable()) {
+                const float grey = (base.r + base.g + base.b) / 3.0f;
+                base = {grey * 0.6f, grey * 0.6f, grey * 0.6f, base.a * 0.6f};
+                tint = {0.6f, 0.6f, 0.6f, 0.8f};
+            } else if (button == pressed) {
+                base = shade(base, 0.7f);
+                r.min.y -= 3.0f * scale;
+                r.max.y -= 3.0f * scale;
+            }
+            rect({r.min - Vec2(0, 4.0f * scale), r.max - Vec2(0, 4.0f * scale)},
+                 withAlpha({0, 0, 0, 0.35f}, e.alpha), 14.0f * scale);
+            rect(r, withAlpha(base, e.alpha), 14.0f * scale);
+        } else if (image) {
+            UiRect filled = r;
+            filled.max.x = r.min.x + r.size().x * std::clamp(image->fillAmount(), 0.0f, 1.0f);
+            rect(filled, withAlpha(image->color(), e.alpha), 0.0f);
+        }
+        if (slider) {
+            const float range = slider->maxValue() - slider->minValue();
+            const float t = range > 0 ? (slider->value() - slider->minValue()) / range : 0.0f;
+            const float cy = r.center().y, track = std::max(r.size().y * 0.18f, 4.0f);
+            const float x = r.min.x + t * r.size().x;
+            rect({{r.min.x, cy - track}, {r.max.x, cy + track}}, withAlpha({0.1f, 0.12f, 0.18f, 0.9f}, e.alpha), track);
+            rect({{r.min.x, cy - track}, {x, cy + track}}, withAlpha({1.0f, 0.68f, 0.2f, 1.0f}, e.alpha), track);
+            const float knob = r.size().y * 0.45f;
+            rect({{x - knob, cy - knob}, {x + knob, cy + knob}}, withAlpha({0.95f, 0.95f, 0.9f, 1.0f}, e.alpha), knob);
+        }
+        if (scrollbar) {
+            rect(r, withAlpha({0.08f, 0.1f, 0.15f, 0.7f}, e.alpha), r.size().x * 0.5f);
+            const float handle = r.size().y * 0.2f;
+            // Value 1 is the top of the list, as the level list starts there.
+            const float top = r.max.y - (1.0f - std::clamp(scrollbar->value(), 0.0f, 1.0f)) * (r.size().y - handle);
+            rect({{r.min.x, top - handle}, {r.max.x, top}}, withAlpha({0.8f, 0.8f, 0.85f, 0.9f}, e.alpha),
+                 r.size().x * 0.5f);
+        }
+        if (const Text* label = object.getComponent<Text>()) text(*label, r, e.alpha, scale, tint);
+        // A button's label usually sits on a child without a layout of its own; it takes the
+        // button's rect and greys out with it.
+        if (button)
+            for (const auto& child : object.children())
+                if (const Text* label = child->getComponent<Text>();
+                    label && child->activeSelf() && !child->getComponent<RectLayout>())
+                    text(*label, r, e.alpha, scale, tint);
+    }
+    if (vertices_.empty()) return;
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    program_.use();
+    glUniform2f(program_.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(program_.uniform("uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font_.texture());
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace owl::desktop

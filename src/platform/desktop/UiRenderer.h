@@ -1,0 +1,42 @@
+#pragma once
+// Draws the UI widgets over the scene from the frame's UiLayout: images (colour, fill bars, the
+// black overlay), buttons (normal, pressed and disabled looks), sliders, scrollbars and texts,
+// all in one batched draw with the font atlas.
+#include <memory>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/UiLayout.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/GlProgram.h"
+
+namespace owl {
+class Button;
+class Text;
+}
+
+namespace owl::desktop {
+
+class UiRenderer {
+public:
+    explicit UiRenderer(const std::string& fontPath);
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+    ~UiRenderer();
+
+    // `pressed`: the button the player holds down now, drawn pressed.
+    void render(const std::vector<UiElement>& elements, int width, int height,
+                const Button* pressed);
+    [[nodiscard]] const std::string& fontMessage() const noexcept { return font_.message(); }
+
+private:
+    void rect(const UiRect& r, const Color& color, float radius);
+    void text(const Text& text, const UiRect& r, float alpha, float scale, const Color& tint);
+
+    FontAtlas font_;
+    GlProgram program_;
+    GLuint vao_ = 0, buffer_ = 0;
+    std::vector<float> vertices_;
+};
+
+}  // namespace owl::desktop

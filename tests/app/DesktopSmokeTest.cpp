@@ -1,0 +1,91 @@
+// Starts the real game in a window under a virtual X server and looks at what it drew.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb/stb_image.h>
+
+#include "platform/RectLayout.h"
+#include "platform/UiLayout.h"
+#include "scenes/GameScenes.h"
+#include "support/TempDir.h"
+#include "platform/Engine.h"
+
+namespace owl {
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    [[nodiscard]] const unsigned char* at(int x, int y) const { return &rgb[3 * (y * width + x)]; }
+};
+
+Picture load(const std::filesystem::path& file) {
+    Picture p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 3);
+    if (data) p.rgb.assign(data, data + 3 * p.width * p.height);
+    stbi_image_free(data);
+    return p;
+}
+
+int difference(const unsigned char* a, const unsigned char* b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheTitleWhereItsLayoutSaysUnderXvfb) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    test::TempDir dir;
+    const auto shots = dir.path() / "shots";
+    // The window's system libraries (D-Bus, the GL driver) keep one-off allocations that the leak
+    // checker cannot trace through them; leaks in the game's own code are checked in-process.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ") +
+                                OWLROUTE_BINARY + " --scene 2 --max-seconds 2 --screenshots '" +
+                                shots.string() + "' --profile '" + (dir.path() / "p").string() +
+                                "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) files.push_back(entry.path());
+    ASSERT_FALSE(files.empty());
+    const Picture picture = load(files.front());
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+
+    // The sky is what shows at the top centre; the city must cover far more than a tenth.
+    const unsigned char* sky = picture.at(picture.width / 2, 0);
+    long differing = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (difference(picture.at(x, y), sky) > 30) ++differing;
+    EXPECT_GT(differing, picture.width * picture.height / 4);
+
+    // The title text is drawn inside its layout rect: bright warm pixels there, few outside.
+    EngineConfig config;
+    config.scenes = gameScenes();
+    Engine engine(std::move(config));
+    ASSERT_TRUE(engine.startScene(2));
+    const auto elements = UiLayout::layout(engine, 1280, 720);
+    const UiElement* title = nullptr;
+    for (const UiElement& e : elements)
+        if (e.object->name() == "title") title = &e;
+    ASSERT_NE(title, nullptr);
+    long ink = 0;
+    // The rect may reach past the window's edge; only what is on screen counts.
+    const int top = std::min(static_cast<int>(title->rect.max.y), picture.height);
+    const int right = std::min(static_cast<int>(title->rect.max.x), picture.width);
+    for (int y = std::max(static_cast<int>(title->rect.min.y), 0); y < top; ++y)
+        for (int x = std::max(static_cast<int>(title->rect.min.x), 0); x < right; ++x) {
+            const unsigned char* p = picture.at(x, picture.height - 1 - y);
+            if (p[0] > 200 && p[1] > 170) ++ink;
+        }
+    EXPECT_GT(ink, 150);
+}
+
+}  // namespace
+}  // namespace owl

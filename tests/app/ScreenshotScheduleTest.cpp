@@ -1,0 +1,54 @@
+// When --screenshots takes its pictures.
+#include "app/ScreenshotSchedule.h"
+
+#include <gtest/gtest.h>
+
+#include "app/FrameStats.h"
+#include "platform/Animator.h"
+#include "support/TestEngine.h"
+
+namespace owl {
+namespace {
+
+TEST(ScreenshotSchedule, ShootsAfterSceneLoadsPanelsAndEveryFiveSeconds) {
+    test::TestEngine engine({{0, [](Engine& e) { e.createObject("panel").addComponent<Animator>(); }},
+                             {1, [](Engine& e) { e.createObject("other"); }}});
+    engine->startScene(0);
+    ScreenshotSchedule schedule;
+    std::vector<std::string> names;
+    auto run = [&](double seconds) {
+        const double end = engine->time().gameTime() + seconds;
+        while (engine->time().gameTime() < end) {
+            engine->frame();
+            for (auto& n : schedule.due(*engine)) names.push_back(n);
+        }
+    };
+    run(1.0);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_NE(names[0].find("scene0"), std::string::npos);
+
+    engine->find("panel")->getComponent<Animator>()->play("Menu On");
+    run(1.0);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(names[1].find("panel-panel"), std::string::npos);
+
+    engine->loadScene(1);
+    run(3.5);  // past 5 s: the scene load and one timed picture
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_NE(names[2].find("scene1"), std::string::npos);
+    EXPECT_NE(names[3].find("timed"), std::string::npos);
+    EXPECT_EQ(names[0].substr(0, 5), "0001-");
+    EXPECT_EQ(names[3].substr(0, 5), "0004-");
+}
+
+TEST(FrameStats, MedianOfPerSecondRatesAndNinetyNinthPercentile) {
+    FrameStats stats;
+    for (int i = 0; i < 60; ++i) stats.add(1.0 / 60);  // warm-up second, left out
+    for (int s = 0; s < 3; ++s)
+        for (int i = 0; i < 50; ++i) stats.add(i == 0 ? 0.04 : 0.96 / 49);
+    EXPECT_NEAR(stats.medianFps(), 50.0, 0.5);
+    EXPECT_NEAR(stats.p99Milliseconds(), 40.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace owl
