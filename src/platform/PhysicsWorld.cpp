@@ -23,8 +23,11 @@ enum Group : int { kBody = 1, kStatic = 2, kTrigger = 4, kBodyTrigger = 8 };
 constexpr int kBodyMask = kBody | kStatic | kTrigger | kBodyTrigger;
 constexpr int kStaticMask = kBody;
 constexpr int kTriggerMask = kBody | kTrigger | kBodyTrigger;
-// A contact starts when the shapes are this close; it lasts while Bullet keeps any point.
+// A contact starts when the shapes are this close. It ends only when their bounds are further
+// apart than kSeparation: a bus that rebounds a hand's breadth off a wall and rolls back into
+// it has not left the wall, while one that backs away and drives in again hits it twice.
 constexpr btScalar kTouching = 0.01f;
+constexpr btScalar kSeparation = 0.3f;
 
 std::unique_ptr<btCollisionShape> makeShape(const Collider& collider) {
     const Vec3 scale = glm::abs(collider.object().localScale());
@@ -95,8 +98,8 @@ struct PhysicsWorld::Impl {
     std::vector<Record*> bodyOrder;
     std::unordered_map<const Collider*, PhysicsBody*> compoundOwner;
 
-    std::vector<std::pair<PairKey, bool>> touching;  // this step's pairs, in contact order
-    std::unordered_set<PairKey, PairHash> touchingSet;
+    // Pairs in contact, with whether Bullet reported a point for them this step.
+    std::unordered_map<PairKey, bool, PairHash> touching;
     struct Callback {
         bool trigger;
         SceneObject* to;
@@ -125,11 +128,25 @@ struct PhysicsWorld::Impl {
         std::erase(bodyOrder, it->second.get());
         bodyRecords.erase(it);
     }
+    // World bounds of one collider's shape; false when it is no longer in the world.
+    bool bounds(const Collider* c, btVector3& min, btVector3& max) const {
+        const Record* r = nullptr;
+        if (auto it = looseRecords.find(c); it != looseRecords.end()) r = it->second.get();
+        if (auto it = compoundOwner.find(c); it != compoundOwner.end())
+            if (auto b = bodyRecords.find(it->second); b != bodyRecords.end()) r = b->second.get();
+        if (!r || !r->object) return false;
+        const btTransform& pose = r->object->getWorldTransform();
+        const auto index = std::find(r->colliders.begin(), r->colliders.end(), c) - r->colliders.begin();
+        if (r->compound && index < r->compound->getNumChildShapes())
+            r->compound->getChildShape(index)->getAabb(pose * r->compound->getChildTransform(index), min, max);
+        else
+            r->object->getCollisionShape()->getAabb(pose, min, max);
+        return true;
+    }
     void buildBody(PhysicsBody& body);
     void buildLoose(Collider& collider, PhysicsBody* owner);
     void forgetPairs(const Collider* c) {
         std::erase_if(touching, [c](const auto& p) { return p.first.a == c || p.first.b == c; });
-        std::erase_if(touchingSet, [c](const PairKey& k) { return k.a == c || k.b == c; });
     }
 };
 
@@ -450,13 +467,12 @@ void PhysicsWorld::runStep() {
 
 void PhysicsWorld::collectContacts() {
     Impl& m = *impl_;
-    std::vector<std::pair<PairKey, bool>> now;
-    std::unordered_set<PairKey, PairHash> nowSet;
     struct Start {
         Collider* a;
         Collider* b;
     };
     std::vector<Start> starts;
+    for (auto& [key, seen] : m.touching) seen = false;
     const int manifolds = m.dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
@@ -469,16 +485,21 @@ void PhysicsWorld::collectContacts() {
             Collider* b = r1->colliderAt(point.m_index1);
             if (!a || !b) continue;
             const PairKey key = keyOf(a, b);
-            if (nowSet.count(key)) continue;
-            const bool wasTouching = m.touchingSet.count(key) > 0;
-            if (point.getDistance() >= kTouching && !wasTouching) continue;
-            nowSet.insert(key);
-            now.emplace_back(key, true);
-            if (!wasTouching) starts.push_back({a, b});
+            if (auto it = m.touching.find(key); it != m.touching.end()) {
+                it->second = true;
+            } else if (point.getDistance() < kTouching) {
+                m.touching.emplace(key, true);
+                starts.push_back({a, b});
+            }
         }
     }
-    m.touching = std::move(now);
-    m.touchingSet = std::move(nowSet);
+    std::erase_if(m.touching, [&m](const auto& p) {
+        if (p.second) return false;
+        btVector3 minA, maxA, minB, maxB;
+        if (!m.bounds(p.first.a, minA, maxA) || !m.bounds(p.first.b, minB, maxB)) return true;
+        const btVector3 gap(kSeparation, kSeparation, kSeparation);
+        return !TestAabbAgainstAabb2(minA - gap, maxA + gap, minB, maxB);
+    });
 
     auto bodyObject = [&](Collider* c) -> SceneObject* {
         auto it = m.compoundOwner.find(c);
