@@ -76,8 +76,8 @@ void drive_minute_ms(benchmark::State& state) {
         state.ResumeTiming();
         for (int frame = 0; frame < 3600; ++frame) {
             const int second = frame / 60;
-            city->engine.drivingInput() =
-                DrivingInput{second % 12 < 9 ? 0.7f : -0.3f, second % 12 < 6 ? 0.0f : 0.5f, false, false};
+            city->engine.drivingInput() = DrivingInput{second % 12 < 9 ? 0.7f : -0.3f,
+                                                       second % 12 < 6 ? 0.0f : 0.5f, false, false};
             city->engine.frame();
         }
         benchmark::DoNotOptimize(gBus->position());

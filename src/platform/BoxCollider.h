@@ -4,9 +4,11 @@
 namespace owl {
 
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
-public:
+  public:
     BoxCollider() = default;
-    explicit BoxCollider(const Vec3& size, bool trigger = false) : size(size) { isTrigger = trigger; }
+    explicit BoxCollider(const Vec3& size, bool trigger = false) : size(size) {
+        isTrigger = trigger;
+    }
     Vec3 size{1.0f};  // metres, full extent
 
     [[nodiscard]] ColliderShape shape() const noexcept override { return ColliderShape::Box; }

@@ -5,7 +5,7 @@ namespace owl {
 
 // Upright along the object's y axis: walking passengers and pedestrians.
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
-public:
+  public:
     CapsuleCollider() = default;
     CapsuleCollider(float radius, float height, bool trigger = false)
         : radius(radius), height(height) {

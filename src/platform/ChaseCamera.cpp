@@ -12,7 +12,9 @@ ChaseCamera::~ChaseCamera() {
     if (instance == this) instance = nullptr;
 }
 
-void ChaseCamera::onLoad() { instance = this; }
+void ChaseCamera::onLoad() {
+    instance = this;
+}
 
 void ChaseCamera::onDestroyed() {
     if (instance == this) instance = nullptr;

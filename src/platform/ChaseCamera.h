@@ -9,13 +9,13 @@ namespace owl {
 class SceneObject;
 
 class ChaseCamera : public ComponentOf<ChaseCamera> {
-public:
+  public:
     static ChaseCamera* instance;
 
-    float distance = 14.0f;  // behind the target, metres
-    float height = 5.5f;     // above it
-    float lookHeight = 1.8f; // the point looked at, above the target's origin
-    float followRate = 4.0f; // per second: higher catches up sooner
+    float distance = 14.0f;   // behind the target, metres
+    float height = 5.5f;      // above it
+    float lookHeight = 1.8f;  // the point looked at, above the target's origin
+    float followRate = 4.0f;  // per second: higher catches up sooner
 
     // Follows `target` from now on (null: stays where it is). Jumps behind it at once.
     void setTarget(SceneObject* target);
@@ -27,7 +27,7 @@ public:
     void remapReferences(const CloneMap& map) override { target_ = map.map(target_); }
     ~ChaseCamera() override;
 
-private:
+  private:
     [[nodiscard]] Vec3 wantedPosition() const;
     SceneObject* target_ = nullptr;
 };

@@ -12,7 +12,7 @@ namespace owl {
 enum class ColliderShape { Box, Sphere, Capsule };
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vec3 centre{0.0f};  // in the object's own axes
 
@@ -25,11 +25,11 @@ public:
     void onDestroyed() override;
     ~Collider() override;
 
-protected:
+  protected:
     Collider() = default;
     Collider(const Collider&) = default;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct PhysicsWorld::Impl;
     PhysicsLink link_;

@@ -12,7 +12,9 @@ DrivingControls::~DrivingControls() {
     if (instance == this) instance = nullptr;
 }
 
-void DrivingControls::onLoad() { instance = this; }
+void DrivingControls::onLoad() {
+    instance = this;
+}
 
 void DrivingControls::onDestroyed() {
     if (instance == this) instance = nullptr;

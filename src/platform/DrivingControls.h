@@ -13,7 +13,7 @@ class SceneObject;
 class SteeringWheel;
 
 class DrivingControls : public ComponentOf<DrivingControls> {
-public:
+  public:
     static DrivingControls* instance;
 
     SteeringWheel* steeringWheel = nullptr;
@@ -34,7 +34,7 @@ public:
     void remapReferences(const CloneMap& map) override;
     ~DrivingControls() override;
 
-private:
+  private:
     void write();
     Vec3 brakeButtonPosition_{0.0f};
     bool throttleHeld_ = false, brakeHeld_ = false, steering_ = false;

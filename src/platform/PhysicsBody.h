@@ -12,7 +12,7 @@ namespace owl {
 enum class BodyType { Dynamic, Kinematic, Static };
 
 class PhysicsBody : public ComponentOf<PhysicsBody> {
-public:
+  public:
     BodyType type = BodyType::Dynamic;
     float mass = 1.0f;  // kg
     // Damping coefficients per second: each fixed step multiplies the velocity by 1/(1+step*drag).
@@ -38,7 +38,7 @@ public:
     void onDestroyed() override;
     ~PhysicsBody() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend struct PhysicsWorld::Impl;
     Vec3 linearVelocity_{0.0f};

@@ -57,7 +57,9 @@ struct PairHash {
         return std::hash<const void*>()(k.a) * 31 ^ std::hash<const void*>()(k.b);
     }
 };
-PairKey keyOf(const Collider* a, const Collider* b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
+PairKey keyOf(const Collider* a, const Collider* b) {
+    return a < b ? PairKey{a, b} : PairKey{b, a};
+}
 
 }  // namespace
 
@@ -136,9 +138,11 @@ struct PhysicsWorld::Impl {
             if (auto b = bodyRecords.find(it->second); b != bodyRecords.end()) r = b->second.get();
         if (!r || !r->object) return false;
         const btTransform& pose = r->object->getWorldTransform();
-        const auto index = std::find(r->colliders.begin(), r->colliders.end(), c) - r->colliders.begin();
+        const auto index =
+            std::find(r->colliders.begin(), r->colliders.end(), c) - r->colliders.begin();
         if (r->compound && index < r->compound->getNumChildShapes())
-            r->compound->getChildShape(index)->getAabb(pose * r->compound->getChildTransform(index), min, max);
+            r->compound->getChildShape(index)->getAabb(pose * r->compound->getChildTransform(index),
+                                                       min, max);
         else
             r->object->getCollisionShape()->getAabb(pose, min, max);
         return true;
@@ -152,7 +156,9 @@ struct PhysicsWorld::Impl {
 
 namespace {
 
-bool live(const Component& c) { return c.object().activeInHierarchy() && !c.object().destroying(); }
+bool live(const Component& c) {
+    return c.object().activeInHierarchy() && !c.object().destroying();
+}
 
 // The nearest registered, live body on the collider's object or above it.
 PhysicsBody* ownerOf(const Collider& collider, PhysicsWorld* world,
@@ -164,7 +170,9 @@ PhysicsBody* ownerOf(const Collider& collider, PhysicsWorld* world,
     return nullptr;
 }
 
-btTransform poseOf(const SceneObject& o) { return btTransform(toBt(o.rotation()), toBt(o.position())); }
+btTransform poseOf(const SceneObject& o) {
+    return btTransform(toBt(o.rotation()), toBt(o.position()));
+}
 
 btTransform centreOfMassPose(const PhysicsBody& body) {
     btTransform t = poseOf(body.object());
@@ -190,9 +198,13 @@ PhysicsWorld::~PhysicsWorld() {
     while (!impl_->bodyOrder.empty()) impl_->dropBody(impl_->bodyOrder.back()->body);
 }
 
-PhysicsWorld* PhysicsWorld::of(Engine& engine) { return dynamic_cast<PhysicsWorld*>(engine.physics()); }
+PhysicsWorld* PhysicsWorld::of(Engine& engine) {
+    return dynamic_cast<PhysicsWorld*>(engine.physics());
+}
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const { return impl_->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const {
+    return impl_->world;
+}
 
 btRigidBody* PhysicsWorld::bulletBody(const PhysicsBody& body) const {
     auto it = impl_->bodyRecords.find(&body);
@@ -240,9 +252,13 @@ void PhysicsWorld::remove(Collider& collider) {
     m.forgetPairs(&collider);
 }
 
-void PhysicsWorld::add(VehicleController& vehicle) { impl_->vehicles.push_back(&vehicle); }
+void PhysicsWorld::add(VehicleController& vehicle) {
+    impl_->vehicles.push_back(&vehicle);
+}
 
-void PhysicsWorld::remove(VehicleController& vehicle) { std::erase(impl_->vehicles, &vehicle); }
+void PhysicsWorld::remove(VehicleController& vehicle) {
+    std::erase(impl_->vehicles, &vehicle);
+}
 
 // ---------------------------------------------------------------- building Bullet objects
 
@@ -293,7 +309,8 @@ void PhysicsWorld::Impl::buildBody(PhysicsBody& body) {
     auto rigid = std::make_unique<btRigidBody>(info);
     rigid->setUserPointer(record.get());
     if (body.type == BodyType::Kinematic) {
-        rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->setCollisionFlags(rigid->getCollisionFlags() |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
         rigid->setActivationState(DISABLE_DEACTIVATION);
     }
     m.world.addRigidBody(rigid.get(), body.type == BodyType::Static ? kStatic : kBody,
@@ -369,7 +386,8 @@ void PhysicsWorld::prepare() {
     auto registered = [](const PhysicsBody& b) { return b.link_.world != nullptr; };
     std::vector<PhysicsBody*> rebuild;
     auto mark = [&](PhysicsBody* b) {
-        if (b && std::find(rebuild.begin(), rebuild.end(), b) == rebuild.end()) rebuild.push_back(b);
+        if (b && std::find(rebuild.begin(), rebuild.end(), b) == rebuild.end())
+            rebuild.push_back(b);
     };
     for (PhysicsBody* b : m.dirtyBodies) mark(b);
     std::vector<Collider*> loose;
@@ -514,7 +532,8 @@ void PhysicsWorld::collectContacts() {
         for (auto [self, other] : {std::pair{s.a, s.b}, std::pair{s.b, s.a}}) {
             SceneObject* owner = bodyObject(self);
             m.queue.push_back({false, owner, &other->object()});
-            if (owner != &self->object()) m.queue.push_back({false, &self->object(), &other->object()});
+            if (owner != &self->object())
+                m.queue.push_back({false, &self->object(), &other->object()});
         }
     }
 }

@@ -20,7 +20,7 @@ class PhysicsBody;
 class VehicleController;
 
 class PhysicsWorld : public PhysicsSystem {
-public:
+  public:
     // One step per frame at the headless 60 Hz: the raycast vehicle of a heavy bus is stable
     // there, and a minute of driving stays far below a second of work.
     static constexpr double kStep = 1.0 / 60.0;
@@ -62,7 +62,7 @@ public:
 
     struct Impl;  // the Bullet objects, private to PhysicsWorld.cpp
 
-private:
+  private:
     void runStep();
     void prepare();
     void collectContacts();

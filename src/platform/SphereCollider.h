@@ -4,7 +4,7 @@
 namespace owl {
 
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
-public:
+  public:
     SphereCollider() = default;
     explicit SphereCollider(float radius, bool trigger = false) : radius(radius) {
         isTrigger = trigger;

@@ -6,7 +6,7 @@
 namespace owl {
 
 class SteeringWheel : public ComponentOf<SteeringWheel> {
-public:
+  public:
     float maxAngle = 450.0f;     // degrees either way
     float returnSpeed = 900.0f;  // degrees per second back to the centre once released
 
@@ -20,7 +20,7 @@ public:
 
     void onFrame() override;
 
-private:
+  private:
     float angle_ = 0.0f;
     bool held_ = false;
 };

@@ -18,14 +18,14 @@ namespace owl {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kStandstill = 0.4f;       // m/s
-constexpr float kReverseAfter = 0.3f;     // seconds of brake at a standstill
-constexpr float kHardContact = 3.0f;      // m/s before the contact: a crash
+constexpr float kStandstill = 0.4f;    // m/s
+constexpr float kReverseAfter = 0.3f;  // seconds of brake at a standstill
+constexpr float kHardContact = 3.0f;   // m/s before the contact: a crash
 
 // Wheel rays that see only solid things: not the bus itself, not triggers (a finish line or a
 // checkpoint must not lift a wheel off the road).
 class SolidRaycaster : public btVehicleRaycaster {
-public:
+  public:
     SolidRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
         : world_(world), chassis_(chassis) {}
     void* castRay(const btVector3& from, const btVector3& to,
@@ -48,7 +48,7 @@ public:
         return const_cast<btCollisionObject*>(callback.m_collisionObject);
     }
 
-private:
+  private:
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
 };
@@ -56,7 +56,7 @@ private:
 // A sleeping bus (parked by the win cinematic) takes no suspension impulses: they would pile
 // up in its velocity and throw it when it wakes.
 class BusVehicle : public btRaycastVehicle {
-public:
+  public:
     using btRaycastVehicle::btRaycastVehicle;
     void updateAction(btCollisionWorld* world, btScalar step) override {
         if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(world, step);
@@ -85,7 +85,10 @@ void bound(AudioSource* source, float low, float high) {
 struct VehicleController::Wheels {
     Wheels(btDiscreteDynamicsWorld& world, btRigidBody& chassis,
            const btRaycastVehicle::btVehicleTuning& tuning)
-        : world(world), chassis(&chassis), raycaster(world, chassis), vehicle(tuning, &chassis, &raycaster) {}
+        : world(world),
+          chassis(&chassis),
+          raycaster(world, chassis),
+          vehicle(tuning, &chassis, &raycaster) {}
     btDiscreteDynamicsWorld& world;
     btRigidBody* chassis;
     SolidRaycaster raycaster;
@@ -200,16 +203,18 @@ void VehicleController::build() {
     for (int i = 0; i < 4; ++i) {
         const bool front = i < 2;
         const float x = (i % 2 == 0 ? -1.0f : 1.0f) * d.halfTrack;
-        btWheelInfo& w = v.addWheel(btVector3(x, y, front ? d.frontAxle : d.rearAxle),
-                                    btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                    d.suspensionRestLength, d.wheelRadius, tuning, front);
+        btWheelInfo& w =
+            v.addWheel(btVector3(x, y, front ? d.frontAxle : d.rearAxle), btVector3(0, -1, 0),
+                       btVector3(-1, 0, 0), d.suspensionRestLength, d.wheelRadius, tuning, front);
         w.m_rollInfluence = d.rollInfluence;
     }
     wheels_->world.addAction(&v);
     chassis->setActivationState(ACTIVE_TAG);
 }
 
-float VehicleController::steerDegrees() const noexcept { return steer_ * 180.0f / kPi; }
+float VehicleController::steerDegrees() const noexcept {
+    return steer_ * 180.0f / kPi;
+}
 
 void VehicleController::fixedStep(float dt) {
     auto* body = object().getComponent<PhysicsBody>();
@@ -224,7 +229,8 @@ void VehicleController::fixedStep(float dt) {
     const DrivingInput input = canControl ? engine().drivingInput() : DrivingInput{};
     const float forwardPedal = std::clamp(input.throttle, 0.0f, 1.0f);
     const float backPedal = input.brake ? 1.0f : std::clamp(-input.throttle, 0.0f, 1.0f);
-    if (canControl && (forwardPedal > 0 || backPedal > 0 || input.steer != 0) && !chassis->isActive())
+    if (canControl && (forwardPedal > 0 || backPedal > 0 || input.steer != 0) &&
+        !chassis->isActive())
         body->wakeUp();
 
     const btVector3 heading = chassis->getWorldTransform().getBasis().getColumn(2);
@@ -280,7 +286,9 @@ void VehicleController::fixedStep(float dt) {
     // Speed-sensitive steering, turned at a steady rate; without control the wheel stays put.
     if (canControl) {
         const float reach = std::clamp(absSpeed / (d.topSpeedKmh / 3.6f), 0.0f, 1.0f);
-        const float maxSteer = (d.maxSteerDegrees + (d.steerDegreesAtTopSpeed - d.maxSteerDegrees) * reach) * kPi / 180.0f;
+        const float maxSteer =
+            (d.maxSteerDegrees + (d.steerDegreesAtTopSpeed - d.maxSteerDegrees) * reach) * kPi /
+            180.0f;
         steerTarget_ = std::clamp(input.steer, -1.0f, 1.0f) * maxSteer;
     }
     const float turn = d.steerRate * dt;
@@ -297,8 +305,10 @@ void VehicleController::shiftGears(float wheelRpm) {
     const int top = static_cast<int>(d.gearRatios.size());
     gear_ = std::clamp(gear_, 1, top);
     const int before = gear_;
-    if (gear_ < top && wheelRpm * d.gearRatios[gear_ - 1] * d.finalDrive > d.upshiftRpm) ++gear_;
-    else if (gear_ > 1 && wheelRpm * d.gearRatios[gear_ - 1] * d.finalDrive < d.downshiftRpm) --gear_;
+    if (gear_ < top && wheelRpm * d.gearRatios[gear_ - 1] * d.finalDrive > d.upshiftRpm)
+        ++gear_;
+    else if (gear_ > 1 && wheelRpm * d.gearRatios[gear_ - 1] * d.finalDrive < d.downshiftRpm)
+        --gear_;
     if (gear_ != before && gearShiftSound) {
         bound(gearShiftSound, 0.0f, link_.world->vehicleSettings().maxGearShiftSoundVolume());
         gearShiftSound->play();
@@ -353,8 +363,14 @@ void VehicleController::setValue(float& field, const char* name, float volume) {
     engine().trace().line("volume").str("object", object().path() + "/" + name).num("value", field);
 }
 
-void VehicleController::setIdleEngineSoundVolume(float v) { setValue(idleVolume_, "idleEngineSoundVolume", v); }
-void VehicleController::setMaxEngineSoundVolume(float v) { setValue(maxVolume_, "maxEngineSoundVolume", v); }
-void VehicleController::setMinEngineSoundVolume(float v) { setValue(minVolume_, "minEngineSoundVolume", v); }
+void VehicleController::setIdleEngineSoundVolume(float v) {
+    setValue(idleVolume_, "idleEngineSoundVolume", v);
+}
+void VehicleController::setMaxEngineSoundVolume(float v) {
+    setValue(maxVolume_, "maxEngineSoundVolume", v);
+}
+void VehicleController::setMinEngineSoundVolume(float v) {
+    setValue(minVolume_, "minEngineSoundVolume", v);
+}
 
 }  // namespace owl

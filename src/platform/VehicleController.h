@@ -15,7 +15,7 @@ class AudioSource;
 class SceneObject;
 
 class VehicleController : public ComponentOf<VehicleController> {
-public:
+  public:
     VehicleController() = default;
     explicit VehicleController(const VehicleDefinition& definition)
         : definition(definition), engineTorque(definition.engineTorque) {}
@@ -73,7 +73,7 @@ public:
     // The physics world is going away.
     void detachFromWorld();
 
-private:
+  private:
     struct Wheels;
     void build();
     void release();

@@ -17,8 +17,8 @@ struct VehicleDefinition {
     float engineTorque = 400.0f;  // N·m at the crank
 
     float wheelRadius = 0.5f;
-    float frontAxle = 3.3f;   // forward of the bus's centre
-    float rearAxle = -2.6f;   // driven axle
+    float frontAxle = 3.3f;  // forward of the bus's centre
+    float rearAxle = -2.6f;  // driven axle
     float halfTrack = 1.05f;
     float suspensionRestLength = 0.35f;
     float suspensionStiffness = 32.0f;  // per kilogram of bus, as Bullet counts it
@@ -30,7 +30,7 @@ struct VehicleDefinition {
 
     float topSpeedKmh = 75.0f;
     float reverseTopSpeedKmh = 15.0f;
-    float brakeForce = 90000.0f;  // all wheels together
+    float brakeForce = 90000.0f;       // all wheels together
     float rollingResistance = 0.012f;  // of the bus's weight
     float maxSteerDegrees = 35.0f;
     float steerDegreesAtTopSpeed = 8.0f;

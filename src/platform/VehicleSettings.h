@@ -9,7 +9,7 @@ namespace owl {
 class Trace;
 
 class VehicleSettings {
-public:
+  public:
     explicit VehicleSettings(Trace& trace) : trace_(trace) {}
 
     [[nodiscard]] float maxBrakeSoundVolume() const noexcept { return brake_; }
@@ -24,7 +24,7 @@ public:
     }
     void setMaxWindSoundVolume(float volume) { set(wind_, "maxWindSoundVolume", volume); }
 
-private:
+  private:
     void set(float& field, std::string_view name, float volume);
     Trace& trace_;
     float brake_ = 1.0f, crash_ = 1.0f, gearShift_ = 1.0f, wind_ = 1.0f;

@@ -10,8 +10,8 @@ namespace owl {
 namespace {
 
 TEST(DriveCommandTest, BadArgumentsAreRefusedWithTheirLine) {
-    for (const char* bad : {"drive 1.5 0 2", "drive 1 -2 2", "drive 1 0 -1", "drive 1 0",
-                            "drive x 0 1"}) {
+    for (const char* bad :
+         {"drive 1.5 0 2", "drive 1 -2 2", "drive 1 0 -1", "drive 1 0", "drive x 0 1"}) {
         const ParsedScript parsed = parseScenarioScript(std::string("wait 1\n") + bad);
         EXPECT_NE(parsed.error.find("line 2: "), std::string::npos) << bad << ": " << parsed.error;
     }

@@ -1,8 +1,8 @@
 // Bodies, drag, placement, and the contact callbacks: once per contact, once per trigger entry.
 #include <gtest/gtest.h>
 
-#include "platform/PhysicsBody.h"
 #include "platform/CapsuleCollider.h"
+#include "platform/PhysicsBody.h"
 #include "platform/SphereCollider.h"
 #include "support/PhysicsScene.h"
 

@@ -17,7 +17,7 @@ namespace owl::test {
 
 // Counts the contacts its object hears, by the other object's tag.
 class ContactLog : public ComponentOf<ContactLog> {
-public:
+  public:
     void onCollision(SceneObject& other) override { collisions.push_back(other.tag()); }
     void onTrigger(SceneObject& other) override { triggers.push_back(other.tag()); }
     [[nodiscard]] static int count(const std::vector<std::string>& tags, const std::string& tag) {
