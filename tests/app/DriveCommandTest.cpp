@@ -1,0 +1,43 @@
+// The `drive` script command: checked when the script is read, held for its game time, then
+// released.
+#include <gtest/gtest.h>
+
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "support/TestEngine.h"
+
+namespace owl {
+namespace {
+
+TEST(DriveCommandTest, BadArgumentsAreRefusedWithTheirLine) {
+    for (const char* bad :
+         {"drive 1.5 0 2", "drive 1 -2 2", "drive 1 0 -1", "drive 1 0", "drive x 0 1"}) {
+        const ParsedScript parsed = parseScenarioScript(std::string("wait 1\n") + bad);
+        EXPECT_NE(parsed.error.find("line 2: "), std::string::npos) << bad << ": " << parsed.error;
+    }
+    EXPECT_TRUE(parseScenarioScript("drive -1 0.5 3.5").error.empty());
+}
+
+TEST(DriveCommandTest, HoldsTheInputForItsGameTimeThenReleasesIt) {
+    test::TestEngine engine({{0, [](Engine&) {}}});
+    engine->startScene(0);
+    ScenarioRunner runner(*engine);
+    float seenThrottle = 0, seenSteer = 0;
+    double lastHeld = 0;
+    runner.setBeforeFrame([&] {
+        if (engine->drivingInput().throttle != 0) {
+            seenThrottle = engine->drivingInput().throttle;
+            seenSteer = engine->drivingInput().steer;
+            lastHeld = engine->time().gameTime();
+        }
+    });
+    runner.run(parseScenarioScript("drive 0.5 -0.25 2\nwait 1").commands);
+    EXPECT_FLOAT_EQ(seenThrottle, 0.5f);
+    EXPECT_FLOAT_EQ(seenSteer, -0.25f);
+    EXPECT_NEAR(lastHeld, 2.0 - 1.0 / 60, 1e-3);
+    EXPECT_EQ(engine->drivingInput().throttle, 0.0f);
+    EXPECT_EQ(engine->drivingInput().steer, 0.0f);
+}
+
+}  // namespace
+}  // namespace owl
