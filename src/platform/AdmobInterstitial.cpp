@@ -11,7 +11,7 @@ void traceCall(AdSdkContext& context, const AdmobInterstitial& ad, std::string_v
         .str("network", "admob")
         .str("op", op)
         .str("unit", ad.unitId())
-        .str("kind", admobKindName(ad.kind()));
+        .str("adKind", admobKindName(ad.kind()));
 }
 }  // namespace
 

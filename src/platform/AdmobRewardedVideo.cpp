@@ -14,7 +14,7 @@ void AdmobRewardedVideo::loadAd(const AdRequest&, const std::string& adUnitId) {
         .str("network", "admob")
         .str("op", "rewardedLoad")
         .str("unit", unitId_)
-        .str("kind", "rewardedVideo");
+        .str("adKind", "rewardedVideo");
     startLoad();
 }
 
@@ -24,7 +24,7 @@ void AdmobRewardedVideo::show() {
         .str("network", "admob")
         .str("op", "rewardedShow")
         .str("unit", unitId_)
-        .str("kind", "rewardedVideo");
+        .str("adKind", "rewardedVideo");
     startShow();
 }
 

@@ -34,7 +34,7 @@ std::shared_ptr<AdmobInterstitial> AdmobSdk::createInterstitial(const std::strin
         .str("network", "admob")
         .str("op", "interstitialCreate")
         .str("unit", adUnitId)
-        .str("kind", admobKindName(kind));
+        .str("adKind", admobKindName(kind));
     interstitials_.push_back(ad);
     return ad;
 }
