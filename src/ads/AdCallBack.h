@@ -7,7 +7,7 @@
 namespace owl {
 
 class AdCallBack : public ComponentOf<AdCallBack> {
-public:
+  public:
     void Banner();
     void HideBanner();
     void LargeBanner();

@@ -8,11 +8,11 @@
 namespace owl {
 
 struct Ad_Ids {
-    std::string admobAppId;            // read by no operation
-    std::string admobBannerId;         // read by no operation (the small banner is Nimbo's)
+    std::string admobAppId;     // read by no operation
+    std::string admobBannerId;  // read by no operation (the small banner is Nimbo's)
     std::string admobLargeBannerId;
     std::string interstitialMainId;
-    std::string interstitialGameId;    // also the rewarded interstitial's
+    std::string interstitialGameId;  // also the rewarded interstitial's
     std::string admobRewardedVideoId;
     AdPosition bannerPosition = AdPosition::Bottom;  // printed in the small-banner line only
     AdPosition largeBannerPosition = AdPosition::Top;

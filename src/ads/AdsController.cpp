@@ -60,14 +60,20 @@ AdsController* AdsController::Instance() {
 
 // ---------------------------------------------------------------- helpers
 
-bool AdsController::reachable() const { return engine().app().reachable(); }
+bool AdsController::reachable() const {
+    return engine().app().reachable();
+}
 
 bool AdsController::adsRemoved() const {
     return readIntPref(engine().prefs(), keys::AdsRemoved) == 1;
 }
 
-AdmobSdk& AdsController::admob() const { return engine().ads().admob(); }
-NimboSdk& AdsController::nimbo() const { return engine().ads().nimbo(); }
+AdmobSdk& AdsController::admob() const {
+    return engine().ads().admob();
+}
+NimboSdk& AdsController::nimbo() const {
+    return engine().ads().nimbo();
+}
 
 void AdsController::debug(const std::string& line) const {
     if (showDebugs) engine().console().log(line);
@@ -80,7 +86,9 @@ auto AdsController::guarded(void (AdsController::*handler)(Args...)) {
     };
 }
 
-AdRequest AdsController::CreateAdRequest() { return AdRequest::Builder().build(); }
+AdRequest AdsController::CreateAdRequest() {
+    return AdRequest::Builder().build();
+}
 
 // ---------------------------------------------------------------- start-up
 
@@ -169,7 +177,9 @@ bool AdsController::requestLargeBannerSteps() {
     return createLargeBanner();
 }
 
-void AdsController::RequestLargeBanner() { (void)requestLargeBannerSteps(); }
+void AdsController::RequestLargeBanner() {
+    (void)requestLargeBannerSteps();
+}
 
 void AdsController::Show_LargeBanner() {
     if (!reachable() || adsRemoved()) return;
@@ -217,22 +227,33 @@ AdsController::InterstitialSlot AdsController::slot(AdmobKind kind) {
     const std::string* game = adIds ? &adIds->interstitialGameId : &none;
     switch (kind) {
         case AdmobKind::InterstitialMain:
-            return {kind, &_interstitialMain, &_isInterstialMainAdAvailable, main, true,
+            return {kind,
+                    &_interstitialMain,
+                    &_isInterstialMainAdAvailable,
+                    main,
+                    true,
                     &AdsController::HandleInterstitialMainLoaded,
                     &AdsController::HandleInterstitialMainFailedToLoad,
                     &AdsController::HandleInterstitialMainOpened,
                     &AdsController::HandleInterstitialMainClosed,
                     &AdsController::HandleInterstitialMainLeftApplication};
         case AdmobKind::InterstitialGame:
-            return {kind, &_interstitialGame, &_isInterstialGameAdAvailable, game, true,
+            return {kind,
+                    &_interstitialGame,
+                    &_isInterstialGameAdAvailable,
+                    game,
+                    true,
                     &AdsController::HandleInterstitialGameLoaded,
                     &AdsController::HandleInterstitialGameFailedToLoad,
                     &AdsController::HandleInterstitialGameOpened,
                     &AdsController::HandleInterstitialGameClosed,
                     &AdsController::HandleInterstitialGameLeftApplication};
         default:
-            return {AdmobKind::InterstitialRewarded, &_interstitialRewarded,
-                    &_isInterstialRewardedAdAvailable, game, false,
+            return {AdmobKind::InterstitialRewarded,
+                    &_interstitialRewarded,
+                    &_isInterstialRewardedAdAvailable,
+                    game,
+                    false,
                     &AdsController::HandleInterstitialRewardedLoaded,
                     &AdsController::HandleInterstitialRewardedFailedToLoad,
                     &AdsController::HandleInterstitialRewardedOpened,
@@ -318,7 +339,9 @@ void AdsController::Nimbo_InterstitialMain_Ad() {
 
 // Interstitial events: only flags change here; a close asks the next per-frame step for a new
 // request, so a handler running on another thread never touches an ad object.
-void AdsController::HandleInterstitialMainLoaded() { _isInterstialMainAdAvailable = true; }
+void AdsController::HandleInterstitialMainLoaded() {
+    _isInterstialMainAdAvailable = true;
+}
 void AdsController::HandleInterstitialMainFailedToLoad(const std::string&) {
     _isInterstialMainAdAvailable = false;
 }
@@ -330,7 +353,9 @@ void AdsController::HandleInterstitialMainClosed() {
 void AdsController::HandleInterstitialMainLeftApplication() {
     _isInterstialMainAdAvailable = false;
 }
-void AdsController::HandleInterstitialGameLoaded() { _isInterstialGameAdAvailable = true; }
+void AdsController::HandleInterstitialGameLoaded() {
+    _isInterstialGameAdAvailable = true;
+}
 void AdsController::HandleInterstitialGameFailedToLoad(const std::string&) {
     _isInterstialGameAdAvailable = false;
 }
@@ -342,11 +367,15 @@ void AdsController::HandleInterstitialGameClosed() {
 void AdsController::HandleInterstitialGameLeftApplication() {
     _isInterstialGameAdAvailable = false;
 }
-void AdsController::HandleInterstitialRewardedLoaded() { _isInterstialRewardedAdAvailable = true; }
+void AdsController::HandleInterstitialRewardedLoaded() {
+    _isInterstialRewardedAdAvailable = true;
+}
 void AdsController::HandleInterstitialRewardedFailedToLoad(const std::string&) {
     _isInterstialRewardedAdAvailable = false;
 }
-void AdsController::HandleInterstitialRewardedOpened() { _Complete = true; }
+void AdsController::HandleInterstitialRewardedOpened() {
+    _Complete = true;
+}
 void AdsController::HandleInterstitialRewardedClosed() {
     _Skip = true;
     _isInterstialRewardedAdAvailable = false;
@@ -356,8 +385,12 @@ void AdsController::HandleInterstitialRewardedLeftApplication() {
     _isInterstialRewardedAdAvailable = false;
 }
 
-void AdsController::OnNimboAdsReady(const std::string&) { _isNimboAds = true; }
-void AdsController::OnNimboAdsDidError(const std::string&) { _isNimboAds = false; }
+void AdsController::OnNimboAdsReady(const std::string&) {
+    _isNimboAds = true;
+}
+void AdsController::OnNimboAdsDidError(const std::string&) {
+    _isNimboAds = false;
+}
 
 // ---------------------------------------------------------------- rewarded video
 
@@ -407,7 +440,9 @@ void AdsController::ShowAdmobRewardedVideo() {
     (void)showAdmobRewardedStep(shown);
 }
 
-bool AdsController::IsNimboRewardedVideoReady() const { return nimbo().isReady("rewardedVideo"); }
+bool AdsController::IsNimboRewardedVideoReady() const {
+    return nimbo().isReady("rewardedVideo");
+}
 
 void AdsController::OnNimboAdsDidFinish(NimboShowResult showResult) {
     if (showResult == NimboShowResult::Finished) OncompleteRewarded();

@@ -18,7 +18,7 @@
 namespace owl {
 
 class AdsController : public ComponentOf<AdsController> {
-public:
+  public:
     AdsController() = default;
     // Scene data and flags are copied; ad objects belong to the original and are not.
     AdsController(const AdsController& other);
@@ -122,7 +122,7 @@ public:
     void HandleRewardBasedVideoRewarded(const AdReward& reward);
     void HandleRewardBasedVideoLeftApplication();
 
-private:
+  private:
     struct InterstitialSlot;
     TimedRoutine initializeLater();
     [[nodiscard]] bool reachable() const;

@@ -5,7 +5,7 @@
 namespace owl {
 
 class SkipLevelRewardGrant {
-public:
+  public:
     virtual void GiveSkipLevelReward() = 0;
 
     // The grant of the loaded driving scene; null when none is loaded.
@@ -16,14 +16,14 @@ public:
         if (registered_ == grant) registered_ = nullptr;
     }
 
-protected:
+  protected:
     SkipLevelRewardGrant() = default;
     SkipLevelRewardGrant(const SkipLevelRewardGrant&) = default;
     SkipLevelRewardGrant& operator=(const SkipLevelRewardGrant&) = default;
     // A destroyed implementer is never left registered.
     virtual ~SkipLevelRewardGrant() { unregisterGrant(this); }
 
-private:
+  private:
     static inline SkipLevelRewardGrant* registered_ = nullptr;
 };
 

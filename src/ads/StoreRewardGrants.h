@@ -5,7 +5,7 @@
 namespace owl {
 
 class StoreRewardGrants {
-public:
+  public:
     virtual void GiveUnlockFullGameReward() = 0;
     virtual void GiveRemoveAdsReward() = 0;
     virtual void GiveUnlockAllLevelsReward() = 0;
@@ -21,14 +21,14 @@ public:
         if (registered_ == grants) registered_ = nullptr;
     }
 
-protected:
+  protected:
     StoreRewardGrants() = default;
     StoreRewardGrants(const StoreRewardGrants&) = default;
     StoreRewardGrants& operator=(const StoreRewardGrants&) = default;
     // A destroyed implementer is never left registered.
     virtual ~StoreRewardGrants() { unregisterGrants(this); }
 
-private:
+  private:
     static inline StoreRewardGrants* registered_ = nullptr;
 };
 

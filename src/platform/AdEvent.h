@@ -9,7 +9,7 @@ namespace owl {
 
 template <class... Args>
 class AdEvent {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     void subscribe(Handler handler) {
@@ -29,7 +29,7 @@ public:
         for (const Handler& handler : copy) handler(args...);
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Handler> handlers_;
 };

@@ -15,7 +15,9 @@ AdNetworks::AdNetworks(Trace& trace, Application& app, AdNetworkSettings setting
 
 AdNetworks::~AdNetworks() = default;
 
-AdBackend AdNetworks::backend() const noexcept { return context_->settings.backend; }
+AdBackend AdNetworks::backend() const noexcept {
+    return context_->settings.backend;
+}
 
 void AdNetworks::step(double realSeconds) {
     admob_->simulate(realSeconds);

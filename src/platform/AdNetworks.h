@@ -14,7 +14,7 @@ class Application;
 class Trace;
 
 class AdNetworks {
-public:
+  public:
     AdNetworks(Trace& trace, Application& app, AdNetworkSettings settings, std::uint64_t seed);
     AdNetworks(const AdNetworks&) = delete;
     AdNetworks& operator=(const AdNetworks&) = delete;
@@ -42,7 +42,7 @@ public:
     // without its reward, a Nimbo show ends as skipped. False when no ad is on screen.
     bool closeShowingAd();
 
-private:
+  private:
     std::unique_ptr<AdSdkContext> context_;
     std::unique_ptr<AdmobSdk> admob_;
     std::unique_ptr<NimboSdk> nimbo_;

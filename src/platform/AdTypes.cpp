@@ -18,8 +18,7 @@ constexpr std::array<std::pair<AdPosition, std::string_view>, 7> kPositions{{
 }};
 
 constexpr std::array<std::string_view, kAdmobKindCount> kKinds{
-    "largeBanner", "interstitialMain", "interstitialGame", "interstitialRewarded",
-    "rewardedVideo"};
+    "largeBanner", "interstitialMain", "interstitialGame", "interstitialRewarded", "rewardedVideo"};
 
 }  // namespace
 

@@ -15,21 +15,26 @@ enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight,
 enum class AdSize { MediumRectangle };
 
 // Which of the game's Admob objects a call concerns; named in trace lines and scripts.
-enum class AdmobKind { LargeBanner, InterstitialMain, InterstitialGame, InterstitialRewarded,
-                       RewardedVideo };
+enum class AdmobKind {
+    LargeBanner,
+    InterstitialMain,
+    InterstitialGame,
+    InterstitialRewarded,
+    RewardedVideo
+};
 inline constexpr int kAdmobKindCount = 5;
 [[nodiscard]] std::string_view admobKindName(AdmobKind kind) noexcept;
 [[nodiscard]] std::optional<AdmobKind> admobKindFromName(std::string_view name) noexcept;
 
 // An Admob ad request; the game only ever builds empty ones.
 class AdRequest {
-public:
+  public:
     class Builder {
-    public:
+      public:
         [[nodiscard]] AdRequest build() const { return AdRequest(); }
     };
 
-private:
+  private:
     AdRequest() = default;
 };
 

@@ -13,8 +13,10 @@ AdmobBannerView::AdmobBannerView(AdSdkContext& context, AdmobKind kind, std::str
 
 void AdmobBannerView::traceCall(std::string_view op, bool withPosition) {
     TraceLine line = context_.trace.line("sdk");
-    line.str("network", "admob").str("op", op).str("unit", unitId_).str("adKind",
-                                                                        admobKindName(kind_));
+    line.str("network", "admob")
+        .str("op", op)
+        .str("unit", unitId_)
+        .str("adKind", admobKindName(kind_));
     if (withPosition) line.str("position", adPositionName(position_));
 }
 

@@ -10,7 +10,7 @@ namespace owl {
 struct AdSdkContext;
 
 class AdmobBannerView {
-public:
+  public:
     AdmobBannerView(AdSdkContext& context, AdmobKind kind, std::string unitId, AdSize size,
                     AdPosition position);
     AdmobBannerView(const AdmobBannerView&) = delete;
@@ -28,7 +28,7 @@ public:
     [[nodiscard]] bool visible() const noexcept { return visible_; }
     [[nodiscard]] bool destroyed() const noexcept { return destroyed_; }
 
-private:
+  private:
     void traceCall(std::string_view op, bool withPosition = false);
 
     AdSdkContext& context_;

@@ -52,14 +52,19 @@ void AdmobFullScreenAd::markDestroyed() {
 
 void AdmobFullScreenAd::raise(AdmobEvent event) {
     switch (event) {
-        case AdmobEvent::Opening: onAdOpening.raise(); break;
+        case AdmobEvent::Opening:
+            onAdOpening.raise();
+            break;
         case AdmobEvent::Closed:
             showing_ = false;
             onAdClosed.raise();
             break;
-        case AdmobEvent::LeftApplication: onAdLeavingApplication.raise(); break;
+        case AdmobEvent::LeftApplication:
+            onAdLeavingApplication.raise();
+            break;
         case AdmobEvent::Started:
-        case AdmobEvent::Rewarded: break;  // only the rewarded video has these
+        case AdmobEvent::Rewarded:
+            break;  // only the rewarded video has these
     }
 }
 

@@ -13,7 +13,7 @@ namespace owl {
 struct AdSdkContext;
 
 class AdmobFullScreenAd {
-public:
+  public:
     virtual ~AdmobFullScreenAd() = default;
     AdmobFullScreenAd(const AdmobFullScreenAd&) = delete;
     AdmobFullScreenAd& operator=(const AdmobFullScreenAd&) = delete;
@@ -42,7 +42,7 @@ public:
     // The player closed the ad on screen before its end (desktop overlay).
     void closeEarly();
 
-protected:
+  protected:
     AdmobFullScreenAd(AdSdkContext& context, AdmobKind kind, std::string unitId);
     void startLoad();
     // Starts the show of a loaded ad; false (and nothing happens) when none is loaded.
@@ -57,7 +57,7 @@ protected:
     AdmobKind kind_;
     std::string unitId_;
 
-private:
+  private:
     std::atomic<bool> loaded_{false};
     std::atomic<bool> showing_{false};
     bool destroyed_ = false;

@@ -6,7 +6,7 @@
 namespace owl {
 
 class AdmobInterstitial : public AdmobFullScreenAd {
-public:
+  public:
     AdmobInterstitial(AdSdkContext& context, AdmobKind kind, std::string unitId);
 
     void loadAd(const AdRequest& request);

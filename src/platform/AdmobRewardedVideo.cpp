@@ -30,15 +30,22 @@ void AdmobRewardedVideo::show() {
 
 void AdmobRewardedVideo::raise(AdmobEvent event) {
     switch (event) {
-        case AdmobEvent::Started: onAdStarted.raise(); break;
-        case AdmobEvent::Rewarded:
-            onAdRewarded.raise(AdReward{context_.settings.rewardType, context_.settings.rewardAmount});
+        case AdmobEvent::Started:
+            onAdStarted.raise();
             break;
-        default: AdmobFullScreenAd::raise(event); break;
+        case AdmobEvent::Rewarded:
+            onAdRewarded.raise(
+                AdReward{context_.settings.rewardType, context_.settings.rewardAmount});
+            break;
+        default:
+            AdmobFullScreenAd::raise(event);
+            break;
     }
 }
 
-void AdmobRewardedVideo::playedToEnd() { raise(AdmobEvent::Rewarded); }
+void AdmobRewardedVideo::playedToEnd() {
+    raise(AdmobEvent::Rewarded);
+}
 
 void AdmobRewardedVideo::raiseOpened() {
     raise(AdmobEvent::Opening);

@@ -6,7 +6,7 @@
 namespace owl {
 
 class AdmobRewardedVideo : public AdmobFullScreenAd {
-public:
+  public:
     explicit AdmobRewardedVideo(AdSdkContext& context);
 
     AdEvent<> onAdStarted;
@@ -17,7 +17,7 @@ public:
 
     void raise(AdmobEvent event) override;
 
-private:
+  private:
     void playedToEnd() override;
     void raiseOpened() override;
 };

@@ -20,8 +20,8 @@ std::shared_ptr<AdmobBannerView> AdmobSdk::createBannerView(const std::string& a
                                                             AdSize size, AdPosition position) {
     if (!initialized_) return nullptr;
     std::erase_if(banners_, [](const auto& view) { return view->destroyed(); });
-    banners_.push_back(std::make_shared<AdmobBannerView>(context_, AdmobKind::LargeBanner,
-                                                         adUnitId, size, position));
+    banners_.push_back(std::make_shared<AdmobBannerView>(context_, AdmobKind::LargeBanner, adUnitId,
+                                                         size, position));
     return banners_.back();
 }
 

@@ -13,7 +13,7 @@
 namespace owl {
 
 class AdmobSdk {
-public:
+  public:
     explicit AdmobSdk(AdSdkContext& context);
 
     // The completion callback runs on the main loop's next frame.
@@ -25,8 +25,8 @@ public:
                                                                     AdSize size,
                                                                     AdPosition position);
     // Null before the SDK was initialised. `kind` names the game's slot in the trace.
-    [[nodiscard]] std::shared_ptr<AdmobInterstitial> createInterstitial(
-        const std::string& adUnitId, AdmobKind kind);
+    [[nodiscard]] std::shared_ptr<AdmobInterstitial> createInterstitial(const std::string& adUnitId,
+                                                                        AdmobKind kind);
     [[nodiscard]] AdmobRewardedVideo& rewardBasedVideo() noexcept { return *rewarded_; }
 
     // --- Back ends ---
@@ -37,7 +37,7 @@ public:
     // The full-screen ad on screen; null if none.
     [[nodiscard]] std::shared_ptr<AdmobFullScreenAd> showing() const;
 
-private:
+  private:
     AdSdkContext& context_;
     bool initialized_ = false;
     std::function<void()> pendingCompletion_;

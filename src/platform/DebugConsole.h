@@ -13,7 +13,7 @@ namespace owl {
 class Trace;
 
 class DebugConsole {
-public:
+  public:
     explicit DebugConsole(Trace& trace) : trace_(trace), mainThread_(std::this_thread::get_id()) {}
     void log(std::string_view text);
     // The most recent lines, oldest first (bounded).
@@ -22,7 +22,7 @@ public:
     // Main loop: writes the lines that other threads logged since the last call.
     void flushFromOtherThreads();
 
-private:
+  private:
     void write(std::string_view text);
 
     static constexpr std::size_t kKeptLines = 500;

@@ -30,7 +30,9 @@ bool NimboSdk::isReady(std::string_view placement) const {
     return it != placements_.end() && it->second.ready;
 }
 
-void NimboSdk::show(const std::string& placement) { startShow(placement, nullptr); }
+void NimboSdk::show(const std::string& placement) {
+    startShow(placement, nullptr);
+}
 
 void NimboSdk::show(const std::string& placement, ShowOptions options) {
     startShow(placement, std::move(options.resultCallback));

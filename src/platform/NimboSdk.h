@@ -14,7 +14,7 @@ namespace owl {
 struct AdSdkContext;
 
 class NimboSdk {
-public:
+  public:
     struct ShowOptions {
         std::function<void(NimboShowResult)> resultCallback;
     };
@@ -40,13 +40,15 @@ public:
     // --- Back ends ---
     void simulate(double realSeconds);
     // Scripted readiness of a placement.
-    void setReady(const std::string& placement, bool ready) { placements_[placement].ready = ready; }
+    void setReady(const std::string& placement, bool ready) {
+        placements_[placement].ready = ready;
+    }
     [[nodiscard]] bool showUnderWay() const noexcept { return showing_; }
     [[nodiscard]] const std::string& showingPlacement() const noexcept { return showPlacement_; }
     // Ends the show under way with this outcome (the result callback runs); false if none.
     bool finishShow(NimboShowResult result);
 
-private:
+  private:
     struct Placement {
         bool ready = false;
         double refillLeft = -1;  // simulated: seconds until the next fill attempt

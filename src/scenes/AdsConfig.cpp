@@ -14,7 +14,7 @@ using nlohmann::json;
 
 // Walks the document; the first problem is kept with the path of the field it concerns.
 class Reader {
-public:
+  public:
     std::string error;
 
     const json* member(const json& object, const std::string& path, const char* key) {
@@ -75,7 +75,7 @@ public:
         if (error.empty()) error = "field \"" + field + "\" " + why;
     }
 
-private:
+  private:
     static std::string join(const std::string& path, const char* key) {
         return path.empty() ? key : path + "." + key;
     }

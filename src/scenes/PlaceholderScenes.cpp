@@ -31,10 +31,9 @@ void buildPlaceholder(Engine& engine, int index, const char* title, const AdsCon
         if (target == index) continue;
         SceneObject& button = canvas.addChild("loadScene" + std::to_string(target));
         Engine* e = &engine;
-        button.addComponent<Button>("LoadSceneButton", [e, target] { e->loadScene(target); },
-                                    target);
-        button.addComponent<RectLayout>(Vec2(0.5f, 0.5f), Vec2(0, -120.0f * target),
-                                        Vec2(400, 90));
+        button.addComponent<Button>(
+            "LoadSceneButton", [e, target] { e->loadScene(target); }, target);
+        button.addComponent<RectLayout>(Vec2(0.5f, 0.5f), Vec2(0, -120.0f * target), Vec2(400, 90));
     }
     SceneObject& quit = canvas.addChild("quitButton");
     Engine* e = &engine;

@@ -17,16 +17,15 @@ TEST_F(AdsControllerTest, InitialisesBothNetworksOnceHalfASecondAfterItStarts) {
     engine->seconds(0.45);
     EXPECT_TRUE(sdkCalls().empty());
     engine->seconds(0.1);
-    EXPECT_EQ(sdkCalls(), (Calls{"nimbo initialize", "admob initialize",
-                                 "admob bannerCreate largeBanner", "admob bannerLoad largeBanner",
-                                 "admob rewardedLoad rewardedVideo",
-                                 "admob interstitialCreate interstitialMain",
-                                 "admob interstitialLoad interstitialMain",
-                                 "admob interstitialCreate interstitialGame",
-                                 "admob interstitialLoad interstitialGame",
-                                 "admob interstitialCreate interstitialRewarded",
-                                 "admob interstitialLoad interstitialRewarded",
-                                 "admob bannerHide largeBanner"}));
+    EXPECT_EQ(
+        sdkCalls(),
+        (Calls{
+            "nimbo initialize", "admob initialize", "admob bannerCreate largeBanner",
+            "admob bannerLoad largeBanner", "admob rewardedLoad rewardedVideo",
+            "admob interstitialCreate interstitialMain", "admob interstitialLoad interstitialMain",
+            "admob interstitialCreate interstitialGame", "admob interstitialLoad interstitialGame",
+            "admob interstitialCreate interstitialRewarded",
+            "admob interstitialLoad interstitialRewarded", "admob bannerHide largeBanner"}));
     EXPECT_EQ(logs(), (Calls{"<color=green>Calling :- HideAdMobBannerLarge </color>",
                              "<color=green> Ads Initialized </color>"}));
     EXPECT_FLOAT_EQ((*engine)->time().timeScale(), 1.0f);
@@ -105,7 +104,9 @@ TEST_F(AdsControllerTest, TheAlternationTriesNimboThenAdmobFirst) {
         bool nimboReady, admobLoaded;
         Calls shows;
     } cases[] = {
-        {"both ready", true, true,
+        {"both ready",
+         true,
+         true,
          {"nimbo show Interstitial_Android", "admob interstitialShow interstitialMain",
           "nimbo show Interstitial_Android"}},
         {"Admob only", false, true, {"admob interstitialShow interstitialMain"}},
@@ -196,7 +197,8 @@ TEST_F(AdsControllerTest, CustomLargeBannerMovesAndShowsAViewOrCreatesOneHidden)
     setPref("adsRemoved", 0);
     clearLines();
     ads().Show_LargeBannerCustom(AdPosition::Center);
-    EXPECT_EQ(sdkCalls(), (Calls{"admob bannerCreate largeBanner", "admob bannerLoad largeBanner"}));
+    EXPECT_EQ(sdkCalls(),
+              (Calls{"admob bannerCreate largeBanner", "admob bannerLoad largeBanner"}));
     ASSERT_NE(ads()._largebannerView, nullptr);
     EXPECT_EQ(ads()._largebannerView->position(), AdPosition::Top);
     EXPECT_FALSE(ads()._largebannerView->visible());
@@ -232,13 +234,13 @@ TEST_F(AdsControllerTest, DebugLinesAreWrittenOnlyWhileShowDebugsIsOn) {
         ads().Show_Admob_InterstitialGame();
         ads().NimboVideo_Ad();
         ads().NimboRewarded();
-        const Calls expected =
-            on ? Calls{"<color=green>Calling :- ShowAdMobBanner </color>Bottom",
-                       "<color=green> ShowAdMobLargeBanners </color>Top",
-                       "<color=green>Calling :- HideAdMobBannerLarge </color>",
-                       "<color=green>Calling :- ShowAdMobInterstial </color>",
-                       "<color=green> Nimbo-Video </color>", "<color=green> Nimbo Rewarded </color>"}
-               : Calls{};
+        const Calls expected = on ? Calls{"<color=green>Calling :- ShowAdMobBanner </color>Bottom",
+                                          "<color=green> ShowAdMobLargeBanners </color>Top",
+                                          "<color=green>Calling :- HideAdMobBannerLarge </color>",
+                                          "<color=green>Calling :- ShowAdMobInterstial </color>",
+                                          "<color=green> Nimbo-Video </color>",
+                                          "<color=green> Nimbo Rewarded </color>"}
+                                  : Calls{};
         EXPECT_EQ(logs(), expected);
     }
 }

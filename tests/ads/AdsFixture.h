@@ -15,7 +15,7 @@
 namespace owl::test {
 
 class FakeStoreGrants : public StoreRewardGrants {
-public:
+  public:
     void GiveUnlockFullGameReward() override { count("UnlockFullGame"); }
     void GiveRemoveAdsReward() override { count("RemoveAds"); }
     void GiveUnlockAllLevelsReward() override { count("UnlockAllLevels"); }
@@ -25,7 +25,7 @@ public:
     std::map<std::string, int> grants;
     std::atomic<int> total{0};
 
-private:
+  private:
     void count(const std::string& name) {
         ++grants[name];
         ++total;
@@ -33,7 +33,7 @@ private:
 };
 
 class FakeSkipGrant : public SkipLevelRewardGrant {
-public:
+  public:
     void GiveSkipLevelReward() override { ++skips; }
     int skips = 0;
 };
@@ -53,7 +53,7 @@ inline Ad_Ids testAdIds() {
 }
 
 class AdsFixture : public ::testing::Test {
-protected:
+  protected:
     // Builds scenes 0 and 1, each with its own controller, and loads scene 0.
     void start(bool online = true, bool showDebugs = true) {
         Application::Device device;

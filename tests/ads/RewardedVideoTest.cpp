@@ -113,12 +113,18 @@ TEST_F(RewardedVideoTest, TheDispatchGrantsTheStoredNumbersRewardWhenItsSceneIsL
         bool menuLoaded, drivingLoaded;
         const char* grant;  // null: none
     } cases[] = {
-        {1, true, false, "UnlockFullGame"}, {2, true, false, "RemoveAds"},
-        {3, true, false, "UnlockAllLevels"}, {4, true, false, "UnlockBus2"},
-        {5, true, false, "UnlockBus3"},      {6, true, false, "UpgradeBus"},
-        {7, false, true, "SkipLevel"},       {7, true, false, nullptr},
-        {2, false, true, nullptr},           {0, true, true, nullptr},
-        {8, true, true, nullptr},            {-1, true, true, nullptr},
+        {1, true, false, "UnlockFullGame"},
+        {2, true, false, "RemoveAds"},
+        {3, true, false, "UnlockAllLevels"},
+        {4, true, false, "UnlockBus2"},
+        {5, true, false, "UnlockBus3"},
+        {6, true, false, "UpgradeBus"},
+        {7, false, true, "SkipLevel"},
+        {7, true, false, nullptr},
+        {2, false, true, nullptr},
+        {0, true, true, nullptr},
+        {8, true, true, nullptr},
+        {-1, true, true, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
@@ -185,9 +191,9 @@ TEST_F(RewardedVideoTest, RewardedEventsFromAnotherThreadGrantExactlyOncePerWatc
     engine->frames(2);
     ASSERT_FALSE(stalled);
     EXPECT_EQ(store.grants["RemoveAds"], kAds);
-    EXPECT_EQ(engine->linesWith({"HandleRewardBasedVideoRewarded event received for 1 coins"})
-                  .size(),
-              static_cast<std::size_t>(kAds));
+    EXPECT_EQ(
+        engine->linesWith({"HandleRewardBasedVideoRewarded event received for 1 coins"}).size(),
+        static_cast<std::size_t>(kAds));
     EXPECT_EQ(engine->linesWith({"interstitialCreate", "interstitialRewarded"}).size(),
               static_cast<std::size_t>(1 + kAds / 2));
 }

@@ -17,8 +17,13 @@ using test::TempDir;
 std::vector<std::string> traceOf(const std::vector<std::string>& extra, const std::string& script) {
     TempDir dir;
     std::ofstream(dir / "s.txt") << script;
-    std::vector<std::string> args{"--headless", "--profile", (dir / "p").string(), "--script",
-                                  (dir / "s.txt").string(), "--trace", (dir / "t.jsonl").string()};
+    std::vector<std::string> args{"--headless",
+                                  "--profile",
+                                  (dir / "p").string(),
+                                  "--script",
+                                  (dir / "s.txt").string(),
+                                  "--trace",
+                                  (dir / "t.jsonl").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     auto run = runOwlroute(args);
     EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -22,15 +22,17 @@ TEST(AdsConfigTest, DamageNamesTheFileAndTheField) {
     std::ifstream in(AdsConfig::defaultPath());
     const nlohmann::json good = nlohmann::json::parse(in);
     const struct {
-        std::string pointer;  // the field to break
+        std::string pointer;   // the field to break
         nlohmann::json value;  // null: remove it
         std::string message;
     } cases[] = {
         {"/Ad_Ids/nimboId", nullptr, "ads.json: field \"Ad_Ids.nimboId\" is missing"},
         {"/Ad_Ids/interstitialMainId", 5, "field \"Ad_Ids.interstitialMainId\" must be a string"},
-        {"/Ad_Ids/largeBannerPosition", "Middle", "field \"Ad_Ids.largeBannerPosition\" must be one of"},
+        {"/Ad_Ids/largeBannerPosition", "Middle",
+         "field \"Ad_Ids.largeBannerPosition\" must be one of"},
         {"/showDebugs", "yes", "field \"showDebugs\" must be true or false"},
-        {"/simulated/admob/rewardedVideo", nullptr, "field \"simulated.admob.rewardedVideo\" is missing"},
+        {"/simulated/admob/rewardedVideo", nullptr,
+         "field \"simulated.admob.rewardedVideo\" is missing"},
         {"/simulated/nimbo/default/fillRate", 1.5,
          "field \"simulated.nimbo.default.fillRate\" must be a number from 0 to 1"},
         {"/simulated/admob/interstitialGame/showSeconds", "long",
