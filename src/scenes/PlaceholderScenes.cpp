@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Animator.h"
+#include "ads/AdsController.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -14,6 +15,7 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "scenes/DemoCruise.h"
+#include "scenes/AdsConfig.h"
 #include "shell/Prefs.h"
 
 namespace owl {
@@ -139,7 +141,14 @@ void buttonLabel(SceneObject& button, const std::string& text) {
     button.addChild("label").addComponent<Text>(text).fontSize = 44;
 }
 
-void buildPlaceholder(Engine& engine, int index, const char* title) {
+void addAdsController(Engine& engine, const AdsConfig& ads) {
+    auto& controller = engine.createObject("AdsController").addComponent<AdsController>();
+    controller.adIds = ads.adIds;
+    controller.showDebugs = ads.showDebugs;
+}
+
+void buildPlaceholder(Engine& engine, int index, const char* title, const AdsConfig& ads) {
+    addAdsController(engine, ads);
     buildStreet(engine);
     SceneObject& bus = buildBus(engine, index == 2);
     if (index == 2) {
@@ -214,10 +223,10 @@ void buildPlaceholder(Engine& engine, int index, const char* title) {
 
 }  // namespace
 
-void addPlaceholderScenes(SceneRegistry& registry) {
-    registry.add(0, [](Engine& e) { buildPlaceholder(e, 0, "OWL ROUTE"); });
-    registry.add(1, [](Engine& e) { buildPlaceholder(e, 1, "MENU"); });
-    registry.add(2, [](Engine& e) { buildPlaceholder(e, 2, "DRIVING"); });
+void addPlaceholderScenes(SceneRegistry& registry, const AdsConfig& ads) {
+    registry.add(0, [ads](Engine& e) { buildPlaceholder(e, 0, "OWL ROUTE", ads); });
+    registry.add(1, [ads](Engine& e) { buildPlaceholder(e, 1, "MENU", ads); });
+    registry.add(2, [ads](Engine& e) { buildPlaceholder(e, 2, "DRIVING", ads); });
 }
 
 }  // namespace owl

@@ -12,6 +12,7 @@
 
 #include "platform/RectLayout.h"
 #include "platform/UiLayout.h"
+#include "scenes/AdsConfig.h"
 #include "scenes/GameScenes.h"
 #include "support/TempDir.h"
 #include "platform/Engine.h"
@@ -67,7 +68,7 @@ TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheTitleWhereItsLayoutSaysUnderXvf
 
     // The title text is drawn inside its layout rect: bright warm pixels there, few outside.
     EngineConfig config;
-    config.scenes = gameScenes();
+    config.scenes = gameScenes(AdsConfig{});
     Engine engine(std::move(config));
     ASSERT_TRUE(engine.startScene(2));
     const auto elements = UiLayout::layout(engine, 1280, 720);
