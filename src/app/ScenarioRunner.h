@@ -40,6 +40,7 @@ public:
 private:
     void click(const ScriptCommand& command);
     void slide(const ScriptCommand& command);
+    void ad(const ScriptCommand& command);
 
     Engine& engine_;
     std::map<std::string, Handler> handlers_;
