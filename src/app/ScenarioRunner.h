@@ -41,6 +41,8 @@ private:
     void click(const ScriptCommand& command);
     void slide(const ScriptCommand& command);
     void ad(const ScriptCommand& command);
+    // Holds throttle and steering for the given game time, then releases them.
+    void drive(const ScriptCommand& command);
 
     Engine& engine_;
     std::map<std::string, Handler> handlers_;
