@@ -10,6 +10,7 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/SqlitePrefBackend.h"
 #include "scenes/AdsConfig.h"
+#include "scenes/UiLayout.h"
 #include "scenes/GameScenes.h"
 
 namespace owl {
@@ -62,6 +63,11 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         return 2;
     }
     ads.config.networks.backend = options.ads;
+    const UiLayout::Loaded ui = UiLayout::load(UiLayout::defaultPath());
+    if (!ui.error.empty()) {
+        err << "owlroute: " << ui.error << '\n';
+        return 2;
+    }
     std::ofstream traceFile;
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::trunc);
@@ -78,7 +84,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     config.device = {options.screenWidth, options.screenHeight, options.systemMemoryMB,
                      options.network};
     config.prefs = std::move(opened.backend);
-    config.scenes = gameScenes(ads.config);
+    config.scenes = gameScenes(ads.config, ui.layout);
     config.ads = ads.config.networks;
     config.seed = options.seed;
     config.refreshRate = options.refreshRate;

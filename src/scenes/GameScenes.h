@@ -5,8 +5,9 @@
 namespace owl {
 
 struct AdsConfig;
+struct UiLayout;
 
-// `ads` fills every scene's ad controller.
-SceneRegistry gameScenes(const AdsConfig& ads);
+// `ads` fills every scene's ad controller; `ui` lays out the splash and menu scenes.
+SceneRegistry gameScenes(const AdsConfig& ads, const UiLayout& ui);
 
 }  // namespace owl
