@@ -10,6 +10,7 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/SqlitePrefBackend.h"
 #include "scenes/AdsConfig.h"
+#include "scenes/UiLayoutFile.h"
 #include "scenes/GameScenes.h"
 
 namespace owl {
@@ -63,6 +64,11 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         return 2;
     }
     ads.config.networks.backend = options.ads;
+    const UiLayoutFile::Loaded ui = UiLayoutFile::load(UiLayoutFile::defaultPath());
+    if (!ui.error.empty()) {
+        err << "owlroute: " << ui.error << '\n';
+        return 2;
+    }
     std::ofstream traceFile;
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::trunc);
@@ -84,7 +90,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         config.device.screenHeight = options.windowHeight;
     }
     config.prefs = std::move(opened.backend);
-    config.scenes = gameScenes(ads.config);
+    config.scenes = gameScenes(ads.config, ui.layout);
     config.ads = ads.config.networks;
     config.seed = options.seed;
     config.refreshRate = options.refreshRate;

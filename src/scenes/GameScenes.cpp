@@ -1,11 +1,17 @@
 #include "scenes/GameScenes.h"
 
+#include "scenes/AdsConfig.h"
+#include "scenes/MenuScene.h"
 #include "scenes/PlaceholderScenes.h"
+#include "scenes/SplashScene.h"
+#include "scenes/UiLayoutFile.h"
 
 namespace owl {
 
-SceneRegistry gameScenes(const AdsConfig& ads) {
+SceneRegistry gameScenes(const AdsConfig& ads, const UiLayoutFile& ui) {
     SceneRegistry registry;
+    registry.add(0, [ads, ui](Engine& e) { buildSplashScene(e, ads, ui); });
+    registry.add(1, [ads, ui](Engine& e) { buildMenuScene(e, ads, ui); });
     addPlaceholderScenes(registry, ads);
     return registry;
 }

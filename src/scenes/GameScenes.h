@@ -5,8 +5,9 @@
 namespace owl {
 
 struct AdsConfig;
+struct UiLayoutFile;
 
-// `ads` fills every scene's ad controller.
-SceneRegistry gameScenes(const AdsConfig& ads);
+// `ads` fills every scene's ad controller; `ui` lays out the splash and menu scenes.
+SceneRegistry gameScenes(const AdsConfig& ads, const UiLayoutFile& ui);
 
 }  // namespace owl

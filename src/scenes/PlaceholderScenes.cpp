@@ -224,8 +224,6 @@ void buildPlaceholder(Engine& engine, int index, const char* title, const AdsCon
 }  // namespace
 
 void addPlaceholderScenes(SceneRegistry& registry, const AdsConfig& ads) {
-    registry.add(0, [ads](Engine& e) { buildPlaceholder(e, 0, "OWL ROUTE", ads); });
-    registry.add(1, [ads](Engine& e) { buildPlaceholder(e, 1, "MENU", ads); });
     registry.add(2, [ads](Engine& e) { buildPlaceholder(e, 2, "DRIVING", ads); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in scenes for the splash, menu and driving scenes until the real ones are built: a
-// title, buttons to move between them and to quit.
+// A stand-in for the driving scene until the real one is built: a title, buttons to move
+// to the other scenes and to quit.
 namespace owl {
 
 class SceneRegistry;

@@ -14,6 +14,7 @@
 #include "platform/UiLayout.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/GameScenes.h"
+#include "scenes/UiLayoutFile.h"
 #include "support/TempDir.h"
 #include "platform/Engine.h"
 
@@ -68,7 +69,7 @@ TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheTitleWhereItsLayoutSaysUnderXvf
 
     // The title text is drawn inside its layout rect: bright warm pixels there, few outside.
     EngineConfig config;
-    config.scenes = gameScenes(AdsConfig{});
+    config.scenes = gameScenes(AdsConfig{}, UiLayoutFile::load(UiLayoutFile::defaultPath()).layout);
     Engine engine(std::move(config));
     ASSERT_TRUE(engine.startScene(2));
     const auto elements = UiLayout::layout(engine, 1280, 720);

@@ -1,0 +1,56 @@
+#include "menu/LevelManager.h"
+
+#include <algorithm>
+
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Scrollbar.h"
+#include "shell/PrefKeys.h"
+
+namespace owl {
+
+LevelManager* LevelManager::instance = nullptr;
+
+LevelManager::~LevelManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void LevelManager::onLoad() { instance = this; }
+
+void LevelManager::remapReferences(const CloneMap& map) {
+    for (SceneObject*& lock : allLevelsLock) lock = map.map(lock);
+    for (SceneObject*& mark : successEffect) mark = map.map(mark);
+    scrollbar = map.mapComponent(scrollbar);
+}
+
+void LevelManager::ActiveUnlockLevels() {
+    // Only an altered store holds a value outside 0..14; it must not index past the lists, and
+    // the first level is always open.
+    const int stored = engine().prefs().getInt(keys::UnlockLevel);
+    const int last = static_cast<int>(allLevelsLock.size()) - 1;
+    lastUnlockLvl = std::clamp(stored, 0, std::max(last, 0));
+    for (int i = 0; i <= lastUnlockLvl && i <= last; ++i) {
+        SceneObject* lock = allLevelsLock[static_cast<std::size_t>(i)];
+        if (!lock) continue;
+        lock->setActive(false);
+        if (SceneObject* button = lock->parent())
+            if (auto* b = button->getComponent<Button>()) b->setInteractable(true);
+    }
+    SetLevelSuccessEffect();
+}
+
+void LevelManager::SetLevelSuccessEffect() {
+    const PreferenceStore& store = engine().prefs();
+    for (std::size_t i = 0; i < allLevelsLock.size() && i < successEffect.size(); ++i) {
+        if (!successEffect[i]) continue;
+        successEffect[i]->setActive(store.getInt(levelFinishedKey(static_cast<int>(i)), 0) == 1);
+    }
+    SetScrollValue();
+}
+
+void LevelManager::SetScrollValue() {
+    const auto index = static_cast<std::size_t>(lastUnlockLvl);
+    if (scrollbar && index < scrollValue.size()) scrollbar->setValue(scrollValue[index]);
+}
+
+}  // namespace owl

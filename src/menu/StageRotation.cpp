@@ -1,0 +1,9 @@
+#include "menu/StageRotation.h"
+
+#include "platform/SceneObject.h"
+
+namespace owl {
+
+void StageRotation::onFrame() { object().rotateLocalEuler(0.0f, 0.0f, 0.2f); }
+
+}  // namespace owl

@@ -1,0 +1,189 @@
+#include "menu/UIManager.h"
+
+#include <algorithm>
+
+#include "ads/AdsController.h"
+#include "menu/LevelManager.h"
+#include "menu/UISoundController.h"
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Slider.h"
+#include "shell/PrefKeys.h"
+
+namespace owl {
+
+UIManager* UIManager::instance = nullptr;
+
+UIManager::~UIManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIManager::onLoad() {
+    instance = this;
+    StoreRewardGrants::registerGrants(this);
+}
+
+void UIManager::onStart() {
+    // Only an altered store holds a bus past the lists; the garage then opens on the nearest.
+    const int last = std::max(static_cast<int>(buses.size()) - 1, 0);
+    busIndex = std::clamp(engine().prefs().getInt(keys::SelectedBus, 0), 0, last);
+    showPanel(mainMenu);
+    if (AdsController* a = ads()) a->Show_SmallBanner();
+}
+
+void UIManager::onFrame() {
+    if (!engine().app().reachable() && connectivityMenu && !connectivityMenu->activeSelf())
+        connectivityMenu->setActive(true);
+}
+
+// ---------------------------------------------------------------- helpers
+
+void UIManager::playState(SceneObject* panel, const char* state) {
+    if (!panel) return;
+    if (auto* animator = panel->getComponent<Animator>()) animator->play(state);
+}
+
+void UIManager::showPanel(SceneObject* panel) {
+    if (!panel) return;
+    panel->setActive(true);
+    playState(panel, "Menu On");
+}
+
+void UIManager::hidePanel(SceneObject* panel) { playState(panel, "Menu Off"); }
+
+AdsController* UIManager::ads() { return AdsController::Instance(); }
+
+void UIManager::setSliderValue(SceneObject* slider, float value) {
+    if (!slider) return;
+    if (auto* s = slider->getComponent<Slider>()) s->setValue(value);
+}
+
+// ---------------------------------------------------------------- exit and settings
+
+void UIManager::OpenExitMenu() {
+    showPanel(exitMenu);
+    playState(mainMenu, "Menu Off");
+    UISoundController::playClick();
+    if (AdsController* a = ads()) a->Hide_SmallBanner();
+    startRoutine(ShowLargeBanner());
+}
+
+void UIManager::ExitMenuNoButton() {
+    playState(mainMenu, "Menu On");
+    hidePanel(exitMenu);
+    UISoundController::playClick();
+    if (AdsController* a = ads()) a->Hide_LargeBanner();
+    startRoutine(ShowSmallBanner());
+}
+
+void UIManager::ExitMenuYesButton() {
+    UISoundController::playClick();
+    engine().app().quit();
+}
+
+void UIManager::SettingsButton() {
+    showPanel(settingsMenu);
+    playState(mainMenu, "Menu Off");
+    const PreferenceStore& store = engine().prefs();
+    setSliderValue(musicSlider, store.getFloat(keys::MusicVolume, 1.0f));
+    setSliderValue(SFXSlider, store.getFloat(keys::SFXVolume, 1.0f));
+    UISoundController::playClick();
+    if (AdsController* a = ads()) a->Nimbo_InterstitialMain_Ad();
+    if (AdsController* a = ads()) a->Hide_SmallBanner();
+    startRoutine(ShowLargeBanner());
+}
+
+void UIManager::SettingsMenuBackButton() {
+    playState(mainMenu, "Menu On");
+    hidePanel(settingsMenu);
+    UISoundController::playClick();
+    if (AdsController* a = ads()) a->Hide_LargeBanner();
+    startRoutine(ShowSmallBanner());
+}
+
+void UIManager::SettingsMeunResetButton() {
+    PreferenceStore& store = engine().prefs();
+    store.setFloat(keys::SFXVolume, 1.0f);
+    store.setFloat(keys::MusicVolume, 1.0f);
+    if (UISoundController* sounds = UISoundController::instance) {
+        sounds->OnSoundVolumeChange();
+        sounds->OnMusicVolumeChange();
+    }
+    setSliderValue(SFXSlider, 1.0f);
+    setSliderValue(musicSlider, 1.0f);
+    UISoundController::playClick();
+}
+
+void UIManager::OnSFXVolumeChange() {
+    auto* slider = SFXSlider ? SFXSlider->getComponent<Slider>() : nullptr;
+    if (!slider) return;
+    engine().prefs().setFloat(keys::SFXVolume, slider->value());
+    if (UISoundController::instance) UISoundController::instance->OnSoundVolumeChange();
+}
+
+void UIManager::OnMusicVolumeChange() {
+    auto* slider = musicSlider ? musicSlider->getComponent<Slider>() : nullptr;
+    if (!slider) return;
+    engine().prefs().setFloat(keys::MusicVolume, slider->value());
+    if (UISoundController::instance) UISoundController::instance->OnMusicVolumeChange();
+}
+
+void UIManager::LevelMenuBackButton() {
+    playState(mainMenu, "Menu On");
+    hidePanel(levelsMenu);
+    UISoundController::playClick();
+}
+
+void UIManager::StoreMenuBackButton() {
+    playState(mainMenu, "Menu On");
+    hidePanel(storeMenu);
+    UISoundController::playClick();
+}
+
+TimedRoutine UIManager::ShowLargeBanner() {
+    co_await waitGameSeconds(0.7);
+    if (AdsController* a = ads()) a->Show_LargeBanner();
+}
+
+TimedRoutine UIManager::ShowSmallBanner() {
+    co_await waitGameSeconds(0.7);
+    if (AdsController* a = ads()) a->Show_SmallBanner();
+}
+
+// ---------------------------------------------------------------- level selection
+
+void UIManager::SelectLevelButton() {
+    // The panel is active before LevelManager is used, so one inside it has loaded by then.
+    showPanel(levelsMenu);
+    playState(mainMenu, "Menu Off");
+    if (LevelManager* levels = LevelManager::instance) {
+        for (SceneObject* lock : levels->allLevelsLock) {
+            if (!lock) continue;
+            lock->setActive(true);
+            if (SceneObject* button = lock->parent())
+                if (auto* b = button->getComponent<Button>()) b->setInteractable(false);
+        }
+        levels->ActiveUnlockLevels();
+    }
+    UISoundController::playClick();
+}
+
+void UIManager::LevelMenuNextButton(int level) {
+    engine().prefs().setInt(keys::SelectedLevel, level);
+    if (loadingScreen) loadingScreen->setActive(true);
+    startRoutine(StartGame());
+    if (UISoundController* sounds = UISoundController::instance)
+        if (sounds->engineStart) sounds->engineStart->play();
+}
+
+TimedRoutine UIManager::StartGame() {
+    co_await waitRealSeconds(1.0);
+    if (AdsController* a = ads()) a->Nimbo_InterstitialMain_Ad();
+    co_await waitRealSeconds(3.0);
+    if (AdsController* a = ads()) a->Hide_SmallBanner();
+    engine().loadScene(2);
+}
+
+}  // namespace owl

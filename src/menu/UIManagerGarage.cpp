@@ -1,0 +1,147 @@
+// The garage: browsing the three buses, their locks and the tuning each one shows and writes
+// into its template.
+#include "menu/BusTuningTable.h"
+#include "menu/UIManager.h"
+#include "menu/UISoundController.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/PhysicsBody.h"
+#include "platform/Text.h"
+#include "platform/VehicleController.h"
+#include "shell/PrefKeys.h"
+
+namespace owl {
+
+namespace {
+
+SceneObject* entry(const std::vector<SceneObject*>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<std::size_t>(index)];
+}
+
+void setActive(SceneObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+
+void setInteractable(SceneObject* object, bool interactable) {
+    if (!object) return;
+    if (auto* button = object->getComponent<Button>()) button->setInteractable(interactable);
+}
+
+void setText(SceneObject* object, std::string text) {
+    if (!object) return;
+    if (auto* t = object->getComponent<Text>()) t->setText(std::move(text));
+}
+
+void setFill(SceneObject* object, float fill) {
+    if (!object) return;
+    if (auto* image = object->getComponent<Image>()) image->setFillAmount(fill);
+}
+
+}  // namespace
+
+SceneObject* UIManager::displayModel(int index) const { return entry(buses, index); }
+
+bool UIManager::selectable(int bus) const {
+    return bus == 0 || engine().prefs().getInt(busLockKey(bus + 1), 1) == 0;
+}
+
+void UIManager::GarageButton() {
+    setActive(BG, false);
+    setActive(garage, true);
+    setActive(displayModel(busIndex), true);
+    showPanel(garageMenu);
+    playState(mainMenu, "Menu Off");
+    setActive(busUpgradeButton, true);
+    selectionStep();
+    arrowStep();
+    busLockStep(2, bus2Lock, bus2UnlockButton);
+    busLockStep(3, bus3Lock, bus3UnlockButton);
+    tuningStep();
+    UISoundController::playClick();
+}
+
+void UIManager::ChangeBus(int button) {
+    setActive(busUpgradeButton, true);
+    if (button == 0 || button == 1) {
+        // The arrow at each end is not interactable, so the index stays on the stage.
+        setActive(displayModel(busIndex), false);
+        busIndex += button == 0 ? -1 : 1;
+        setActive(displayModel(busIndex), true);
+    }
+    selectionStep();
+    busLockStep(2, bus2Lock, bus2UnlockButton);
+    busLockStep(3, bus3Lock, bus3UnlockButton);
+    tuningStep();
+    arrowStep();
+    UISoundController::playClick();
+}
+
+void UIManager::GarageMenuBackButton() {
+    setActive(BG, true);
+    playState(mainMenu, "Menu On");
+    hidePanel(garageMenu);
+    setActive(garage, false);
+    UISoundController::playClick();
+}
+
+void UIManager::selectionStep() {
+    const int lock = engine().prefs().getInt(busLockKey(busIndex + 1), 1);
+    if (lock != 0 && busIndex != 0)
+        setActive(busUpgradeButton, false);
+    else
+        engine().prefs().setInt(keys::SelectedBus, busIndex);
+}
+
+void UIManager::arrowStep() {
+    if (busIndex < 1) {
+        setInteractable(previousBusButton, false);
+    } else if (busIndex < static_cast<int>(buses.size()) - 1) {
+        setInteractable(nextBusButton, true);
+        setInteractable(previousBusButton, true);
+    } else {
+        setInteractable(nextBusButton, false);
+    }
+}
+
+void UIManager::busLockStep(int busNumber, SceneObject* padlock, SceneObject* unlockButton) {
+    const PreferenceStore& store = engine().prefs();
+    const SceneObject* model = displayModel(busNumber - 1);
+    if (store.getInt(busLockKey(busNumber), 1) == 1 && model && model->activeSelf()) {
+        setActive(padlock, true);
+        setActive(unlockButton, true);
+        const bool second = busNumber == 2;
+        const int counter =
+            store.getInt(second ? keys::UnlockBus2AdCounter : keys::UnlockBus3AdCounter, 0);
+        setText(entry(garageMenuAdCounters, busNumber - 1),
+                std::to_string(counter) + (second ? "/15" : "/20"));
+    } else {
+        setActive(padlock, false);
+        setActive(unlockButton, false);
+    }
+}
+
+void UIManager::tuningStep() {
+    if (busIndex < 0 || busIndex >= BusTuningTable::kBuses) return;
+    applyTuning(busIndex, engine().prefs().getInt(busUpgradedKey(busIndex + 1), 0));
+}
+
+bool UIManager::applyTuning(int bus, int level) {
+    const auto row = BusTuningTable::row(bus, level);
+    if (!row) return false;
+    if (level == 1 || level == 2)
+        setText(entry(garageMenuAdCounters, 0), std::to_string(level) + "/3");
+    if (SceneObject* busTemplate = entry(busPrefabs, bus)) {
+        if (auto* body = busTemplate->getComponent<PhysicsBody>()) body->angularDrag = row->angularDrag;
+        if (auto* vehicle = busTemplate->getComponent<VehicleController>())
+            vehicle->engineTorque = row->engineTorque;
+    }
+    setFill(axleSlider, row->axleBar);
+    setFill(engineSlider, row->engineBar);
+    setFill(brakeSlider, row->brakeBar);
+    if (level == BusTuningTable::kTopLevel) setActive(busUpgradeButton, false);
+    return true;
+}
+
+}  // namespace owl

@@ -1,0 +1,44 @@
+#include "menu/UISoundController.h"
+
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "shell/PrefKeys.h"
+
+namespace owl {
+
+UISoundController* UISoundController::instance = nullptr;
+
+UISoundController::~UISoundController() {
+    if (instance == this) instance = nullptr;
+}
+
+void UISoundController::onStart() {
+    instance = this;
+    OnSoundVolumeChange();
+    OnMusicVolumeChange();
+}
+
+void UISoundController::remapReferences(const CloneMap& map) {
+    BGMusic = map.mapComponent(BGMusic);
+    click = map.mapComponent(click);
+    engineStart = map.mapComponent(engineStart);
+}
+
+void UISoundController::OnSoundVolumeChange() {
+    const PreferenceStore& store = engine().prefs();
+    if (click) click->setVolume(store.getFloat(keys::SFXVolume, 1.0f) * 0.5f);
+    if (engineStart) engineStart->setVolume(store.getFloat(keys::SFXVolume, 1.0f) * 0.5f);
+}
+
+void UISoundController::OnMusicVolumeChange() {
+    // Absent when the menu scene was opened without the splash scene before it.
+    SceneObject* music = engine().find("BG Audio Source");
+    AudioSource* source = music ? music->getComponent<AudioSource>() : nullptr;
+    if (source) source->setVolume(engine().prefs().getFloat(keys::MusicVolume, 1.0f) * 0.1f);
+}
+
+void UISoundController::playClick() {
+    if (instance && instance->click) instance->click->play();
+}
+
+}  // namespace owl

@@ -1,0 +1,24 @@
+#include "scenes/SurvivingObjects.h"
+
+#include "ads/AdsController.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "scenes/AdsConfig.h"
+#include "shell/BGMusicSingleton.h"
+
+namespace owl {
+
+void addAdsControllerObject(Engine& engine, const AdsConfig& ads) {
+    auto& controller = engine.createObject("AdsController").addComponent<AdsController>();
+    controller.adIds = ads.adIds;
+    controller.showDebugs = ads.showDebugs;
+}
+
+void addBackgroundMusicObject(Engine& engine) {
+    SceneObject& music = engine.createObject("BG Audio Source");
+    // First, so that a copy removes itself before its music can start.
+    music.addComponent<BGMusicSingleton>();
+    music.addComponent<AudioSource>("music", true, true);
+}
+
+}  // namespace owl

@@ -1,0 +1,58 @@
+#include "scenes/UiBuilder.h"
+
+#include <cstdlib>
+
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/RectLayout.h"
+#include "platform/Scrollbar.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+
+namespace owl {
+
+void UiBuilder::build(const std::vector<UiNode>& nodes) {
+    for (const UiNode& node : nodes) build(node, engine_.createObject(node.name));
+}
+
+void UiBuilder::build(const UiNode& node, SceneObject& object) {
+    named_[node.name] = &object;
+    object.setActive(node.active);
+    if (node.hasRect) object.addComponent<RectLayout>(node.anchor, node.offset, node.size);
+    if (node.image) {
+        auto& image = object.addComponent<Image>(*node.image);
+        if (node.fill) image.setFillAmount(*node.fill);
+    }
+    if (node.text) object.addComponent<Text>(*node.text).fontSize = node.fontSize;
+    if (node.animator) object.addComponent<Animator>();
+    if (node.scrollbar) object.addComponent<Scrollbar>();
+    if (node.button)
+        object.addComponent<Button>(*node.button, binder_(*node.button, node.argument),
+                                    node.argument);
+    if (node.slider) {
+        auto& slider = object.addComponent<Slider>((*node.slider)[0], (*node.slider)[1],
+                                                   (*node.slider)[2]);
+        if (node.onChange) {
+            auto changed = binder_(*node.onChange, std::nullopt);
+            slider.onValueChanged([changed](float) { changed(); });
+        }
+    }
+    for (const UiNode& child : node.children) build(child, object.addChild(child.name));
+}
+
+SceneObject& UiBuilder::operator[](const std::string& name) const {
+    const auto it = named_.find(name);
+    // The file's check guarantees every name the scene asks for.
+    if (it == named_.end()) std::abort();
+    return *it->second;
+}
+
+std::vector<SceneObject*> UiBuilder::list(const std::string& field, int count) const {
+    std::vector<SceneObject*> out;
+    for (int i = 0; i < count; ++i) out.push_back(&(*this)[field + std::to_string(i)]);
+    return out;
+}
+
+}  // namespace owl

@@ -1,0 +1,22 @@
+#include "shell/BGMusicSingleton.h"
+
+#include "platform/Engine.h"
+
+namespace owl {
+
+BGMusicSingleton* BGMusicSingleton::instance = nullptr;
+
+BGMusicSingleton::~BGMusicSingleton() {
+    if (instance == this) instance = nullptr;
+}
+
+void BGMusicSingleton::onLoad() {
+    if (instance) {
+        engine().destroy(object());
+        return;
+    }
+    engine().keepAcrossLoads(object());
+    instance = this;
+}
+
+}  // namespace owl

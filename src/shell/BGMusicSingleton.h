@@ -1,0 +1,19 @@
+#pragma once
+// Keeps exactly one background-music object ("BG Audio Source", which also carries the music
+// player) alive across scene loads: the first copy survives, later copies remove themselves
+// before their music can start. Add it before the object's AudioSource.
+#include "platform/Component.h"
+
+namespace owl {
+
+class BGMusicSingleton : public ComponentOf<BGMusicSingleton> {
+public:
+    // The component on the surviving background-music object.
+    static BGMusicSingleton* instance;
+
+    ~BGMusicSingleton() override;
+
+    void onLoad() override;
+};
+
+}  // namespace owl

@@ -1,0 +1,24 @@
+#include "shell/LoadingScreen.h"
+
+#include "platform/SceneObject.h"
+#include "platform/Text.h"
+
+namespace owl {
+
+void LoadingScreen::onStart() { startRoutine(PlayTextAnimation()); }
+
+void LoadingScreen::remapReferences(const CloneMap& map) {
+    loadingText_ = map.mapComponent(loadingText_);
+}
+
+TimedRoutine LoadingScreen::PlayTextAnimation() {
+    static constexpr const char* kFrames[] = {"LOADING.", "LOADING..", "LOADING..."};
+    while (object().activeInHierarchy()) {
+        for (const char* frame : kFrames) {
+            if (loadingText_) loadingText_->setText(frame);
+            co_await waitGameSeconds(0.2);
+        }
+    }
+}
+
+}  // namespace owl

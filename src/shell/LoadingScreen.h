@@ -1,0 +1,22 @@
+#pragma once
+// The animated "LOADING." text of a loading overlay; it starts when the overlay is first shown
+// and runs until its object is hidden or the scene changes.
+#include "platform/Component.h"
+
+namespace owl {
+
+class Text;
+
+class LoadingScreen : public ComponentOf<LoadingScreen> {
+public:
+    explicit LoadingScreen(Text* loadingText = nullptr) : loadingText_(loadingText) {}
+
+    void onStart() override;
+    void remapReferences(const CloneMap& map) override;
+
+private:
+    TimedRoutine PlayTextAnimation();
+    Text* loadingText_;
+};
+
+}  // namespace owl

@@ -1,0 +1,14 @@
+#include "shell/SplashManager.h"
+
+#include "platform/Engine.h"
+
+namespace owl {
+
+void SplashManager::onStart() { startRoutine(LoadGame()); }
+
+TimedRoutine SplashManager::LoadGame() {
+    co_await waitGameSeconds(3.0);
+    engine().loadScene(1);
+}
+
+}  // namespace owl
