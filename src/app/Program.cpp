@@ -7,6 +7,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "platform/Engine.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/SqlitePrefBackend.h"
 #include "scenes/GameScenes.h"
 
@@ -83,6 +84,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
             engine.prefs().setInt(pref.key, pref.intValue);
     }
 
+    engine.setPhysics(std::make_unique<PhysicsWorld>(engine));
     if (!engine.startScene(options.scene)) {
         err << "owlroute: there is no scene with build index " << options.scene << '\n';
         return 2;

@@ -19,6 +19,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine) {
                                           ? NetworkReachability::ViaLocalAreaNetwork
                                           : NetworkReachability::NotReachable);
     });
+    setCommand("drive", [this](const ScriptCommand& c) { drive(c); });
     setCommand("quit", [this](const ScriptCommand&) { engine_.app().quit(); });
 }
 
@@ -88,6 +89,16 @@ void ScenarioRunner::click(const ScriptCommand& command) {
         return;
     }
     target->press();
+}
+
+void ScenarioRunner::drive(const ScriptCommand& command) {
+    DrivingInput& input = engine_.drivingInput();
+    input.throttle = static_cast<float>(std::strtod(command.args[0].c_str(), nullptr));
+    input.steer = static_cast<float>(std::strtod(command.args[1].c_str(), nullptr));
+    input.brake = false;
+    runSeconds(std::strtod(command.args[2].c_str(), nullptr));
+    // Let go of everything, as a player lifting their hands.
+    input = DrivingInput{};
 }
 
 void ScenarioRunner::slide(const ScriptCommand& command) {

@@ -40,6 +40,8 @@ public:
 private:
     void click(const ScriptCommand& command);
     void slide(const ScriptCommand& command);
+    // Holds throttle and steering for the given game time, then releases them.
+    void drive(const ScriptCommand& command);
 
     Engine& engine_;
     std::map<std::string, Handler> handlers_;

@@ -61,6 +61,11 @@ const std::map<std::string, CommandShape>& shapes() {
                                     ? ""
                                     : "expected online or offline";
                      }}},
+        {"drive", {3, 3, "drive THROTTLE STEER SECONDS", [](const auto& a) {
+                       if (!isNumber(a[0], -1, 1)) return "THROTTLE must be a number from -1 to 1";
+                       if (!isNumber(a[1], -1, 1)) return "STEER must be a number from -1 to 1";
+                       return isNumber(a[2], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
+                   }}},
         {"quit", {0, 0, "quit", [](const auto&) { return std::string(); }}},
     };
     return table;
