@@ -59,7 +59,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
 
     CLI::App app{"Owl Route: drive the night bus through the city's fifteen routes.", "owlroute"};
     app.set_help_flag("-h,--help", "Print this help and exit");
-    std::string profile, network = "online", screen, script, trace;
+    std::string profile, network = "online", ads = "simulated", adsConfig, screen, script, trace;
     std::vector<std::string> prefs;
     double maxSeconds = -1;
 
@@ -71,6 +71,11 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--network", network, "Network reachability the game sees")
         ->check(CLI::IsMember({"online", "offline"}))
         ->default_str("online");
+    app.add_option("--ads", ads, "Ad networks: simulated, or answered by the script")
+        ->check(CLI::IsMember({"simulated", "scripted"}))
+        ->default_str("simulated");
+    app.add_option("--ads-config", adsConfig, "Ad settings file in place of assets/ads.json")
+        ->check(CLI::ExistingFile);
     app.add_option("--scene", o.scene, "Start on this build index (0 splash, 1 menu, 2 driving)")
         ->check(CLI::Range(0, 2))
         ->default_val(0);
@@ -110,6 +115,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     o.profileDir = profile.empty() ? defaultProfileDir() : std::filesystem::path(profile);
     o.network = network == "offline" ? NetworkReachability::NotReachable
                                      : NetworkReachability::ViaLocalAreaNetwork;
+    o.ads = ads == "scripted" ? AdBackend::Scripted : AdBackend::Simulated;
+    if (!adsConfig.empty()) o.adsConfig = adsConfig;
     if (!screen.empty()) {
         const auto x = screen.find('x');
         if (x == std::string::npos || !parseInt(screen.substr(0, x), o.screenWidth) ||

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/SqlitePrefBackend.h"
+#include "scenes/AdsConfig.h"
 #include "scenes/GameScenes.h"
 
 namespace owl {
@@ -55,6 +56,12 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
             return 2;
         }
     }
+    AdsConfig::Loaded ads = AdsConfig::load(options.adsConfig.value_or(AdsConfig::defaultPath()));
+    if (!ads.error.empty()) {
+        err << "owlroute: " << ads.error << '\n';
+        return 2;
+    }
+    ads.config.networks.backend = options.ads;
     std::ofstream traceFile;
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::trunc);
@@ -71,7 +78,8 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     config.device = {options.screenWidth, options.screenHeight, options.systemMemoryMB,
                      options.network};
     config.prefs = std::move(opened.backend);
-    config.scenes = gameScenes();
+    config.scenes = gameScenes(ads.config);
+    config.ads = ads.config.networks;
     config.seed = options.seed;
     config.refreshRate = options.refreshRate;
     Engine engine(std::move(config));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdNetworkSettings.h"
 #include "platform/Application.h"
 
 namespace owl {
@@ -28,6 +29,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> trace;
     std::optional<double> maxSeconds;
+    AdBackend ads = AdBackend::Simulated;
+    std::optional<std::filesystem::path> adsConfig;  // none: assets/ads.json
     std::uint64_t seed = 1;
     int refreshRate = 60;
     bool printPrefs = false;

@@ -20,6 +20,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine) {
                                           : NetworkReachability::NotReachable);
     });
     setCommand("drive", [this](const ScriptCommand& c) { drive(c); });
+    setCommand("ad", [this](const ScriptCommand& c) { ad(c); });
     setCommand("quit", [this](const ScriptCommand&) { engine_.app().quit(); });
 }
 
@@ -114,6 +115,30 @@ void ScenarioRunner::slide(const ScriptCommand& command) {
         return;
     }
     slider->setValue(static_cast<float>(std::strtod(command.args[1].c_str(), nullptr)));
+}
+
+void ScenarioRunner::ad(const ScriptCommand& command) {
+    const auto& a = command.args;
+    std::string joined = "ad";
+    for (const auto& word : a) joined += " " + word;
+    AdNetworks& ads = engine_.ads();
+    if (ads.backend() != AdBackend::Scripted) {
+        reportError(joined + ": the ad networks are simulated (run with --ads scripted)");
+        return;
+    }
+    std::string problem;
+    if (a[0] == "nimbo" && a[1] == "ready") {
+        ads.setNimboReady(a[2] == "default" ? std::string(NimboSdk::kDefaultPlacement) : a[2],
+                          a[3] == "yes");
+    } else if (a[0] == "nimbo") {
+        problem = ads.answerNimboShow(*nimboShowResultFromName(a[2]));
+    } else if (a[1] == "load") {
+        problem = ads.answerAdmobLoad(*admobKindFromName(a[2]), a[3] == "ok");
+    } else {
+        problem = ads.raiseAdmobEvent(*admobKindFromName(a[2]), *admobEventFromName(a[3]),
+                                      a.size() == 5);
+    }
+    if (!problem.empty()) reportError(joined + ": " + problem);
 }
 
 }  // namespace owl

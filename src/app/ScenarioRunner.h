@@ -42,6 +42,7 @@ private:
     void slide(const ScriptCommand& command);
     // Holds throttle and steering for the given game time, then releases them.
     void drive(const ScriptCommand& command);
+    void ad(const ScriptCommand& command);
 
     Engine& engine_;
     std::map<std::string, Handler> handlers_;

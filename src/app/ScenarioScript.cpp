@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/AdTypes.h"
+
 namespace owl {
 
 namespace {
@@ -33,6 +35,32 @@ bool isInteger(const std::string& text) {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string checkAdCommand(const std::vector<std::string>& a) {
+    auto isKind = [](const std::string& k) { return admobKindFromName(k).has_value(); };
+    const std::string kinds =
+        "KIND must be largeBanner, interstitialMain, interstitialGame, interstitialRewarded or "
+        "rewardedVideo";
+    if (a[0] == "nimbo" && a.size() == 4 && a[1] == "ready")
+        return a[3] == "yes" || a[3] == "no" ? "" : "expected \"ad nimbo ready PLACEMENT yes|no\"";
+    if (a[0] == "nimbo" && a.size() == 3 && a[1] == "result")
+        return nimboShowResultFromName(a[2]) ? ""
+                                             : "expected \"ad nimbo result finished|skipped|failed\"";
+    if (a[0] == "admob" && a.size() == 4 && a[1] == "load") {
+        if (!isKind(a[2])) return kinds;
+        return a[3] == "ok" || a[3] == "fail" ? "" : "expected \"ad admob load KIND ok|fail\"";
+    }
+    if (a[0] == "admob" && (a.size() == 4 || a.size() == 5) && a[1] == "event") {
+        if (!isKind(a[2])) return kinds;
+        const auto event = admobEventFromName(a[3]);
+        if (!event || *event == AdmobEvent::Started)
+            return "EVENT must be opening, closed, rewarded or left";
+        return a.size() == 4 || a[4] == "thread" ? "" : "expected \"thread\" or nothing after EVENT";
+    }
+    return "expected \"ad nimbo ready PLACEMENT yes|no\", \"ad nimbo result "
+           "finished|skipped|failed\", \"ad admob load KIND ok|fail\" or \"ad admob event KIND "
+           "opening|closed|rewarded|left [thread]\"";
 }
 
 // What a command accepts: its argument count and a check that names the problem.
@@ -66,6 +94,7 @@ const std::map<std::string, CommandShape>& shapes() {
                        if (!isNumber(a[1], -1, 1)) return "STEER must be a number from -1 to 1";
                        return isNumber(a[2], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
                    }}},
+        {"ad", {3, 5, "ad nimbo|admob ...", checkAdCommand}},
         {"quit", {0, 0, "quit", [](const auto&) { return std::string(); }}},
     };
     return table;

@@ -5,6 +5,7 @@
 #include "driving/NumberFormat.h"
 #include "driving/Panels.h"
 #include "platform/Engine.h"
+#include "platform/Slider.h"
 #include "platform/Text.h"
 #include "shell/PrefKeys.h"
 

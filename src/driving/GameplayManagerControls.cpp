@@ -5,6 +5,9 @@
 #include "driving/GameplaySoundController.h"
 #include "driving/Panels.h"
 #include "platform/AudioSource.h"
+#include "platform/ChaseCamera.h"
+#include "platform/DrivingControls.h"
+#include "platform/SteeringWheel.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsBody.h"
 #include "platform/Slider.h"
@@ -156,8 +159,16 @@ void GameplayManager::ExitGame() {
     engine().app().quit();
 }
 
-void GameplayManager::resetBrakeButton() {}
+void GameplayManager::resetBrakeButton() {
+    DrivingControls* controls = DrivingControls::instance;
+    if (controls && controls->steeringWheel &&
+        controls->steeringWheel->object().activeInHierarchy())
+        controls->resetBrakeButton();
+}
 
-void GameplayManager::cameraBackOnBus() {}
+void GameplayManager::cameraBackOnBus() {
+    if (ChaseCamera::instance && Bus::instance)
+        ChaseCamera::instance->setTarget(&Bus::instance->object());
+}
 
 }  // namespace owl

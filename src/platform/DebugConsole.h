@@ -1,8 +1,12 @@
 #pragma once
-// The debug console: one sink for diagnostic lines, mirrored into the trace.
+// The debug console: one sink for diagnostic lines, mirrored into the trace. Lines written
+// outside the main loop (ad SDK events) wait until the main loop's next frame.
 #include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace owl {
 
@@ -10,17 +14,24 @@ class Trace;
 
 class DebugConsole {
 public:
-    explicit DebugConsole(Trace& trace) : trace_(trace) {}
+    explicit DebugConsole(Trace& trace) : trace_(trace), mainThread_(std::this_thread::get_id()) {}
     void log(std::string_view text);
     // The most recent lines, oldest first (bounded).
     [[nodiscard]] const std::deque<std::string>& lines() const noexcept { return lines_; }
     void setEcho(bool echo) noexcept { echo_ = echo; }
+    // Main loop: writes the lines that other threads logged since the last call.
+    void flushFromOtherThreads();
 
 private:
+    void write(std::string_view text);
+
     static constexpr std::size_t kKeptLines = 500;
     Trace& trace_;
+    std::thread::id mainThread_;
     std::deque<std::string> lines_;
     bool echo_ = false;
+    std::mutex pendingMutex_;
+    std::vector<std::string> pending_;
 };
 
 }  // namespace owl

@@ -14,6 +14,7 @@ Engine::Engine(EngineConfig config)
       console_(trace_),
       scenes_(std::move(config.scenes)),
       templates_(*this),
+      ads_(trace_, app_, std::move(config.ads), config.seed),
       refreshRate_(config.refreshRate > 0 ? config.refreshRate : 60) {
     current_ = this;
 }
@@ -72,7 +73,9 @@ void Engine::frame(double realSeconds) {
     current_ = this;
     time_.beginFrame(realSeconds);
     stamp();
+    console_.flushFromOtherThreads();
     runStarts();
+    ads_.step(realSeconds);
     if (physics_) physics_->simulate(time_.deltaTime());
     // Components added during the pass wait for the next frame; an object destroyed during the
     // frame still takes its steps until the frame ends.

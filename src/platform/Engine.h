@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AdNetworks.h"
 #include "platform/Application.h"
 #include "platform/DebugConsole.h"
 #include "platform/DrivingInput.h"
@@ -32,6 +33,7 @@ struct EngineConfig {
     SceneRegistry scenes;
     std::uint64_t seed = 1;
     int refreshRate = 60;  // the display's refresh, which caps the headless frame rate
+    AdNetworkSettings ads;  // the ad networks' back end (scripted unless set)
 };
 
 class Engine {
@@ -53,6 +55,7 @@ public:
     [[nodiscard]] TemplateStore& templates() noexcept { return templates_; }
     [[nodiscard]] SceneRegistry& scenes() noexcept { return scenes_; }
     [[nodiscard]] DrivingInput& drivingInput() noexcept { return drivingInput_; }
+    [[nodiscard]] AdNetworks& ads() noexcept { return ads_; }
     [[nodiscard]] PhysicsSystem* physics() noexcept { return physics_.get(); }
     void setPhysics(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
 
@@ -132,6 +135,7 @@ private:
     TemplateStore templates_;
     RoutineScheduler routines_;
     DrivingInput drivingInput_;
+    AdNetworks ads_;
     std::unique_ptr<PhysicsSystem> physics_;
     int refreshRate_;
 

@@ -4,9 +4,9 @@
 
 namespace owl {
 
-SceneRegistry gameScenes() {
+SceneRegistry gameScenes(const AdsConfig& ads) {
     SceneRegistry registry;
-    addPlaceholderScenes(registry);
+    addPlaceholderScenes(registry, ads);
     return registry;
 }
 

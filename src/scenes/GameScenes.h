@@ -4,6 +4,9 @@
 
 namespace owl {
 
-SceneRegistry gameScenes();
+struct AdsConfig;
+
+// `ads` fills every scene's ad controller.
+SceneRegistry gameScenes(const AdsConfig& ads);
 
 }  // namespace owl

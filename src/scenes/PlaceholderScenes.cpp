@@ -2,17 +2,26 @@
 
 #include <string>
 
+#include "ads/AdsController.h"
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/RectLayout.h"
 #include "platform/Text.h"
+#include "scenes/AdsConfig.h"
 #include "shell/Prefs.h"
 
 namespace owl {
 
 namespace {
 
-void buildPlaceholder(Engine& engine, int index, const char* title) {
+void addAdsController(Engine& engine, const AdsConfig& ads) {
+    auto& controller = engine.createObject("AdsController").addComponent<AdsController>();
+    controller.adIds = ads.adIds;
+    controller.showDebugs = ads.showDebugs;
+}
+
+void buildPlaceholder(Engine& engine, int index, const char* title, const AdsConfig& ads) {
+    addAdsController(engine, ads);
     SceneObject& canvas = engine.createObject("Canvas");
     if (index == 0) canvas.addComponent<Prefs>();
     SceneObject& label = canvas.addChild("title");
@@ -34,10 +43,10 @@ void buildPlaceholder(Engine& engine, int index, const char* title) {
 
 }  // namespace
 
-void addPlaceholderScenes(SceneRegistry& registry) {
-    registry.add(0, [](Engine& e) { buildPlaceholder(e, 0, "OWL ROUTE"); });
-    registry.add(1, [](Engine& e) { buildPlaceholder(e, 1, "MENU"); });
-    registry.add(2, [](Engine& e) { buildPlaceholder(e, 2, "DRIVING"); });
+void addPlaceholderScenes(SceneRegistry& registry, const AdsConfig& ads) {
+    registry.add(0, [ads](Engine& e) { buildPlaceholder(e, 0, "OWL ROUTE", ads); });
+    registry.add(1, [ads](Engine& e) { buildPlaceholder(e, 1, "MENU", ads); });
+    registry.add(2, [ads](Engine& e) { buildPlaceholder(e, 2, "DRIVING", ads); });
 }
 
 }  // namespace owl

@@ -4,7 +4,9 @@
 namespace owl {
 
 class SceneRegistry;
+struct AdsConfig;
 
-void addPlaceholderScenes(SceneRegistry& registry);
+// Every scene holds its own ad controller, so a run started on any scene has one.
+void addPlaceholderScenes(SceneRegistry& registry, const AdsConfig& ads);
 
 }  // namespace owl

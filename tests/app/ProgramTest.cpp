@@ -54,7 +54,8 @@ TEST(ProgramTest, PrintPrefsSortsKeysAndKeepsFloatsFloats) {
 TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
     TempDir dir;
     const auto profile = (dir / "p").string();
-    const auto badScript = writeFile(dir / "bad.txt", "wait 1\nfly to the moon\n");
+    const auto badScript = writeFile(dir / "bad.txt", "wait 1\nfly to the moon\nad nimbo go\n");
+    const auto badAds = writeFile(dir / "ads.json", "{\"Ad_Ids\": {}}");
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -68,6 +69,8 @@ TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
         {{"--screen", "wide"}, "--screen"},
         {{"--script", (dir / "missing.txt").string()}, "missing.txt"},
         {{"--script", badScript}, "line 2: unknown command \"fly\""},
+        {{"--ads", "sometimes"}, "--ads"},
+        {{"--ads-config", badAds}, "ads.json: field \"Ad_Ids.admobAppId\" is missing"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--headless", "--profile", profile, "--pref",

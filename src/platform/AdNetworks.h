@@ -1,0 +1,51 @@
+#pragma once
+// The two ad networks of a run behind one engine service: the Admob and Nimbo SDK stand-ins,
+// the back end that answers them, and the answers a scenario script gives the scripted one.
+#include <memory>
+#include <string>
+
+#include "platform/AdNetworkSettings.h"
+#include "platform/AdmobSdk.h"
+#include "platform/NimboSdk.h"
+
+namespace owl {
+
+class Application;
+class Trace;
+
+class AdNetworks {
+public:
+    AdNetworks(Trace& trace, Application& app, AdNetworkSettings settings, std::uint64_t seed);
+    AdNetworks(const AdNetworks&) = delete;
+    AdNetworks& operator=(const AdNetworks&) = delete;
+    ~AdNetworks();
+
+    [[nodiscard]] AdmobSdk& admob() noexcept { return *admob_; }
+    [[nodiscard]] NimboSdk& nimbo() noexcept { return *nimbo_; }
+    [[nodiscard]] AdBackend backend() const noexcept;
+
+    // Main loop, once a frame before the components' steps: completions, simulated loads and
+    // the ads on screen.
+    void step(double realSeconds);
+
+    // --- Scripted back end; each returns an error text, empty when done ---
+    // Answers the pending load of that Admob kind.
+    std::string answerAdmobLoad(AdmobKind kind, bool ok);
+    // Raises an event on the newest ad of that kind, from a new thread when asked (joined
+    // before this returns).
+    std::string raiseAdmobEvent(AdmobKind kind, AdmobEvent event, bool fromOtherThread);
+    void setNimboReady(const std::string& placement, bool ready);
+    // Answers the Nimbo show under way.
+    std::string answerNimboShow(NimboShowResult result);
+
+    // The player closed the ad on screen before its end (desktop overlay): an Admob ad closes
+    // without its reward, a Nimbo show ends as skipped. False when no ad is on screen.
+    bool closeShowingAd();
+
+private:
+    std::unique_ptr<AdSdkContext> context_;
+    std::unique_ptr<AdmobSdk> admob_;
+    std::unique_ptr<NimboSdk> nimbo_;
+};
+
+}  // namespace owl
