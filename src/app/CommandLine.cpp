@@ -60,6 +60,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     CLI::App app{"Owl Route: drive the night bus through the city's fifteen routes.", "owlroute"};
     app.set_help_flag("-h,--help", "Print this help and exit");
     std::string profile, network = "online", ads = "simulated", adsConfig, screen, script, trace;
+    std::string levelsConfig, busesConfig;
     std::vector<std::string> prefs;
     double maxSeconds = -1;
 
@@ -75,6 +76,10 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::IsMember({"simulated", "scripted"}))
         ->default_str("simulated");
     app.add_option("--ads-config", adsConfig, "Ad settings file in place of assets/ads.json")
+        ->check(CLI::ExistingFile);
+    app.add_option("--levels-config", levelsConfig, "Level file in place of assets/levels.json")
+        ->check(CLI::ExistingFile);
+    app.add_option("--buses-config", busesConfig, "Bus file in place of assets/buses.json")
         ->check(CLI::ExistingFile);
     app.add_option("--scene", o.scene, "Start on this build index (0 splash, 1 menu, 2 driving)")
         ->check(CLI::Range(0, 2))
@@ -117,6 +122,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
                                      : NetworkReachability::ViaLocalAreaNetwork;
     o.ads = ads == "scripted" ? AdBackend::Scripted : AdBackend::Simulated;
     if (!adsConfig.empty()) o.adsConfig = adsConfig;
+    if (!levelsConfig.empty()) o.levelsConfig = levelsConfig;
+    if (!busesConfig.empty()) o.busesConfig = busesConfig;
     if (!screen.empty()) {
         const auto x = screen.find('x');
         if (x == std::string::npos || !parseInt(screen.substr(0, x), o.screenWidth) ||

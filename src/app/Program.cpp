@@ -10,6 +10,9 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/SqlitePrefBackend.h"
 #include "scenes/AdsConfig.h"
+#include "scenes/BusCatalog.h"
+#include "scenes/BusTemplates.h"
+#include "scenes/LevelCatalog.h"
 #include "scenes/GameScenes.h"
 
 namespace owl {
@@ -62,6 +65,17 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         return 2;
     }
     ads.config.networks.backend = options.ads;
+    LevelCatalog::Loaded levels = LevelCatalog::load(options.levelsConfig.value_or(LevelCatalog::defaultPath()));
+    if (!levels.error.empty()) {
+        err << "owlroute: " << levels.error << '\n';
+        return 2;
+    }
+    BusCatalog::Loaded buses = BusCatalog::load(options.busesConfig.value_or(BusCatalog::defaultPath()));
+    if (!buses.error.empty()) {
+        err << "owlroute: " << buses.error << '\n';
+        return 2;
+    }
+    useBusCatalog(std::move(buses.catalog));
     std::ofstream traceFile;
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::trunc);
@@ -78,7 +92,8 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     config.device = {options.screenWidth, options.screenHeight, options.systemMemoryMB,
                      options.network};
     config.prefs = std::move(opened.backend);
-    config.scenes = gameScenes(ads.config);
+    config.scenes =
+        gameScenes(ads.config, std::make_shared<const LevelCatalog>(std::move(levels.catalog)));
     config.ads = ads.config.networks;
     config.seed = options.seed;
     config.refreshRate = options.refreshRate;
