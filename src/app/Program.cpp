@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
+#include "app/TeleportCommand.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/SqlitePrefBackend.h"
@@ -113,6 +114,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         return 2;
     }
     ScenarioRunner runner(engine);
+    addTeleportCommand(runner);
     std::optional<double> cap = options.maxSeconds;
     if (!options.script && !cap) {
         // A headless run with nothing to do would never end.
