@@ -1,7 +1,5 @@
 #include "app/ScenarioScript.h"
 
-#include "app/TeleportCommand.h"
-
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/TeleportCommand.h"
 #include "platform/AdTypes.h"
 
 namespace owl {

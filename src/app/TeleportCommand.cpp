@@ -30,7 +30,8 @@ SceneObject* resolve(const GameplayManager& manager, const std::vector<std::stri
     }
     if (args[0] == "reset") return manager.respawnTransform;
     if (args[0] == "finish") return level->childNamed("finish");
-    const SceneObject* list = level->childNamed(args[0] == "checkpoint" ? "checkpoints" : "obstacles");
+    const SceneObject* list =
+        level->childNamed(args[0] == "checkpoint" ? "checkpoints" : "obstacles");
     std::size_t index = 0;
     parseIndex(args[1], index);
     SceneObject* target = list ? list->child(index) : nullptr;

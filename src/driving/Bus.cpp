@@ -82,6 +82,8 @@ TimedRoutine Bus::ShowLargeBanner() {
     if (AdsController* ads = AdsController::Instance()) ads->Show_LargeBanner();
 }
 
-void Bus::remapReferences(const CloneMap& map) { door = map.map(door); }
+void Bus::remapReferences(const CloneMap& map) {
+    door = map.map(door);
+}
 
 }  // namespace owl

@@ -8,7 +8,7 @@ namespace owl {
 class SceneObject;
 
 class Bus : public ComponentOf<Bus> {
-public:
+  public:
     Bus() = default;
     Bus(const Bus&) = default;
     ~Bus() override;
@@ -28,7 +28,7 @@ public:
     void StartBus();
     [[nodiscard]] bool gameFailed() const noexcept { return isGameFailed; }
 
-private:
+  private:
     TimedRoutine GameOver();
     TimedRoutine ShowLargeBanner();
 

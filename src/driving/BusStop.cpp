@@ -12,7 +12,9 @@ BusStop::~BusStop() {
     if (instance == this) instance = nullptr;
 }
 
-void BusStop::onStart() { instance = this; }
+void BusStop::onStart() {
+    instance = this;
+}
 
 void BusStop::BoardAtBusStop() {
     SceneObject* group = object().child(0);
@@ -35,6 +37,8 @@ TimedRoutine BusStop::DropPassengers() {
     letOff();
 }
 
-void BusStop::DropAtBusStop() { startRoutine(DropPassengers()); }
+void BusStop::DropAtBusStop() {
+    startRoutine(DropPassengers());
+}
 
 }  // namespace owl

@@ -5,7 +5,7 @@
 namespace owl {
 
 class BusStop : public ComponentOf<BusStop> {
-public:
+  public:
     BusStop() = default;
     BusStop(const BusStop&) = default;
     ~BusStop() override;

@@ -5,7 +5,7 @@
 namespace owl {
 
 class Checkpoints : public ComponentOf<Checkpoints> {
-public:
+  public:
     void onTrigger(SceneObject& other) override;
 };
 

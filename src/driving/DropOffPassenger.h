@@ -6,12 +6,12 @@
 namespace owl {
 
 class DropOffPassenger : public ComponentOf<DropOffPassenger> {
-public:
+  public:
     void onStart() override;
     void onFrame() override;
     TimedRoutine DestroyPassenger();
 
-private:
+  private:
     SceneObject* targetTransform = nullptr;
 };
 

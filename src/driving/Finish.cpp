@@ -88,9 +88,14 @@ TimedRoutine Finish::LaunchCinematic() {
     const int level = manager->currentLevel;
     if (BusStop* stop = BusStop::instance; stop && level >= 0 && level <= kLastLevelIndex) {
         switch (level % 3) {
-            case 0: stop->BoardAtBusStop(); break;
-            case 1: stop->startRoutine(stop->DropPassengers()); break;
-            default: break;
+            case 0:
+                stop->BoardAtBusStop();
+                break;
+            case 1:
+                stop->startRoutine(stop->DropPassengers());
+                break;
+            default:
+                break;
         }
     }
     co_await waitGameSeconds(2);
@@ -109,6 +114,8 @@ TimedRoutine Finish::ShowLargeBanner() {
     if (AdsController* ads = AdsController::Instance()) ads->Show_LargeBanner();
 }
 
-void Finish::remapReferences(const CloneMap& map) { cutSceneCameras = map.map(cutSceneCameras); }
+void Finish::remapReferences(const CloneMap& map) {
+    cutSceneCameras = map.map(cutSceneCameras);
+}
 
 }  // namespace owl

@@ -6,7 +6,7 @@
 namespace owl {
 
 class Finish : public ComponentOf<Finish> {
-public:
+  public:
     Finish() = default;
     explicit Finish(SceneObject* cameras) : cutSceneCameras(cameras) {}
 
@@ -16,7 +16,7 @@ public:
     TimedRoutine ShowLargeBanner();
     [[nodiscard]] bool entered() const noexcept { return entered_; }
 
-private:
+  private:
     SceneObject* cutSceneCameras = nullptr;  // inactive until the cinematic
     // The bus's colliders can enter more than once while it is parked; the level is won once.
     bool entered_ = false;

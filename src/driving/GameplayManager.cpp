@@ -70,7 +70,8 @@ void GameplayManager::writeHitsGauge(bool plainFormat) {
     if (!hitsText) return;
     const auto index = static_cast<std::size_t>(currentLevel);
     // The loader refuses allowances below 1; a missing entry shows the gauge as spent.
-    const float allowed = index < hitsAllowed.size() ? static_cast<float>(hitsAllowed[index]) : 0.0f;
+    const float allowed =
+        index < hitsAllowed.size() ? static_cast<float>(hitsAllowed[index]) : 0.0f;
     const float value = allowed > 0.0f ? remainingHits / allowed * 100.0f : 0.0f;
     hitsText->setText(plainFormat ? plainNumber(value) : patternZero(value));
 }
@@ -84,11 +85,13 @@ TimedRoutine GameplayManager::ShowStoryText() {
         return index < storyTextsList.size() ? storyTextsList[index] : std::string();
     };
     if (currentLevel == 0) {
-        line("The World is sleeping but this city is awake. It's a lively midnight of weekend. "
-             "People are coming out of their homes to enjoy the aura of this city.");
+        line(
+            "The World is sleeping but this city is awake. It's a lively midnight of weekend. "
+            "People are coming out of their homes to enjoy the aura of this city.");
         co_await waitGameSeconds(4);
-        line("The chief of city's public transport has given you the responsibility to serve the "
-             "passengers this vibrant night. Lets get started.");
+        line(
+            "The chief of city's public transport has given you the responsibility to serve the "
+            "passengers this vibrant night. Lets get started.");
         co_await waitGameSeconds(4);
         line(own());
         co_await waitGameSeconds(3);

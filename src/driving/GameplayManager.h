@@ -17,7 +17,7 @@ class Slider;
 class Text;
 
 class GameplayManager : public ComponentOf<GameplayManager>, public SkipLevelRewardGrant {
-public:
+  public:
     GameplayManager() = default;
     GameplayManager(const GameplayManager&) = default;
     ~GameplayManager() override;
@@ -30,8 +30,8 @@ public:
     SceneObject* failMenu = nullptr;
     SceneObject* controllerButtons = nullptr;  // the on-screen driving controls
     SceneObject* pauseMenu = nullptr;
-    SceneObject* topUI = nullptr;    // the HUD's top bar
-    SceneObject* CMBrain = nullptr;  // camera rig switched on for the win cinematic
+    SceneObject* topUI = nullptr;            // the HUD's top bar
+    SceneObject* CMBrain = nullptr;          // camera rig switched on for the win cinematic
     SceneObject* nextLevelButton = nullptr;  // the win panel's
     SceneObject* spawnedBus = nullptr;
     SceneObject* city = nullptr;
@@ -43,9 +43,9 @@ public:
     SceneObject* rainParticles = nullptr;
     SceneObject* rainEffect = nullptr;
     std::vector<SceneObject*> busPrefabs;  // the bus templates, in garage order
-private:
+  private:
     std::vector<SceneObject*> levels;  // one object per level; only the current one is shown
-public:
+  public:
     Text* levelText = nullptr;
     Text* hitsText = nullptr;
     Text* storyText = nullptr;  // its parent object is the story panel
@@ -53,11 +53,11 @@ public:
     Slider* musicSlider = nullptr;
     std::int32_t currentLevel = 0;
     float remainingHits = 0;
-    std::vector<std::int32_t> hitsAllowed;  // per level, each at least 1
+    std::vector<std::int32_t> hitsAllowed;    // per level, each at least 1
     SceneObject* respawnTransform = nullptr;  // the "Reset Point"; checkpoints move it
-private:
+  private:
     std::vector<std::string> storyTextsList;  // the story line of each level
-public:
+  public:
     std::vector<SceneObject*> dropOffPassengers;  // templates of alighting passengers
 
     // Scene data for the two private lists.
@@ -94,7 +94,7 @@ public:
     void OnSFXVolumeChange();
     void OnMusicVolumeChange();
 
-private:
+  private:
     TimedRoutine ShowStoryText();
     TimedRoutine ShowLargeBanner();
     TimedRoutine BGOff();

@@ -7,10 +7,10 @@
 #include "platform/AudioSource.h"
 #include "platform/ChaseCamera.h"
 #include "platform/DrivingControls.h"
-#include "platform/SteeringWheel.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsBody.h"
 #include "platform/Slider.h"
+#include "platform/SteeringWheel.h"
 #include "platform/VehicleController.h"
 #include "shell/PrefKeys.h"
 
@@ -97,9 +97,15 @@ void GameplayManager::NextLevelButton() {
     if (AdsController* ads = AdsController::Instance()) ads->Hide_LargeBanner();
 }
 
-TimedRoutine GameplayManager::GoToHome() { return changeScene(1); }
-TimedRoutine GameplayManager::LoadNextLevel() { return changeScene(2); }
-TimedRoutine GameplayManager::Restart() { return changeScene(engine().activeScene()); }
+TimedRoutine GameplayManager::GoToHome() {
+    return changeScene(1);
+}
+TimedRoutine GameplayManager::LoadNextLevel() {
+    return changeScene(2);
+}
+TimedRoutine GameplayManager::Restart() {
+    return changeScene(engine().activeScene());
+}
 
 TimedRoutine GameplayManager::changeScene(int buildIndex) {
     setActive(loadingScreen, true);

@@ -31,7 +31,9 @@ void GameplayManager::DisableHorn() {
     }
 }
 
-void GameplayManager::MuteInGame() { applyMuteableVolumes(0.0f); }
+void GameplayManager::MuteInGame() {
+    applyMuteableVolumes(0.0f);
+}
 
 void GameplayManager::UnMuteInGame() {
     applyMuteableVolumes(engine().prefs().getFloat(keys::SFXVolume, 1.0f));

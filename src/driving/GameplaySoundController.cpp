@@ -25,9 +25,9 @@ void GameplaySoundController::onStart() {
 
 void GameplaySoundController::onFrame() {
     const GameplayManager* manager = GameplayManager::instance;
-    const VehicleController* vehicle =
-        manager && manager->spawnedBus ? manager->spawnedBus->getComponent<VehicleController>()
-                                       : nullptr;
+    const VehicleController* vehicle = manager && manager->spawnedBus
+                                           ? manager->spawnedBus->getComponent<VehicleController>()
+                                           : nullptr;
     if (!vehicle || !reversing) return;
     const int direction = vehicle->direction();
     if (direction == -1 && !isReverse) {
@@ -42,8 +42,12 @@ void GameplaySoundController::onFrame() {
 
 void GameplaySoundController::OnSoundVolumeChange() {
     const float s = engine().prefs().getFloat(keys::SFXVolume, 1.0f);
-    for (auto [source, factor] : {std::pair{click, 0.5f}, {reversing, 0.2f}, {brake, 0.3f},
-                                  {busStop, 0.6f}, {fail, 0.4f}, {win, 0.4f}})
+    for (auto [source, factor] : {std::pair{click, 0.5f},
+                                  {reversing, 0.2f},
+                                  {brake, 0.3f},
+                                  {busStop, 0.6f},
+                                  {fail, 0.4f},
+                                  {win, 0.4f}})
         if (source) source->setVolume(factor * s);
     if (GameplayManager::instance) GameplayManager::instance->UnMuteInGame();
 }

@@ -8,7 +8,7 @@ namespace owl {
 class AudioSource;
 
 class GameplaySoundController : public ComponentOf<GameplaySoundController> {
-public:
+  public:
     GameplaySoundController() = default;
     GameplaySoundController(const GameplaySoundController&) = default;
     ~GameplaySoundController() override;
@@ -34,7 +34,7 @@ public:
     void OnMusicVolumeChange();
     void PlayBrakeSound();
 
-private:
+  private:
     bool isReverse = false;  // the beep has been started for this stretch of reversing
 };
 

@@ -26,8 +26,8 @@ std::string plainNumber(float value) {
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     // The shortest round trip of a float can need 9 digits; the HUD shows at most 7.
     if (significantDigits(buffer, result.ptr) > 7)
-        result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                               7);
+        result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
     return std::string(buffer, result.ptr);
 }
 
@@ -35,8 +35,8 @@ std::string patternZero(float value) {
     if (!std::isfinite(value)) return plainNumber(value);
     const float rounded = std::round(value);  // halves away from zero
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded,
-                                      std::chars_format::fixed, 0);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 0);
     return std::string(buffer, result.ptr);
 }
 

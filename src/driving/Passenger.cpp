@@ -14,12 +14,14 @@ constexpr float kWalkSpeed = 1.5f;
 
 }  // namespace
 
-void Passenger::onStart() { startMoving = false; }
+void Passenger::onStart() {
+    startMoving = false;
+}
 
 void Passenger::BusArrived() {
     const GameplayManager* manager = GameplayManager::instance;
-    const Bus* bus = manager && manager->spawnedBus ? manager->spawnedBus->getComponent<Bus>()
-                                                    : nullptr;
+    const Bus* bus =
+        manager && manager->spawnedBus ? manager->spawnedBus->getComponent<Bus>() : nullptr;
     if (bus && bus->door) doorPos = bus->door->position();
     playState(&object(), "walk");
     startMoving = true;
@@ -29,8 +31,9 @@ void Passenger::onFrame() {
     if (!startMoving) return;
     SceneObject& self = object();
     self.lookAt(doorPos);
-    self.setWorldPose(moveTowards(self.position(), doorPos, kWalkSpeed * engine().time().deltaTime()),
-                      self.rotation());
+    self.setWorldPose(
+        moveTowards(self.position(), doorPos, kWalkSpeed * engine().time().deltaTime()),
+        self.rotation());
 }
 
 void Passenger::onTrigger(SceneObject& other) {

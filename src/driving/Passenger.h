@@ -7,7 +7,7 @@
 namespace owl {
 
 class Passenger : public ComponentOf<Passenger> {
-public:
+  public:
     void onStart() override;
     void onFrame() override;
     // Leaves when it meets the bus's "Door" trigger.
@@ -16,7 +16,7 @@ public:
     void BusArrived();
     [[nodiscard]] bool walking() const noexcept { return startMoving; }
 
-private:
+  private:
     Vec3 doorPos{0.0f};
     bool startMoving = false;
 };

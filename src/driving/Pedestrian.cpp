@@ -5,7 +5,9 @@
 
 namespace owl {
 
-void Pedestrian::onStart() { playState(&object(), "walk"); }
+void Pedestrian::onStart() {
+    playState(&object(), "walk");
+}
 
 void Pedestrian::onCollision(SceneObject& other) {
     if (other.tag() == "Player") engine().destroy(object());

@@ -5,7 +5,7 @@
 namespace owl {
 
 class Pedestrian : public ComponentOf<Pedestrian> {
-public:
+  public:
     void onStart() override;
     void onCollision(SceneObject& other) override;
 };

@@ -4,6 +4,8 @@
 
 namespace owl {
 
-void TrafficWheel::onFrame() { object().rotateLocalEuler(6.0f, 0.0f, 0.0f); }
+void TrafficWheel::onFrame() {
+    object().rotateLocalEuler(6.0f, 0.0f, 0.0f);
+}
 
 }  // namespace owl

@@ -6,7 +6,7 @@
 namespace owl {
 
 class TrafficWheel : public ComponentOf<TrafficWheel> {
-public:
+  public:
     void onFrame() override;
 };
 

@@ -38,7 +38,9 @@ const BusCatalog& standardBuses() {
 
 }  // namespace
 
-void useBusCatalog(BusCatalog catalog) { chosenBuses() = std::move(catalog); }
+void useBusCatalog(BusCatalog catalog) {
+    chosenBuses() = std::move(catalog);
+}
 
 std::vector<SceneObject*> ensureBusTemplates(Engine& engine) {
     TemplateStore& store = engine.templates();

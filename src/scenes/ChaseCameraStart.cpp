@@ -8,7 +8,8 @@ namespace owl {
 
 void ChaseCameraStart::onStart() {
     auto* camera = object().getComponent<ChaseCamera>();
-    if (camera && GameplayManager::instance) camera->setTarget(GameplayManager::instance->spawnedBus);
+    if (camera && GameplayManager::instance)
+        camera->setTarget(GameplayManager::instance->spawnedBus);
 }
 
 }  // namespace owl

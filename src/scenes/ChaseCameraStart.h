@@ -7,7 +7,7 @@
 namespace owl {
 
 class ChaseCameraStart : public ComponentOf<ChaseCameraStart> {
-public:
+  public:
     void onStart() override;
 };
 

@@ -12,7 +12,7 @@
 namespace owl {
 
 class DataReader {
-public:
+  public:
     using Json = nlohmann::json;
 
     explicit DataReader(std::string fileName) : file_(std::move(fileName)) {}
@@ -46,7 +46,7 @@ public:
     // A value that is itself a list of 3 numbers (a route point).
     Vec3 vec3Value(const Json& value, const std::string& field);
 
-private:
+  private:
     std::string file_;
     std::string error_;
 };

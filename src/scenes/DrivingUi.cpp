@@ -59,28 +59,31 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     manager.topUI = &top;
     manager.levelText = &label(top, "levelText", "", Vec2(0.1f, 0.5f), Vec2(0), Vec2(360, 90), 48);
     manager.hitsText = &label(top, "hitsText", "", Vec2(0.5f, 0.5f), Vec2(0), Vec2(240, 90), 48);
-    button(top, "pauseButton", "PauseButton", [m] { m->PauseButton(); }, Vec2(0.95f, 0.5f),
-           Vec2(0), Vec2(120, 120));
-    button(top, "respawnButton", "RespawnBus", [m] { m->RespawnBus(); }, Vec2(0.87f, 0.5f),
-           Vec2(0), Vec2(120, 120));
+    button(
+        top, "pauseButton", "PauseButton", [m] { m->PauseButton(); }, Vec2(0.95f, 0.5f), Vec2(0),
+        Vec2(120, 120));
+    button(
+        top, "respawnButton", "RespawnBus", [m] { m->RespawnBus(); }, Vec2(0.87f, 0.5f), Vec2(0),
+        Vec2(120, 120));
 
     SceneObject& story = element(canvas, "storyPanel", Vec2(0.5f, 0.25f), Vec2(0), Vec2(1500, 220));
     story.addComponent<Image>(Color{0, 0, 0, 0.6f});
     manager.storyText = &label(story, "storyText", "", Vec2(0.5f), Vec2(0), Vec2(1440, 200), 38);
 
-    SceneObject& controls = element(canvas, "controllerButtons", Vec2(0.5f, 0), Vec2(0, 200),
-                                    Vec2(1920, 400));
+    SceneObject& controls =
+        element(canvas, "controllerButtons", Vec2(0.5f, 0), Vec2(0, 200), Vec2(1920, 400));
     manager.controllerButtons = &controls;
     auto& driving = controls.addComponent<DrivingControls>();
-    driving.steeringWheel = &element(controls, "steeringWheel", Vec2(0.13f, 0.5f), Vec2(0),
-                                     Vec2(340, 340))
-                                 .addComponent<SteeringWheel>();
+    driving.steeringWheel =
+        &element(controls, "steeringWheel", Vec2(0.13f, 0.5f), Vec2(0), Vec2(340, 340))
+             .addComponent<SteeringWheel>();
     driving.brakeButton = &button(controls, "brakeButton", "BrakePedal", {}, Vec2(0.78f, 0.4f),
                                   Vec2(0), Vec2(160, 220));
     driving.throttleButton = &button(controls, "throttleButton", "ThrottlePedal", {},
                                      Vec2(0.9f, 0.45f), Vec2(0), Vec2(160, 280));
-    Button& horn = button(controls, "hornButton", "EnableHorn", [m] { m->EnableHorn(); },
-                          Vec2(0.65f, 0.3f), Vec2(0), Vec2(150, 150));
+    Button& horn = button(
+        controls, "hornButton", "EnableHorn", [m] { m->EnableHorn(); }, Vec2(0.65f, 0.3f), Vec2(0),
+        Vec2(150, 150));
     horn.onRelease([m] { m->DisableHorn(); });
     driving.hornButton = &horn;
 
@@ -99,49 +102,59 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     SceneObject& music = element(pause, "musicSlider", Vec2(0.6f, 0.54f), Vec2(0), Vec2(500, 60));
     manager.musicSlider = &music.addComponent<Slider>(0.0f, 1.0f, 1.0f);
     manager.musicSlider->onValueChanged([m](float) { m->OnMusicVolumeChange(); });
-    button(pause, "resumeButton", "ResumeButton", [m] { m->ResumeButton(); }, Vec2(0.5f, 0.36f),
-           Vec2(0));
-    button(pause, "replayButton", "ReplayButton", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.16f),
-           Vec2(0), Vec2(240, 100));
-    button(pause, "homeButton", "HomeButton", [m] { m->HomeButton(); }, Vec2(0.55f, 0.16f),
-           Vec2(0), Vec2(240, 100));
-    button(pause, "exitButton", "ExitGame", [m] { m->ExitGame(); }, Vec2(0.8f, 0.16f), Vec2(0),
-           Vec2(200, 100));
+    button(
+        pause, "resumeButton", "ResumeButton", [m] { m->ResumeButton(); }, Vec2(0.5f, 0.36f),
+        Vec2(0));
+    button(
+        pause, "replayButton", "ReplayButton", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.16f),
+        Vec2(0), Vec2(240, 100));
+    button(
+        pause, "homeButton", "HomeButton", [m] { m->HomeButton(); }, Vec2(0.55f, 0.16f), Vec2(0),
+        Vec2(240, 100));
+    button(
+        pause, "exitButton", "ExitGame", [m] { m->ExitGame(); }, Vec2(0.8f, 0.16f), Vec2(0),
+        Vec2(200, 100));
 
     SceneObject& win = panel(canvas, "winMenu", "LEVEL COMPLETE");
     manager.winMenu = &win;
-    manager.nextLevelButton = &button(win, "nextLevelButton", "NextLevelButton",
-                                      [m] { m->NextLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
+    manager.nextLevelButton = &button(
+                                   win, "nextLevelButton", "NextLevelButton",
+                                   [m] { m->NextLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
                                    .object();
-    button(win, "replayButton", "ReplayButton", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.2f),
-           Vec2(0), Vec2(280, 100));
-    button(win, "homeButton", "HomeButton", [m] { m->HomeButton(); }, Vec2(0.7f, 0.2f), Vec2(0),
-           Vec2(280, 100));
+    button(
+        win, "replayButton", "ReplayButton", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.2f), Vec2(0),
+        Vec2(280, 100));
+    button(
+        win, "homeButton", "HomeButton", [m] { m->HomeButton(); }, Vec2(0.7f, 0.2f), Vec2(0),
+        Vec2(280, 100));
 
     SceneObject& fail = panel(canvas, "failMenu", "LEVEL FAILED");
     manager.failMenu = &fail;
-    manager.failedSkipLevelButton = &button(fail, "failedSkipLevelButton", "SkipLevelButton",
-                                            [m] { m->SkipLevelButton(); }, Vec2(0.5f, 0.45f),
-                                            Vec2(0))
+    manager.failedSkipLevelButton = &button(
+                                         fail, "failedSkipLevelButton", "SkipLevelButton",
+                                         [m] { m->SkipLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
                                          .object();
-    SceneObject& failedNext = button(fail, "failedNextLevelButton", "NextLevelButton",
-                                     [m] { m->NextLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
+    SceneObject& failedNext = button(
+                                  fail, "failedNextLevelButton", "NextLevelButton",
+                                  [m] { m->NextLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
                                   .object();
     failedNext.setActive(false);  // until a skip-level reward offers it
     manager.failedNextLevelButton = &failedNext;
-    button(fail, "replayButton", "ReplayButton", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.2f),
-           Vec2(0), Vec2(280, 100));
-    button(fail, "homeButton", "HomeButton", [m] { m->HomeButton(); }, Vec2(0.7f, 0.2f), Vec2(0),
-           Vec2(280, 100));
+    button(
+        fail, "replayButton", "ReplayButton", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.2f), Vec2(0),
+        Vec2(280, 100));
+    button(
+        fail, "homeButton", "HomeButton", [m] { m->HomeButton(); }, Vec2(0.7f, 0.2f), Vec2(0),
+        Vec2(280, 100));
 
     SceneObject& offline = panel(canvas, "connectivityMenu", "NO INTERNET");
     manager.connectivityMenu = &offline;
-    label(offline, "message", "Please check your internet connection.", Vec2(0.5f, 0.55f),
-          Vec2(0), Vec2(800, 120));
+    label(offline, "message", "Please check your internet connection.", Vec2(0.5f, 0.55f), Vec2(0),
+          Vec2(800, 120));
     SceneObject* offlinePanel = &offline;
-    button(offline, "okButton", "ConnectivityOkButton", [offlinePanel] {
-        offlinePanel->setActive(false);
-    }, Vec2(0.5f, 0.25f), Vec2(0));
+    button(
+        offline, "okButton", "ConnectivityOkButton",
+        [offlinePanel] { offlinePanel->setActive(false); }, Vec2(0.5f, 0.25f), Vec2(0));
 
     SceneObject& loading = element(canvas, "loadingScreen", Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
     loading.setActive(false);

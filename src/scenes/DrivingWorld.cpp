@@ -50,11 +50,11 @@ SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
     SceneObject& city = engine.createObject("city");
     city.setActive(false);
     const float pitch = plan.blockSize + plan.streetWidth;
-    const Vec3 extent(pitch * static_cast<float>(plan.blocksX) + plan.streetWidth * 2,
-                      1.0f, pitch * static_cast<float>(plan.blocksZ) + plan.streetWidth * 2);
+    const Vec3 extent(pitch * static_cast<float>(plan.blocksX) + plan.streetWidth * 2, 1.0f,
+                      pitch * static_cast<float>(plan.blocksZ) + plan.streetWidth * 2);
     SceneObject& ground = city.addChild("ground");
-    ground.setLocalPosition(Vec3(extent.x * 0.5f - plan.streetWidth, -1.0f,
-                                 extent.z * 0.5f - plan.streetWidth));
+    ground.setLocalPosition(
+        Vec3(extent.x * 0.5f - plan.streetWidth, -1.0f, extent.z * 0.5f - plan.streetWidth));
     standingBox(ground, Vec3(extent.x + 400.0f, 1.0f, extent.z + 400.0f));
 
     SceneObject& blocks = city.addChild("buildings");
@@ -76,9 +76,8 @@ SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
         setPose(building, extra.pose);
         standingBox(building, extra.size);
     }
-    group(city, "lamps", plan.lamps, "lamp", [](SceneObject& lamp, const Vec3& at) {
-        lamp.setLocalPosition(at);
-    });
+    group(city, "lamps", plan.lamps, "lamp",
+          [](SceneObject& lamp, const Vec3& at) { lamp.setLocalPosition(at); });
     return city;
 }
 
@@ -147,8 +146,7 @@ SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string
               setPose(pedestrian, pose);
               pedestrian.addComponent<Animator>();
               pedestrian.addComponent<PhysicsBody>().type = BodyType::Kinematic;
-              pedestrian.addComponent<CapsuleCollider>(0.35f, 1.8f).centre =
-                  Vec3(0.0f, 0.9f, 0.0f);
+              pedestrian.addComponent<CapsuleCollider>(0.35f, 1.8f).centre = Vec3(0.0f, 0.9f, 0.0f);
               pedestrian.addComponent<Pedestrian>();
           });
     group(level, "traffic", plan.traffic, "traffic",

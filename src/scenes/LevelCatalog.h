@@ -28,7 +28,7 @@ struct CityPlan {
     float blockSize = 60.0f;    // a block, kerb to kerb
     float streetWidth = 14.0f;  // between the blocks
     int blocksX = 4, blocksZ = 6;
-    float buildingHeight = 24.0f;  // the tallest building of the generated skyline
+    float buildingHeight = 24.0f;         // the tallest building of the generated skyline
     std::vector<BoxPlacement> buildings;  // placed on top of the generated ones
     std::vector<Vec3> lamps;
 };
@@ -49,7 +49,7 @@ struct LevelPlan {
     std::vector<BoxPlacement> obstacles;  // tagged "Fail"
     std::vector<Pose> pedestrians;
     std::vector<BoxPlacement> traffic;  // parked vehicles with spinning wheels
-    std::vector<Vec3> route;  // waypoints from the start to the finish
+    std::vector<Vec3> route;            // waypoints from the start to the finish
 };
 
 struct LevelCatalog {

@@ -90,7 +90,7 @@ TEST(ProgramTest, ACommandThatCannotBeCarriedOutIsAnErrorLineAndTheRunGoesOn) {
     const auto script = writeFile(dir / "s.txt",
                                   "click NoSuchHandler\n"
                                   "slide noSlider 0.5\n"
-                                  "click LoadSceneButton 2\n"
+                                  "click LoadSceneButton 1\n"
                                   "frames 1\n"
                                   "click ExitGame\n"
                                   "wait 100\n");
@@ -101,7 +101,7 @@ TEST(ProgramTest, ACommandThatCannotBeCarriedOutIsAnErrorLineAndTheRunGoesOn) {
     EXPECT_NE(text.find("\"kind\":\"error\",\"text\":\"click NoSuchHandler: no active button"),
               std::string::npos);
     EXPECT_NE(text.find("\"kind\":\"error\",\"text\":\"slide noSlider"), std::string::npos);
-    EXPECT_NE(text.find("\"kind\":\"scene\",\"index\":2"), std::string::npos);
+    EXPECT_NE(text.find("\"kind\":\"scene\",\"index\":1"), std::string::npos);
     EXPECT_NE(text.find("\"kind\":\"quit\""), std::string::npos);
     // The quit ended the run long before the 100 s wait.
     EXPECT_EQ(text.find("\"t\":5"), std::string::npos);

@@ -1,6 +1,6 @@
-#include "driving/NumberFormat.h"
-
 #include <gtest/gtest.h>
+
+#include "driving/NumberFormat.h"
 
 namespace owl {
 namespace {

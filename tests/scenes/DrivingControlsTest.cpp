@@ -26,9 +26,9 @@ TEST(DrivingControlsTest, PauseThenResumeBringsTheHudBackHalfASecondLater) {
 TEST(DrivingControlsTest, NextLevelStoresTheLevelAndReloadsAfterFourSeconds) {
     for (const char* adsRemoved : {"0", "1"}) {
         SCOPED_TRACE(adsRemoved);
-        DrivingScenario run("wait 3.5\nteleport finish\nwait 10\nclick NextLevelButton\nwait 5\nquit\n",
-                            {"--pref", "SelectedLevel=5", "--pref",
-                             std::string("adsRemoved=") + adsRemoved});
+        DrivingScenario run(
+            "wait 3.5\nteleport finish\nwait 10\nclick NextLevelButton\nwait 5\nquit\n",
+            {"--pref", "SelectedLevel=5", "--pref", std::string("adsRemoved=") + adsRemoved});
         const double press = run.at({"\"pref\"", "\"SelectedLevel\",\"value\":6"});
         ASSERT_GT(press, 10.0);
         EXPECT_NEAR(run.at({"\"Canvas/loadingScreen\"", "true"}), press, 1e-6);
@@ -55,8 +55,9 @@ TEST(DrivingControlsTest, SkipLevelGrantsTheNextLevelOnlyOnline) {
     const std::string fail =
         "ad nimbo ready Rewarded_Android yes\nwait 4\nteleport obstacle 0\nwait 3\n"
         "teleport obstacle 1\nwait 3\nteleport obstacle 2\nwait 3\n";
-    DrivingScenario online(fail + "click SkipLevelButton\nad nimbo result finished\nframes 2\nquit\n",
-                           {"--pref", "SelectedLevel=5", "--pref", "UnlockLevel=5"});
+    DrivingScenario online(
+        fail + "click SkipLevelButton\nad nimbo result finished\nframes 2\nquit\n",
+        {"--pref", "SelectedLevel=5", "--pref", "UnlockLevel=5"});
     EXPECT_EQ(online.count({"\"pref\"", "\"RewardNumber\",\"value\":7"}), 1u);
     EXPECT_EQ(online.count({"\"pref\"", "\"UnlockLevel\",\"value\":6"}), 1u);
     EXPECT_EQ(online.count({"failedSkipLevelButton", "false"}), 1u);
@@ -93,11 +94,13 @@ TEST(DrivingControlsTest, VolumesFollowTheSoundEffectsLevel) {
         SCOPED_TRACE(level);
         DrivingScenario run("frames 2\nquit\n", {"--pref", std::string("SFXVolume=") + level});
         for (const Row& row : rows) {
-            const auto lines = run.with({"\"kind\":\"volume\"", std::string("\"") + row.object + "\""});
+            const auto lines =
+                run.with({"\"kind\":\"volume\"", std::string("\"") + row.object + "\""});
             ASSERT_FALSE(lines.empty()) << row.object;
             const bool music = std::string(row.object) == "BG Audio Source";
             const std::string want = level == std::string("1") || music ? row.atFull : "0";
-            EXPECT_NE(lines.back().find("\"value\":" + want + "}"), std::string::npos) << lines.back();
+            EXPECT_NE(lines.back().find("\"value\":" + want + "}"), std::string::npos)
+                << lines.back();
         }
     }
 }
@@ -120,9 +123,10 @@ TEST(DrivingControlsTest, PauseMenuSlidersFollowTheirRules) {
 }
 
 TEST(DrivingControlsTest, HornAndReversingBeep) {
-    DrivingScenario run("wait 4\nclick EnableHorn\nframes 1\nclick EnableHorn\nframes 1\n"
-                        "drive -1 0 3\ndrive 1 0 0.5\nquit\n",
-                        {"--pref", "SelectedLevel=1"});
+    DrivingScenario run(
+        "wait 4\nclick EnableHorn\nframes 1\nclick EnableHorn\nframes 1\n"
+        "drive -1 0 3\ndrive 1 0 0.5\nquit\n",
+        {"--pref", "SelectedLevel=1"});
     EXPECT_EQ(run.count({"GameplaySoundController/horn", "\"op\":\"play\""}), 2u);
     const auto beeps = run.with({"\"sound\"", "GameplaySoundController/reversing"});
     ASSERT_EQ(beeps.size(), 2u);
@@ -131,8 +135,9 @@ TEST(DrivingControlsTest, HornAndReversingBeep) {
 }
 
 TEST(DrivingControlsTest, GoingOfflineShowsTheConnectivityMenuOnTheNextFrame) {
-    DrivingScenario run("wait 1\nnetwork offline\nframes 1\nclick ConnectivityOkButton\nframes 1\n"
-                        "quit\n");
+    DrivingScenario run(
+        "wait 1\nnetwork offline\nframes 1\nclick ConnectivityOkButton\nframes 1\n"
+        "quit\n");
     const auto shown = run.with({"\"Canvas/connectivityMenu\"", "true"});
     ASSERT_EQ(shown.size(), 2u);
     const auto hidden = run.with({"\"Canvas/connectivityMenu\"", "false"}, 0.5);

@@ -40,7 +40,8 @@ TEST(DrivingDataTest, BadLevelFilesAreRefusedNamingTheField) {
     const std::string third = "\"hitsAllowed\": 3,";
     ASSERT_NE(text.find(third), std::string::npos);
     for (const Case& c :
-         {Case{third, "\"hitsAllowed\": 0,", "x.json: levels[2].hitsAllowed: must be a whole number from 1"},
+         {Case{third, "\"hitsAllowed\": 0,",
+               "x.json: levels[2].hitsAllowed: must be a whole number from 1"},
           Case{third, "\"hitsAllowed\": 2.5,", "levels[2].hitsAllowed: must be a whole number"},
           Case{third, "\"hitsAllowed\": \"3\",", "levels[2].hitsAllowed: must be a whole number"},
           Case{"\"blocksX\": 4", "\"blocksX\": 400", "city.blocksX"},
@@ -61,19 +62,20 @@ TEST(DrivingDataTest, TheProgramRefusesABadLevelFileWithoutTouchingTheProfile) {
     const std::string third = "\"hitsAllowed\": 3,";
     text.replace(text.find(third), third.size(), "\"hitsAllowed\": 0,");
     std::ofstream(dir / "levels.json") << text;
-    const auto run = test::runOwlroute({"--headless", "--scene", "2", "--profile",
-                                        (dir / "p").string(), "--levels-config",
-                                        (dir / "levels.json").string()});
+    const auto run =
+        test::runOwlroute({"--headless", "--scene", "2", "--profile", (dir / "p").string(),
+                           "--levels-config", (dir / "levels.json").string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("levels.json: levels[2].hitsAllowed"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "p"));
 
     std::ofstream(dir / "buses.json") << "{\"buses\": []}";
-    const auto buses = test::runOwlroute({"--headless", "--scene", "2", "--profile",
-                                          (dir / "p").string(), "--buses-config",
-                                          (dir / "buses.json").string()});
+    const auto buses =
+        test::runOwlroute({"--headless", "--scene", "2", "--profile", (dir / "p").string(),
+                           "--buses-config", (dir / "buses.json").string()});
     EXPECT_EQ(buses.exitCode, 2);
-    EXPECT_NE(buses.err.find("buses.json: buses: must list 3 buses"), std::string::npos) << buses.err;
+    EXPECT_NE(buses.err.find("buses.json: buses: must list 3 buses"), std::string::npos)
+        << buses.err;
 }
 
 }  // namespace

@@ -37,15 +37,14 @@ TEST(DrivingSceneTest, LevelRulesFollowTheStoredLevel) {
         bool rainHidden;
         bool lastLevel;
     };
-    for (const Case& c : {Case{1, "\"LEVEL  2\"", true, false}, Case{2, "\"LEVEL  3\"", false, false},
-                          Case{14, "\"LEVEL  15\"", false, true},
-                          // An altered store: past the list plays the last level, below it the first.
-                          Case{99, "\"LEVEL  15\"", false, true},
-                          Case{-4, "\"LEVEL  1\"", false, false}}) {
+    for (const Case& c :
+         {Case{1, "\"LEVEL  2\"", true, false}, Case{2, "\"LEVEL  3\"", false, false},
+          Case{14, "\"LEVEL  15\"", false, true},
+          // An altered store: past the list plays the last level, below it the first.
+          Case{99, "\"LEVEL  15\"", false, true}, Case{-4, "\"LEVEL  1\"", false, false}}) {
         SCOPED_TRACE(c.level);
-        DrivingScenario run("wait 4\nquit\n",
-                            {"--pref", "SelectedLevel=" + std::to_string(c.level), "--pref",
-                             "SelectedBus=" + std::to_string(c.level)});
+        DrivingScenario run("wait 4\nquit\n", {"--pref", "SelectedLevel=" + std::to_string(c.level),
+                                               "--pref", "SelectedBus=" + std::to_string(c.level)});
         EXPECT_EQ(run.count({"levelText", c.label}), 1u);
         EXPECT_EQ(run.count({"\"rainEffect\"", "false"}), c.rainHidden ? 1u : 0u);
         EXPECT_EQ(run.count({"\"rainParticles\"", "false"}), c.rainHidden ? 1u : 0u);
@@ -73,8 +72,9 @@ TEST(DrivingSceneTest, TheLastAllowedHitFailsTheLevel) {
     EXPECT_NEAR(run.at({"\"Canvas/failMenu\"", "Menu On"}), failMenu, 1e-6);
     EXPECT_NEAR(run.at({"GameplaySoundController/fail", "\"play\""}), failMenu, 1e-6);
     // The bus and its effects fall silent at the hit; the fail sound keeps its level.
-    EXPECT_NEAR(run.at({"\"volume\"", "GameplaySoundController/horn", "\"value\":0"}, lastHit - 1e-6),
-                lastHit, 1e-6);
+    EXPECT_NEAR(
+        run.at({"\"volume\"", "GameplaySoundController/horn", "\"value\":0"}, lastHit - 1e-6),
+        lastHit, 1e-6);
     EXPECT_EQ(run.count({"\"sdk\"", "\"nimbo\"", "\"op\":\"show\""}), 1u);
     const auto banners = run.with({"\"op\":\"bannerShow\""});
     ASSERT_EQ(banners.size(), 1u);
@@ -83,8 +83,9 @@ TEST(DrivingSceneTest, TheLastAllowedHitFailsTheLevel) {
 }
 
 TEST(DrivingSceneTest, ACheckpointMovesTheRespawnPointOnceAndRespawnReturnsThere) {
-    DrivingScenario run("wait 11.5\nteleport checkpoint 0\nwait 2\nteleport checkpoint 0\nwait 2\n"
-                        "click RespawnBus\nwait 1\nquit\n");
+    DrivingScenario run(
+        "wait 11.5\nteleport checkpoint 0\nwait 2\nteleport checkpoint 0\nwait 2\n"
+        "click RespawnBus\nwait 1\nquit\n");
     const auto moves = run.with({"\"move\"", "levels0/Reset Point"});
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_NE(moves[0].find("\"position\":[3.5,0,48.67]"), std::string::npos) << moves[0];
@@ -105,8 +106,10 @@ TEST(DrivingSceneTest, FinishingStoresProgressAndPlaysTheCinematic) {
     };
     for (const Case& c : {Case{0, 3, 0}, Case{1, 0, 2}, Case{2, 0, 0}}) {
         SCOPED_TRACE(c.level);
-        DrivingScenario run("ad nimbo ready default yes\nad nimbo ready Interstitial_Android yes\nwait 11.5\nteleport finish\nwait 11\nquit\n",
-                            {"--pref", "SelectedLevel=" + std::to_string(c.level)});
+        DrivingScenario run(
+            "ad nimbo ready default yes\nad nimbo ready Interstitial_Android yes\nwait "
+            "11.5\nteleport finish\nwait 11\nquit\n",
+            {"--pref", "SelectedLevel=" + std::to_string(c.level)});
         const std::string finishedKey = "\"Level" + std::to_string(c.level) + "Finished\"";
         const double entry = run.at({"\"pref\"", finishedKey, "\"value\":1"});
         ASSERT_GT(entry, 11.0);

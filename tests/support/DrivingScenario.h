@@ -18,9 +18,16 @@ struct DrivingScenario {
     DrivingScenario(const std::string& script, std::vector<std::string> extra = {},
                     int expectedExit = 0) {
         std::ofstream(dir / "s.txt") << script;
-        std::vector<std::string> args{"--headless", "--ads", "scripted", "--scene", "2",
-                                      "--profile", (dir / "p").string(), "--script",
-                                      (dir / "s.txt").string(), "--trace",
+        std::vector<std::string> args{"--headless",
+                                      "--ads",
+                                      "scripted",
+                                      "--scene",
+                                      "2",
+                                      "--profile",
+                                      (dir / "p").string(),
+                                      "--script",
+                                      (dir / "s.txt").string(),
+                                      "--trace",
                                       (dir / "t.jsonl").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         result = runOwlroute(args);
