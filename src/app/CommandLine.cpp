@@ -62,6 +62,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     std::string profile, network = "online", ads = "simulated", adsConfig, screen, script, trace,
         size, screenshots;
     bool windowed = false, noVsync = false;
+    std::string levelsConfig, busesConfig;
     std::vector<std::string> prefs;
     double maxSeconds = -1;
 
@@ -77,6 +78,10 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::IsMember({"simulated", "scripted"}))
         ->default_str("simulated");
     app.add_option("--ads-config", adsConfig, "Ad settings file in place of assets/ads.json")
+        ->check(CLI::ExistingFile);
+    app.add_option("--levels-config", levelsConfig, "Level file in place of assets/levels.json")
+        ->check(CLI::ExistingFile);
+    app.add_option("--buses-config", busesConfig, "Bus file in place of assets/buses.json")
         ->check(CLI::ExistingFile);
     app.add_option("--scene", o.scene, "Start on this build index (0 splash, 1 menu, 2 driving)")
         ->check(CLI::Range(0, 2))
@@ -128,6 +133,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
                                      : NetworkReachability::ViaLocalAreaNetwork;
     o.ads = ads == "scripted" ? AdBackend::Scripted : AdBackend::Simulated;
     if (!adsConfig.empty()) o.adsConfig = adsConfig;
+    if (!levelsConfig.empty()) o.levelsConfig = levelsConfig;
+    if (!busesConfig.empty()) o.busesConfig = busesConfig;
     if (!screen.empty()) {
         const auto x = screen.find('x');
         if (x == std::string::npos || !parseInt(screen.substr(0, x), o.screenWidth) ||

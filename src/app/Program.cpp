@@ -6,10 +6,14 @@
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
+#include "app/TeleportCommand.h"
 #include "platform/Engine.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/SqlitePrefBackend.h"
 #include "scenes/AdsConfig.h"
+#include "scenes/BusCatalog.h"
+#include "scenes/BusTemplates.h"
+#include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "scenes/GameScenes.h"
 
@@ -69,6 +73,17 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: " << ui.error << '\n';
         return 2;
     }
+    LevelCatalog::Loaded levels = LevelCatalog::load(options.levelsConfig.value_or(LevelCatalog::defaultPath()));
+    if (!levels.error.empty()) {
+        err << "owlroute: " << levels.error << '\n';
+        return 2;
+    }
+    BusCatalog::Loaded buses = BusCatalog::load(options.busesConfig.value_or(BusCatalog::defaultPath()));
+    if (!buses.error.empty()) {
+        err << "owlroute: " << buses.error << '\n';
+        return 2;
+    }
+    useBusCatalog(std::move(buses.catalog));
     std::ofstream traceFile;
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::trunc);
@@ -90,7 +105,8 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         config.device.screenHeight = options.windowHeight;
     }
     config.prefs = std::move(opened.backend);
-    config.scenes = gameScenes(ads.config, ui.layout);
+    config.scenes = gameScenes(ads.config, ui.layout,
+                               std::make_shared<const LevelCatalog>(std::move(levels.catalog)));
     config.ads = ads.config.networks;
     config.seed = options.seed;
     config.refreshRate = options.refreshRate;
@@ -110,6 +126,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         return 2;
     }
     ScenarioRunner runner(engine);
+    addTeleportCommand(runner);
     std::optional<double> cap = options.maxSeconds;
     if (windowed) {
         runner.setMaxSeconds(cap);

@@ -31,6 +31,8 @@ struct RunOptions {
     std::optional<double> maxSeconds;
     AdBackend ads = AdBackend::Simulated;
     std::optional<std::filesystem::path> adsConfig;  // none: assets/ads.json
+    std::optional<std::filesystem::path> levelsConfig;  // none: assets/levels.json
+    std::optional<std::filesystem::path> busesConfig;   // none: assets/buses.json
     std::uint64_t seed = 1;
     int refreshRate = 60;
     bool printPrefs = false;

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/TeleportCommand.h"
 #include "platform/AdTypes.h"
 
 namespace owl {
@@ -95,6 +96,7 @@ const std::map<std::string, CommandShape>& shapes() {
                        return isNumber(a[2], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
                    }}},
         {"ad", {3, 5, "ad nimbo|admob ...", checkAdCommand}},
+        {"teleport", {1, 2, "teleport checkpoint N|finish|reset|obstacle N", checkTeleportArguments}},
         {"quit", {0, 0, "quit", [](const auto&) { return std::string(); }}},
     };
     return table;

@@ -2,17 +2,18 @@
 
 #include "scenes/AdsConfig.h"
 #include "scenes/MenuScene.h"
-#include "scenes/PlaceholderScenes.h"
+#include "scenes/DrivingScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiLayoutFile.h"
 
 namespace owl {
 
-SceneRegistry gameScenes(const AdsConfig& ads, const UiLayoutFile& ui) {
+SceneRegistry gameScenes(const AdsConfig& ads, const UiLayoutFile& ui,
+                         std::shared_ptr<const LevelCatalog> levels) {
     SceneRegistry registry;
     registry.add(0, [ads, ui](Engine& e) { buildSplashScene(e, ads, ui); });
     registry.add(1, [ads, ui](Engine& e) { buildMenuScene(e, ads, ui); });
-    addPlaceholderScenes(registry, ads);
+    addDrivingScene(registry, std::move(levels), ads);
     return registry;
 }
 

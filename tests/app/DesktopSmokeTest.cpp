@@ -14,6 +14,7 @@
 #include "platform/UiLayout.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "support/TempDir.h"
 #include "platform/Engine.h"
@@ -40,7 +41,7 @@ int difference(const unsigned char* a, const unsigned char* b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
-TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheTitleWhereItsLayoutSaysUnderXvfb) {
+TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheLevelLabelWhereItsLayoutSaysUnderXvfb) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     test::TempDir dir;
@@ -48,34 +49,40 @@ TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheTitleWhereItsLayoutSaysUnderXvf
     // The window's system libraries (D-Bus, the GL driver) keep one-off allocations that the leak
     // checker cannot trace through them; leaks in the game's own code are checked in-process.
     const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ") +
-                                OWLROUTE_BINARY + " --scene 2 --max-seconds 2 --screenshots '" +
+                                OWLROUTE_BINARY + " --scene 2 --pref SelectedLevel=1 --max-seconds 5 --screenshots '" +
                                 shots.string() + "' --profile '" + (dir.path() / "p").string() +
                                 "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(shots)) files.push_back(entry.path());
     ASSERT_FALSE(files.empty());
-    const Picture picture = load(files.front());
+    // The last one: the story line is over and the HUD is up.
+    std::sort(files.begin(), files.end());
+    const Picture picture = load(files.back());
     ASSERT_EQ(picture.width, 1280);
     ASSERT_EQ(picture.height, 720);
 
-    // The sky is what shows at the top centre; the city must cover far more than a tenth.
+    // The sky is what shows at the top centre; the city must cover well over a tenth.
     const unsigned char* sky = picture.at(picture.width / 2, 0);
     long differing = 0;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             if (difference(picture.at(x, y), sky) > 30) ++differing;
-    EXPECT_GT(differing, picture.width * picture.height / 4);
+    EXPECT_GT(differing, picture.width * picture.height * 15 / 100);
 
-    // The title text is drawn inside its layout rect: bright warm pixels there, few outside.
+    // The HUD's level label is drawn inside its layout rect.
     EngineConfig config;
-    config.scenes = gameScenes(AdsConfig{}, UiLayoutFile::load(UiLayoutFile::defaultPath()).layout);
+    config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{},
+                               std::make_shared<const LevelCatalog>(
+                                   LevelCatalog::load(LevelCatalog::defaultPath()).catalog));
     Engine engine(std::move(config));
+    engine.prefs().setInt("SelectedLevel", 1);
     ASSERT_TRUE(engine.startScene(2));
+    for (int frame = 0; frame < 4 * 60; ++frame) engine.frame();
     const auto elements = UiLayout::layout(engine, 1280, 720);
     const UiElement* title = nullptr;
     for (const UiElement& e : elements)
-        if (e.object->name() == "title") title = &e;
+        if (e.object->name() == "levelText") title = &e;
     ASSERT_NE(title, nullptr);
     long ink = 0;
     // The rect may reach past the window's edge; only what is on screen counts.

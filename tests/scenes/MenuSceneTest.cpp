@@ -61,7 +61,7 @@ std::string val(const std::string& v) { return "\"value\":" + v; }
 
 TEST(StartUpTest, TheSplashOpensTheMenuAfterThreeSecondsWithOneMusicObjectThroughout) {
     const Played p = play("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 0\nwait 4.2\n"
-                          "click LoadSceneButton 1\nwait 0.5");
+                          "wait 12\nclick PauseButton\nclick HomeButton\nwait 4.5");
     const auto scenes = p.with({"\"kind\":\"scene\""});
     ASSERT_EQ(scenes.size(), 4u);
     EXPECT_NEAR(p.timeOf({"\"kind\":\"scene\",\"index\":1"}), 3.0, 1.0 / 60 + 1e-6);

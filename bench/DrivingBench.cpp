@@ -1,0 +1,51 @@
+// A level run: loading the driving scene with a level, and one whole frame while driving
+// (logic and physics, headless).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "platform/Engine.h"
+#include "platform/PhysicsWorld.h"
+#include "scenes/AdsConfig.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelCatalog.h"
+#include "scenes/UiLayoutFile.h"
+
+namespace {
+
+using namespace owl;
+
+std::unique_ptr<Engine> drivingEngine() {
+    static const auto levels = std::make_shared<const LevelCatalog>(
+        LevelCatalog::load(LevelCatalog::defaultPath()).catalog);
+    EngineConfig config;
+    config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{}, levels);
+    auto engine = std::make_unique<Engine>(std::move(config));
+    engine->setPhysics(std::make_unique<PhysicsWorld>(*engine));
+    return engine;
+}
+
+void level_load_ms(benchmark::State& state) {
+    auto engine = drivingEngine();
+    engine->startScene(2);
+    engine->frame();
+    for (auto _ : state) {
+        engine->loadScene(2);
+        engine->frame();  // the load at the end of this frame, then the set-up in the next
+        engine->frame();
+    }
+}
+BENCHMARK(level_load_ms)->Unit(benchmark::kMillisecond);
+
+void level_frame_us(benchmark::State& state) {
+    auto engine = drivingEngine();
+    engine->startScene(2);
+    // Past the story lines, driving on.
+    for (int i = 0; i < 700; ++i) engine->frame();
+    engine->drivingInput().throttle = 0.6f;
+    for (int i = 0; i < 60; ++i) engine->frame();
+    for (auto _ : state) engine->frame();
+}
+BENCHMARK(level_frame_us);
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "driving/BusStop.h"
+
+#include "driving/GameplayManager.h"
+#include "driving/Passenger.h"
+#include "platform/Engine.h"
+
+namespace owl {
+
+BusStop* BusStop::instance = nullptr;
+
+BusStop::~BusStop() {
+    if (instance == this) instance = nullptr;
+}
+
+void BusStop::onStart() {
+    instance = this;
+}
+
+void BusStop::BoardAtBusStop() {
+    SceneObject* group = object().child(0);
+    if (!group) return;
+    for (std::size_t i = 0; i < group->childCount(); ++i)
+        if (auto* passenger = group->child(i)->getComponent<Passenger>()) passenger->BusArrived();
+}
+
+TimedRoutine BusStop::DropPassengers() {
+    auto letOff = [this] {
+        const GameplayManager* manager = GameplayManager::instance;
+        SceneObject* door = engine().findByTag("Door");
+        if (!manager || !door || manager->dropOffPassengers.size() < 4) return;
+        const int pick = engine().random().range(0, 4);
+        const SceneObject* chosen = manager->dropOffPassengers[static_cast<std::size_t>(pick)];
+        if (chosen) engine().instantiate(*chosen, door->position(), door->rotation());
+    };
+    letOff();
+    co_await waitGameSeconds(1);
+    letOff();
+}
+
+void BusStop::DropAtBusStop() {
+    startRoutine(DropPassengers());
+}
+
+}  // namespace owl

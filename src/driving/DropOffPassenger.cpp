@@ -1,0 +1,28 @@
+#include "driving/DropOffPassenger.h"
+
+#include "driving/Panels.h"
+#include "platform/Engine.h"
+
+namespace owl {
+
+void DropOffPassenger::onStart() {
+    targetTransform = engine().findByTag("Drop Off Point");
+    playState(&object(), "walk");
+    startRoutine(DestroyPassenger());
+}
+
+void DropOffPassenger::onFrame() {
+    if (!targetTransform) return;
+    SceneObject& self = object();
+    const Vec3 target = targetTransform->position();
+    self.lookAt(target);
+    self.setWorldPose(moveTowards(self.position(), target, 1.5f * engine().time().deltaTime()),
+                      self.rotation());
+}
+
+TimedRoutine DropOffPassenger::DestroyPassenger() {
+    co_await waitGameSeconds(2);
+    engine().destroy(object());
+}
+
+}  // namespace owl

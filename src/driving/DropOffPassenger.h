@@ -1,0 +1,18 @@
+#pragma once
+// A passenger getting off the bus: walks towards the level's "Drop Off Point" and leaves the
+// scene 2 s after it appeared.
+#include "platform/Component.h"
+
+namespace owl {
+
+class DropOffPassenger : public ComponentOf<DropOffPassenger> {
+  public:
+    void onStart() override;
+    void onFrame() override;
+    TimedRoutine DestroyPassenger();
+
+  private:
+    SceneObject* targetTransform = nullptr;
+};
+
+}  // namespace owl

@@ -1,0 +1,25 @@
+#pragma once
+// A level's finish: the bus driving in stores the level as completed, unlocks the next one and
+// plays the win cinematic at the bus stop. Its first child is the parking point.
+#include "platform/Component.h"
+
+namespace owl {
+
+class Finish : public ComponentOf<Finish> {
+  public:
+    Finish() = default;
+    explicit Finish(SceneObject* cameras) : cutSceneCameras(cameras) {}
+
+    void onTrigger(SceneObject& other) override;
+    void remapReferences(const CloneMap& map) override;
+    TimedRoutine LaunchCinematic();
+    TimedRoutine ShowLargeBanner();
+    [[nodiscard]] bool entered() const noexcept { return entered_; }
+
+  private:
+    SceneObject* cutSceneCameras = nullptr;  // inactive until the cinematic
+    // The bus's colliders can enter more than once while it is parked; the level is won once.
+    bool entered_ = false;
+};
+
+}  // namespace owl

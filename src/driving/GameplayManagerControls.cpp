@@ -1,0 +1,180 @@
+// The level run's controls: pause and resume, respawn, the scene changes, skip level and quit.
+#include "ads/AdsController.h"
+#include "driving/Bus.h"
+#include "driving/GameplayManager.h"
+#include "driving/GameplaySoundController.h"
+#include "driving/Panels.h"
+#include "platform/AudioSource.h"
+#include "platform/ChaseCamera.h"
+#include "platform/DrivingControls.h"
+#include "platform/Engine.h"
+#include "platform/PhysicsBody.h"
+#include "platform/Slider.h"
+#include "platform/SteeringWheel.h"
+#include "platform/VehicleController.h"
+#include "shell/PrefKeys.h"
+
+namespace owl {
+
+namespace {
+
+VehicleController* vehicleOf(SceneObject* bus) {
+    return bus ? bus->getComponent<VehicleController>() : nullptr;
+}
+
+}  // namespace
+
+void GameplayManager::playClick() {
+    if (GameplaySoundController::instance && GameplaySoundController::instance->click)
+        GameplaySoundController::instance->click->play();
+}
+
+void GameplayManager::PauseButton() {
+    const PreferenceStore& store = engine().prefs();
+    if (musicSlider) musicSlider->setValue(store.getFloat(keys::MusicVolume, 1.0f));
+    if (SFXSlider) SFXSlider->setValue(store.getFloat(keys::SFXVolume, 1.0f));
+    MuteInGame();
+    DisableHorn();
+    if (VehicleController* vehicle = vehicleOf(spawnedBus)) vehicle->canControl = false;
+    if (spawnedBus)
+        if (auto* body = spawnedBus->getComponent<PhysicsBody>()) body->setLinearVelocity(Vec3(0));
+    setActive(BG, true);
+    showPanel(pauseMenu);
+    resetBrakeButton();
+    setActive(topUI, false);
+    setActive(controllerButtons, false);
+    playClick();
+    if (AdsController* ads = AdsController::Instance()) ads->Nimbo_InterstitialMain_Ad();
+    startRoutine(ShowLargeBanner());
+}
+
+TimedRoutine GameplayManager::ShowLargeBanner() {
+    co_await waitGameSeconds(0.7);
+    if (AdsController* ads = AdsController::Instance()) ads->Show_LargeBanner();
+}
+
+void GameplayManager::ResumeButton() {
+    resetBrakeButton();
+    cameraBackOnBus();
+    DisableHorn();
+    if (VehicleController* vehicle = vehicleOf(spawnedBus)) vehicle->canControl = true;
+    playState(pauseMenu, "Menu Off");
+    startRoutine(BGOff());
+    playClick();
+    if (AdsController* ads = AdsController::Instance()) ads->Hide_LargeBanner();
+}
+
+TimedRoutine GameplayManager::BGOff() {
+    co_await waitGameSeconds(0.5);
+    setActive(BG, false);
+    setActive(topUI, true);
+    setActive(controllerButtons, true);
+    if (GameplaySoundController::instance) GameplaySoundController::instance->OnSoundVolumeChange();
+    UnMuteInGame();
+}
+
+void GameplayManager::HomeButton() {
+    resetBrakeButton();
+    cameraBackOnBus();
+    startRoutine(GoToHome());
+    playClick();
+    if (AdsController* ads = AdsController::Instance()) ads->Hide_LargeBanner();
+}
+
+void GameplayManager::ReplayButton() {
+    resetBrakeButton();
+    startRoutine(Restart());
+    playClick();
+    if (AdsController* ads = AdsController::Instance()) ads->Hide_LargeBanner();
+}
+
+void GameplayManager::NextLevelButton() {
+    PreferenceStore& store = engine().prefs();
+    // From a level clamped out of an altered store, go on from the level actually played.
+    store.setInt(keys::SelectedLevel, clampedLevel(store.getInt(keys::SelectedLevel, 0)) + 1);
+    startRoutine(LoadNextLevel());
+    playClick();
+    if (AdsController* ads = AdsController::Instance()) ads->Hide_LargeBanner();
+}
+
+TimedRoutine GameplayManager::GoToHome() {
+    return changeScene(1);
+}
+TimedRoutine GameplayManager::LoadNextLevel() {
+    return changeScene(2);
+}
+TimedRoutine GameplayManager::Restart() {
+    return changeScene(engine().activeScene());
+}
+
+TimedRoutine GameplayManager::changeScene(int buildIndex) {
+    setActive(loadingScreen, true);
+    co_await waitGameSeconds(0.7);
+    if (AdsController* ads = AdsController::Instance()) ads->Show_SmallBanner();
+    co_await waitRealSeconds(0.3);
+    if (AdsController* ads = AdsController::Instance()) ads->Nimbo_InterstitialMain_Ad();
+    co_await waitRealSeconds(3);
+    if (AdsController* ads = AdsController::Instance()) ads->Hide_SmallBanner();
+    engine().loadScene(buildIndex);
+}
+
+void GameplayManager::SkipLevelButton() {
+    playClick();
+    if (engine().app().reachable()) {
+        engine().prefs().setInt(keys::RewardNumber, 7);
+        if (AdsController* ads = AdsController::Instance()) ads->ShowRewardedVideo_InterstitialAd();
+    } else {
+        setActive(connectivityMenu, true);
+    }
+}
+
+void GameplayManager::GiveSkipLevelReward() {
+    applyLevelUnlockRule(engine().prefs(), currentLevel);
+    setActive(failedSkipLevelButton, false);
+    setActive(failedNextLevelButton, true);
+}
+
+void GameplayManager::RespawnBus() {
+    startRoutine(Respawn());
+    playClick();
+}
+
+TimedRoutine GameplayManager::Respawn() {
+    setActive(blackOverlay, true);
+    float alpha = overlayAlpha(blackOverlay);
+    Bus* bus = spawnedBus ? spawnedBus->getComponent<Bus>() : nullptr;
+    if (bus) bus->StopBus();
+    if (spawnedBus && respawnTransform)
+        spawnedBus->place(respawnTransform->position(), respawnTransform->rotation());
+    std::int32_t steps = 0;
+    co_await waitGameSeconds(0.05);
+    for (;;) {
+        alpha -= 0.1f;
+        setOverlayAlpha(blackOverlay, alpha);
+        ++steps;
+        if (steps >= 10) break;
+        co_await waitGameSeconds(0.05);
+    }
+    setActive(blackOverlay, false);
+    setOverlayAlpha(blackOverlay, 1.0f);
+    if (bus) bus->StartBus();
+}
+
+void GameplayManager::ExitGame() {
+    playClick();
+    engine().app().quit();
+}
+
+void GameplayManager::resetBrakeButton() {
+    DrivingControls* controls = DrivingControls::instance;
+    if (controls && controls->steeringWheel &&
+        controls->steeringWheel->object().activeInHierarchy())
+        controls->resetBrakeButton();
+}
+
+void GameplayManager::cameraBackOnBus() {
+    if (ChaseCamera::instance && Bus::instance)
+        ChaseCamera::instance->setTarget(&Bus::instance->object());
+}
+
+}  // namespace owl

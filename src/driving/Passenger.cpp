@@ -1,0 +1,43 @@
+#include "driving/Passenger.h"
+
+#include "driving/Bus.h"
+#include "driving/GameplayManager.h"
+#include "driving/Panels.h"
+#include "platform/Engine.h"
+
+namespace owl {
+
+namespace {
+
+// Walking pace of passengers, units per second.
+constexpr float kWalkSpeed = 1.5f;
+
+}  // namespace
+
+void Passenger::onStart() {
+    startMoving = false;
+}
+
+void Passenger::BusArrived() {
+    const GameplayManager* manager = GameplayManager::instance;
+    const Bus* bus =
+        manager && manager->spawnedBus ? manager->spawnedBus->getComponent<Bus>() : nullptr;
+    if (bus && bus->door) doorPos = bus->door->position();
+    playState(&object(), "walk");
+    startMoving = true;
+}
+
+void Passenger::onFrame() {
+    if (!startMoving) return;
+    SceneObject& self = object();
+    self.lookAt(doorPos);
+    self.setWorldPose(
+        moveTowards(self.position(), doorPos, kWalkSpeed * engine().time().deltaTime()),
+        self.rotation());
+}
+
+void Passenger::onTrigger(SceneObject& other) {
+    if (other.tag() == "Door") engine().destroy(object());
+}
+
+}  // namespace owl

@@ -1,0 +1,16 @@
+#include "driving/Pedestrian.h"
+
+#include "driving/Panels.h"
+#include "platform/Engine.h"
+
+namespace owl {
+
+void Pedestrian::onStart() {
+    playState(&object(), "walk");
+}
+
+void Pedestrian::onCollision(SceneObject& other) {
+    if (other.tag() == "Player") engine().destroy(object());
+}
+
+}  // namespace owl

@@ -1,0 +1,123 @@
+#include "scenes/BusTemplates.h"
+
+#include "platform/LightSource.h"
+#include "platform/MeshShape.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "driving/Bus.h"
+#include "driving/DropOffPassenger.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/VehicleController.h"
+#include "scenes/BusCatalog.h"
+
+namespace owl {
+
+namespace {
+
+// The program refuses a bad bus file before any scene is built, so this load only fails when a
+// test or tool builds scenes without that check; the stock buses stand in then.
+std::optional<BusCatalog>& chosenBuses() {
+    static std::optional<BusCatalog> chosen;
+    return chosen;
+}
+
+const BusCatalog& standardBuses() {
+    if (const auto& chosen = chosenBuses()) return *chosen;
+    static const BusCatalog catalog = [] {
+        BusCatalog::Loaded loaded = BusCatalog::load(BusCatalog::defaultPath());
+        if (loaded.error.empty()) return loaded.catalog;
+        std::cerr << "owlroute: " << loaded.error << "; using the stock buses\n";
+        BusCatalog stock;
+        for (int i = 0; i < static_cast<int>(BusCatalog::kBusCount); ++i)
+            stock.buses.push_back({"Bus " + std::to_string(i + 1), {}, {}});
+        return stock;
+    }();
+    return catalog;
+}
+
+}  // namespace
+
+namespace {
+
+// The bus as the player sees it: painted body, lit windows, headlights and tail lights.
+void dressBus(SceneObject& bus, const BusPlan& entry) {
+    const Vec3 size = entry.vehicle.size;
+    auto& body = bus.addChild("look").addComponent<MeshShape>(
+        ShapeKind::Box, Vec3(size.x, size.y - 0.5f, size.z), entry.paint);
+    body.offset = Vec3(0.0f, 0.25f + size.y * 0.5f, 0.0f);
+    for (float side : {-1.0f, 1.0f}) {
+        auto& windows = bus.addChild(side < 0 ? "windowsLeft" : "windowsRight")
+                            .addComponent<MeshShape>(ShapeKind::Box,
+                                                     Vec3(0.05f, 0.9f, size.z * 0.8f),
+                                                     Color{0.9f, 0.85f, 0.6f, 1.0f});
+        windows.offset = Vec3(side * (size.x * 0.5f + 0.01f), size.y * 0.72f, 0.3f);
+        windows.emissive = Color{0.9f, 0.8f, 0.5f, 1.0f};
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& lamp = bus.addChild(side < 0 ? "headlightLeft" : "headlightRight");
+        lamp.setLocalPosition(Vec3(side * size.x * 0.35f, 0.9f, size.z * 0.5f + 0.05f));
+        auto& glow = lamp.addComponent<MeshShape>(ShapeKind::Box, Vec3(0.4f, 0.25f, 0.05f),
+                                                  Color{1, 1, 0.9f, 1});
+        glow.emissive = Color{1.5f, 1.4f, 1.2f, 1};
+        auto& beam = lamp.addComponent<LightSource>(LightKind::Spot, Color{1, 0.95f, 0.85f, 1},
+                                                    35.0f, 2.0f);
+        beam.spotAngle = 55.0f;
+        SceneObject& tail = bus.addChild(side < 0 ? "tailLightLeft" : "tailLightRight");
+        tail.setLocalPosition(Vec3(side * size.x * 0.4f, 1.0f, -size.z * 0.5f - 0.05f));
+        tail.addComponent<MeshShape>(ShapeKind::Box, Vec3(0.3f, 0.3f, 0.05f), Color{1, 0.1f, 0.1f, 1})
+            .emissive = Color{1.2f, 0.05f, 0.05f, 1};
+    }
+}
+
+}  // namespace
+
+void useBusCatalog(BusCatalog catalog) {
+    chosenBuses() = std::move(catalog);
+}
+
+std::vector<SceneObject*> ensureBusTemplates(Engine& engine) {
+    TemplateStore& store = engine.templates();
+    const BusCatalog& catalog = standardBuses();
+    std::vector<SceneObject*> buses;
+    for (std::size_t i = 0; i < catalog.buses.size(); ++i) {
+        const std::string name = "Bus" + std::to_string(i);
+        SceneObject* bus = store.find(name);
+        if (!bus) {
+            bus = &store.create(name);
+            bus->setTag("Player");
+            VehicleController::assemble(*bus, catalog.buses[i].vehicle);
+            bus->addComponent<Bus>().door = bus->childNamed("Door");
+            dressBus(*bus, catalog.buses[i]);
+        }
+        buses.push_back(bus);
+    }
+    return buses;
+}
+
+std::vector<SceneObject*> ensureDropOffPassengerTemplates(Engine& engine) {
+    TemplateStore& store = engine.templates();
+    std::vector<SceneObject*> passengers;
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "dropOffPassengers" + std::to_string(i);
+        SceneObject* passenger = store.find(name);
+        if (!passenger) {
+            passenger = &store.create(name);
+            // Four builds of people, told apart by their height.
+            passenger->setLocalScale(Vec3(1.0f, 0.9f + 0.08f * static_cast<float>(i), 1.0f));
+            passenger->addComponent<Animator>();
+            passenger->addComponent<DropOffPassenger>();
+            auto& figure = passenger->addComponent<MeshShape>(
+                ShapeKind::Capsule, Vec3(0.5f, 1.75f, 0.5f),
+                Color{0.3f + 0.15f * static_cast<float>(i), 0.35f, 0.55f - 0.1f * static_cast<float>(i), 1});
+            figure.offset = Vec3(0.0f, 0.875f, 0.0f);
+        }
+        passengers.push_back(passenger);
+    }
+    return passengers;
+}
+
+}  // namespace owl

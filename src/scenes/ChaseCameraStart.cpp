@@ -1,0 +1,15 @@
+#include "scenes/ChaseCameraStart.h"
+
+#include "driving/GameplayManager.h"
+#include "platform/ChaseCamera.h"
+#include "platform/SceneObject.h"
+
+namespace owl {
+
+void ChaseCameraStart::onStart() {
+    auto* camera = object().getComponent<ChaseCamera>();
+    if (camera && GameplayManager::instance)
+        camera->setTarget(GameplayManager::instance->spawnedBus);
+}
+
+}  // namespace owl

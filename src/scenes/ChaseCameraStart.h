@@ -1,0 +1,14 @@
+#pragma once
+// Scene wiring: when the driving scene starts, the chase camera takes up the bus that the
+// level set-up has just placed. It sits after the controller in scene order, so it starts
+// after it.
+#include "platform/Component.h"
+
+namespace owl {
+
+class ChaseCameraStart : public ComponentOf<ChaseCameraStart> {
+  public:
+    void onStart() override;
+};
+
+}  // namespace owl

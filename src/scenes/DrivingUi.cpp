@@ -1,0 +1,172 @@
+#include "scenes/DrivingUi.h"
+
+#include <functional>
+
+#include "driving/GameplayManager.h"
+#include "platform/Animator.h"
+#include "platform/Button.h"
+#include "platform/DrivingControls.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/RectLayout.h"
+#include "platform/Slider.h"
+#include "platform/SteeringWheel.h"
+#include "platform/Text.h"
+
+namespace owl {
+
+namespace {
+
+// Layout in reference pixels (1920 x 1080), anchored on the parent from the bottom left.
+SceneObject& element(SceneObject& parent, const char* name, Vec2 anchor, Vec2 offset, Vec2 size) {
+    SceneObject& child = parent.addChild(name);
+    child.addComponent<RectLayout>(anchor, offset, size);
+    return child;
+}
+
+Text& label(SceneObject& parent, const char* name, std::string text, Vec2 anchor, Vec2 offset,
+            Vec2 size, float fontSize = 36.0f) {
+    Text& t = element(parent, name, anchor, offset, size).addComponent<Text>(std::move(text));
+    t.fontSize = fontSize;
+    return t;
+}
+
+Button& button(SceneObject& parent, const char* name, const char* handler,
+               std::function<void()> onClick, Vec2 anchor, Vec2 offset,
+               Vec2 size = Vec2(360, 110)) {
+    SceneObject& object = element(parent, name, anchor, offset, size);
+    object.addComponent<Image>(Color{0.12f, 0.16f, 0.3f, 0.92f});
+    return object.addComponent<Button>(handler, std::move(onClick));
+}
+
+SceneObject& panel(SceneObject& canvas, const char* name, const char* title) {
+    SceneObject& p = element(canvas, name, Vec2(0.5f), Vec2(0), Vec2(900, 720));
+    p.setActive(false);
+    p.addComponent<Image>(Color{0.05f, 0.06f, 0.14f, 0.95f});
+    p.addComponent<Animator>();
+    label(p, "title", title, Vec2(0.5f, 0.88f), Vec2(0), Vec2(800, 100), 56.0f);
+    return p;
+}
+
+}  // namespace
+
+void buildDrivingUi(Engine& engine, GameplayManager& manager) {
+    GameplayManager* m = &manager;
+    SceneObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
+
+    SceneObject& top = element(canvas, "topUI", Vec2(0.5f, 1.0f), Vec2(0, -70), Vec2(1920, 140));
+    manager.topUI = &top;
+    manager.levelText = &label(top, "levelText", "", Vec2(0.1f, 0.5f), Vec2(0), Vec2(360, 90), 48);
+    manager.hitsText = &label(top, "hitsText", "", Vec2(0.5f, 0.5f), Vec2(0), Vec2(240, 90), 48);
+    button(
+        top, "pauseButton", "PauseButton", [m] { m->PauseButton(); }, Vec2(0.95f, 0.5f), Vec2(0),
+        Vec2(120, 120));
+    button(
+        top, "respawnButton", "RespawnBus", [m] { m->RespawnBus(); }, Vec2(0.87f, 0.5f), Vec2(0),
+        Vec2(120, 120));
+
+    SceneObject& story = element(canvas, "storyPanel", Vec2(0.5f, 0.25f), Vec2(0), Vec2(1500, 220));
+    story.addComponent<Image>(Color{0, 0, 0, 0.6f});
+    manager.storyText = &label(story, "storyText", "", Vec2(0.5f), Vec2(0), Vec2(1440, 200), 38);
+
+    SceneObject& controls =
+        element(canvas, "controllerButtons", Vec2(0.5f, 0), Vec2(0, 200), Vec2(1920, 400));
+    manager.controllerButtons = &controls;
+    auto& driving = controls.addComponent<DrivingControls>();
+    driving.steeringWheel =
+        &element(controls, "steeringWheel", Vec2(0.13f, 0.5f), Vec2(0), Vec2(340, 340))
+             .addComponent<SteeringWheel>();
+    driving.brakeButton = &button(controls, "brakeButton", "BrakePedal", {}, Vec2(0.78f, 0.4f),
+                                  Vec2(0), Vec2(160, 220));
+    driving.throttleButton = &button(controls, "throttleButton", "ThrottlePedal", {},
+                                     Vec2(0.9f, 0.45f), Vec2(0), Vec2(160, 280));
+    Button& horn = button(
+        controls, "hornButton", "EnableHorn", [m] { m->EnableHorn(); }, Vec2(0.65f, 0.3f), Vec2(0),
+        Vec2(150, 150));
+    horn.onRelease([m] { m->DisableHorn(); });
+    driving.hornButton = &horn;
+
+    SceneObject& bg = element(canvas, "BG", Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
+    bg.setActive(false);
+    bg.addComponent<Image>(Color{0, 0, 0, 0.55f});
+    manager.BG = &bg;
+
+    SceneObject& pause = panel(canvas, "pauseMenu", "PAUSED");
+    manager.pauseMenu = &pause;
+    label(pause, "SFXLabel", "SOUND", Vec2(0.2f, 0.68f), Vec2(0), Vec2(220, 70));
+    SceneObject& sfx = element(pause, "SFXSlider", Vec2(0.6f, 0.68f), Vec2(0), Vec2(500, 60));
+    manager.SFXSlider = &sfx.addComponent<Slider>(0.0f, 1.0f, 1.0f);
+    manager.SFXSlider->onValueChanged([m](float) { m->OnSFXVolumeChange(); });
+    label(pause, "musicLabel", "MUSIC", Vec2(0.2f, 0.54f), Vec2(0), Vec2(220, 70));
+    SceneObject& music = element(pause, "musicSlider", Vec2(0.6f, 0.54f), Vec2(0), Vec2(500, 60));
+    manager.musicSlider = &music.addComponent<Slider>(0.0f, 1.0f, 1.0f);
+    manager.musicSlider->onValueChanged([m](float) { m->OnMusicVolumeChange(); });
+    button(
+        pause, "resumeButton", "ResumeButton", [m] { m->ResumeButton(); }, Vec2(0.5f, 0.36f),
+        Vec2(0));
+    button(
+        pause, "replayButton", "ReplayButton", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.16f),
+        Vec2(0), Vec2(240, 100));
+    button(
+        pause, "homeButton", "HomeButton", [m] { m->HomeButton(); }, Vec2(0.55f, 0.16f), Vec2(0),
+        Vec2(240, 100));
+    button(
+        pause, "exitButton", "ExitGame", [m] { m->ExitGame(); }, Vec2(0.8f, 0.16f), Vec2(0),
+        Vec2(200, 100));
+
+    SceneObject& win = panel(canvas, "winMenu", "LEVEL COMPLETE");
+    manager.winMenu = &win;
+    manager.nextLevelButton = &button(
+                                   win, "nextLevelButton", "NextLevelButton",
+                                   [m] { m->NextLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
+                                   .object();
+    button(
+        win, "replayButton", "ReplayButton", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.2f), Vec2(0),
+        Vec2(280, 100));
+    button(
+        win, "homeButton", "HomeButton", [m] { m->HomeButton(); }, Vec2(0.7f, 0.2f), Vec2(0),
+        Vec2(280, 100));
+
+    SceneObject& fail = panel(canvas, "failMenu", "LEVEL FAILED");
+    manager.failMenu = &fail;
+    manager.failedSkipLevelButton = &button(
+                                         fail, "failedSkipLevelButton", "SkipLevelButton",
+                                         [m] { m->SkipLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
+                                         .object();
+    SceneObject& failedNext = button(
+                                  fail, "failedNextLevelButton", "NextLevelButton",
+                                  [m] { m->NextLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
+                                  .object();
+    failedNext.setActive(false);  // until a skip-level reward offers it
+    manager.failedNextLevelButton = &failedNext;
+    button(
+        fail, "replayButton", "ReplayButton", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.2f), Vec2(0),
+        Vec2(280, 100));
+    button(
+        fail, "homeButton", "HomeButton", [m] { m->HomeButton(); }, Vec2(0.7f, 0.2f), Vec2(0),
+        Vec2(280, 100));
+
+    SceneObject& offline = panel(canvas, "connectivityMenu", "NO INTERNET");
+    manager.connectivityMenu = &offline;
+    label(offline, "message", "Please check your internet connection.", Vec2(0.5f, 0.55f), Vec2(0),
+          Vec2(800, 120));
+    SceneObject* offlinePanel = &offline;
+    button(
+        offline, "okButton", "ConnectivityOkButton",
+        [offlinePanel] { offlinePanel->setActive(false); }, Vec2(0.5f, 0.25f), Vec2(0));
+
+    SceneObject& loading = element(canvas, "loadingScreen", Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
+    loading.setActive(false);
+    loading.addComponent<Image>(Color{0.02f, 0.02f, 0.06f, 1.0f});
+    label(loading, "loadingText", "LOADING...", Vec2(0.5f, 0.2f), Vec2(0), Vec2(600, 100), 52);
+    manager.loadingScreen = &loading;
+
+    // Opaque black while hidden: the fades start from there.
+    SceneObject& black = element(canvas, "blackOverlay", Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
+    black.setActive(false);
+    black.addComponent<Image>(Color{0, 0, 0, 1});
+    manager.blackOverlay = &black;
+}
+
+}  // namespace owl

@@ -1,0 +1,22 @@
+#pragma once
+// The driving scene's world: the night city on its street grid and the level objects that
+// stand in it, built from the level file.
+#include <string>
+
+namespace owl {
+
+class Engine;
+class SceneObject;
+struct CityPlan;
+struct LevelPlan;
+
+// The city: ground, street grid, building blocks and lamps; built inactive (the level set-up
+// shows it).
+SceneObject& buildCity(Engine& engine, const CityPlan& plan);
+
+// One level object, inactive. Children in order: the "Reset Point", the start point (child 1,
+// where the bus is placed), then checkpoints, finish, busStop, the "Drop Off Point",
+// obstacles, pedestrians and traffic.
+SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string& name);
+
+}  // namespace owl
