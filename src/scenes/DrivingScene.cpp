@@ -1,18 +1,19 @@
 #include "scenes/DrivingScene.h"
 
-#include "ads/AdsController.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/ChaseCamera.h"
 #include "platform/Engine.h"
+#include "platform/RainArea.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusTemplates.h"
 #include "scenes/ChaseCameraStart.h"
 #include "scenes/DrivingUi.h"
 #include "scenes/DrivingWorld.h"
 #include "scenes/LevelCatalog.h"
+#include "scenes/SurvivingObjects.h"
 
 namespace owl {
 
@@ -34,9 +35,7 @@ void buildSoundHolder(Engine& engine) {
 }
 
 void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& ads) {
-    auto& controller = engine.createObject("AdsController").addComponent<AdsController>();
-    controller.adIds = ads.adIds;
-    controller.showDebugs = ads.showDebugs;
+    addAdsControllerObject(engine, ads);
 
     // First in scene order: the controller starts before the sound holder and the camera.
     auto& manager = engine.createObject("GameplayManager").addComponent<GameplayManager>();
@@ -66,12 +65,13 @@ void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& 
     brain.setActive(false);
     manager.CMBrain = &brain;
     manager.rainParticles = &engine.createObject("rainParticles");
+    manager.rainParticles->addComponent<RainArea>();
     manager.rainEffect = &engine.createObject("rainEffect");
+    manager.rainEffect->addComponent<RainArea>().density = 0.5f;
 
-    // The music object survives scene loads once the start-up scenes made it; a scene started
-    // on its own brings a plain one of its own.
-    if (!engine.find("BG Audio Source"))
-        engine.createObject("BG Audio Source").addComponent<AudioSource>("music", true, true);
+    // The scene's own copy of the music object: it removes itself when one survives from the
+    // start-up scenes, and plays when the driving scene is started on its own.
+    addBackgroundMusicObject(engine);
 }
 
 }  // namespace

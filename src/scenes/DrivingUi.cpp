@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/RectLayout.h"
+#include "shell/LoadingScreen.h"
 #include "platform/Slider.h"
 #include "platform/SteeringWheel.h"
 #include "platform/Text.h"
@@ -159,7 +160,9 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     SceneObject& loading = element(canvas, "loadingScreen", Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
     loading.setActive(false);
     loading.addComponent<Image>(Color{0.02f, 0.02f, 0.06f, 1.0f});
-    label(loading, "loadingText", "LOADING...", Vec2(0.5f, 0.2f), Vec2(0), Vec2(600, 100), 52);
+    Text& loadingText =
+        label(loading, "loadingText", "LOADING.", Vec2(0.5f, 0.2f), Vec2(0), Vec2(600, 100), 52);
+    loading.addComponent<LoadingScreen>(&loadingText);
     manager.loadingScreen = &loading;
 
     // Opaque black while hidden: the fades start from there.

@@ -1,5 +1,7 @@
 #include "scenes/MenuScene.h"
 
+#include "scenes/BusTemplates.h"
+
 #include <map>
 
 #include "menu/LevelManager.h"
@@ -23,22 +25,6 @@ namespace {
 
 constexpr int kBuses = 3;
 constexpr int kLevels = 15;
-
-// The bus templates the driving scene copies, in garage order.
-std::vector<SceneObject*> busTemplates(Engine& engine) {
-    std::vector<SceneObject*> out;
-    for (int i = 0; i < kBuses; ++i) {
-        const std::string name = "Bus" + std::to_string(i + 1);
-        SceneObject* bus = engine.templates().find(name);
-        if (!bus) {
-            bus = &engine.templates().create(name);
-            bus->addComponent<PhysicsBody>();
-            bus->addComponent<VehicleController>();
-        }
-        out.push_back(bus);
-    }
-    return out;
-}
 
 // The handler each control of ui.json names, called on the scene's controller.
 UiBuilder::Binder menuBinder() {
@@ -125,7 +111,7 @@ void buildMenuScene(Engine& engine, const AdsConfig& ads, const UiLayoutFile& ui
     menu.previousBusButton = &panels["previousBusButton"];
     menu.BG = &panels["BG"];
     menu.buses = models;
-    menu.busPrefabs = busTemplates(engine);
+    menu.busPrefabs = ensureBusTemplates(engine);
     menu.storeMenuAdIndicators = panels.list("storeMenuAdIndicators", 5);
     menu.garageMenuAdCounters = panels.list("garageMenuAdCounters", 3);
     menu.storeMenuAdCounters = panels.list("storeMenuAdCounters", 5);

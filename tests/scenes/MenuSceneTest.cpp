@@ -67,7 +67,8 @@ TEST(StartUpTest, TheSplashOpensTheMenuAfterThreeSecondsWithOneMusicObjectThroug
     EXPECT_NEAR(p.timeOf({"\"kind\":\"scene\",\"index\":1"}), 3.0, 1.0 / 60 + 1e-6);
     // The music started once and was never stopped; the later scenes' copies removed themselves.
     EXPECT_EQ(p.with({"\"kind\":\"sound\"", obj("BG Audio Source")}).size(), 1u);
-    EXPECT_EQ(p.with({"\"kind\":\"destroy\"", obj("BG Audio Source")}).size(), 2u);
+    // Menu, driving scene, menu again: each brought a copy that removed itself.
+    EXPECT_EQ(p.with({"\"kind\":\"destroy\"", obj("BG Audio Source")}).size(), 3u);
     EXPECT_EQ(p.with({"\"kind\":\"resolution\""}).size(), 0u);  // 4096 MB by default
 }
 
@@ -199,7 +200,14 @@ TEST(LevelSelectionTest, ChoosingTheThirdLevelStoresItAndLoadsTheDrivingSceneFou
 }
 
 TEST(LevelSelectionTest, TheDrivingSceneShowsTheChosenLevel) {
-    GTEST_SKIP() << "needs the driving scene (\"LEVEL  3\"), which is not merged yet";
+    const Played p = play("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 2\nwait 4.3",
+                          {"--pref", "UnlockLevel=2"});
+    const double pressed = p.timeOf({"\"kind\":\"pref\"", "\"key\":\"SelectedLevel\"", val("2")});
+    ASSERT_GT(pressed, 0);
+    const double shown = p.timeOf({"\"kind\":\"text\"", "levelText", val("\"LEVEL  3\"")});
+    ASSERT_GT(shown, 0);
+    // Four seconds of waits, then the scene loads at the end of a frame and starts on the next.
+    EXPECT_NEAR(shown - pressed, 4.0, 2.5 / 60);
 }
 
 TEST(GarageTest, BrowsingShowsLocksBarsArrowsAndStoresOnlyUnlockedBuses) {
@@ -238,7 +246,14 @@ TEST(GarageTest, ABusPastTheListsOpensTheGarageOnTheLastBus) {
 }
 
 TEST(GarageTest, ALevelStartedOnALockedBusDrivesTheLastUnlockedBus) {
-    GTEST_SKIP() << "needs the driving scene, which is not merged yet";
+    // Bus 2 is open, bus 3 locked: browsing on to bus 3 leaves bus 2 chosen.
+    const Played p = play("wait 3.1\nclick GarageButton\nclick ChangeBus 1\nclick ChangeBus 1\n"
+                          "click GarageMenuBackButton\nclick SelectLevelButton\n"
+                          "click LevelMenuNextButton 0\nwait 4.3",
+                          {"--pref", "bus2lock=0"});
+    EXPECT_NE(p.prefs.find("\"SelectedBus\":1"), std::string::npos) << p.prefs;
+    EXPECT_TRUE(p.has({"\"kind\":\"create\"", "\"template\":\"Bus1\""}));
+    EXPECT_FALSE(p.has({"\"kind\":\"create\"", "\"template\":\"Bus2\""}));
 }
 
 TEST(StoreTest, AFreshStoreShowsEveryCounterAtZero) {
@@ -325,7 +340,26 @@ TEST(StoreTest, OfflinePressesShowTheConnectivityMenuAndRequestNothing) {
 }
 
 TEST(WholeGameTest, AFreshProfilePlaysTheFirstLevelThroughToTheWinMenuAndHome) {
-    GTEST_SKIP() << "needs the driving scene, which is not merged yet";
+    const Played p = play(
+        "wait 3.1\n"                                            // splash -> menu
+        "click GarageButton\nclick GarageMenuBackButton\n"      // a look at the buses
+        "click SelectLevelButton\nclick LevelMenuNextButton 0\n"
+        "wait 4.3\n"                                            // -> level 1
+        "wait 11.5\n"                                           // the story lines
+        "teleport finish\nwait 9.5\n"                           // the finish and its cinematic
+        "click NextLevelButton\nwait 4.3\n"                     // -> level 2
+        "wait 3.5\nclick PauseButton\nclick HomeButton\nwait 4.3");  // -> menu
+    std::vector<std::string> order;
+    for (const auto& line : p.with({"\"kind\":\"scene\""}))
+        order.push_back(line.substr(line.find("\"index\":") + 8, 1));
+    EXPECT_EQ(order, (std::vector<std::string>{"0", "1", "2", "2", "1"}));
+    EXPECT_TRUE(p.has({"\"kind\":\"text\"", "levelText", val("\"LEVEL  1\"")}));
+    EXPECT_TRUE(p.has({"\"kind\":\"anim\"", obj("Canvas/winMenu"), "\"Menu On\""}));
+    EXPECT_TRUE(p.has({"\"kind\":\"text\"", "levelText", val("\"LEVEL  2\"")}));
+    for (const char* pref : {"\"Level0Finished\":1", "\"UnlockLevel\":1", "\"SelectedLevel\":1",
+                             "\"SelectedBus\":0"})
+        EXPECT_NE(p.prefs.find(pref), std::string::npos) << pref << " in " << p.prefs;
+    EXPECT_EQ(p.prefs.find("Level1Finished"), std::string::npos);
 }
 
 }  // namespace
