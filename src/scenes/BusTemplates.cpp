@@ -98,6 +98,12 @@ std::vector<SceneObject*> ensureBusTemplates(Engine& engine) {
     return buses;
 }
 
+void dressBusModel(SceneObject& model, int busIndex) {
+    const BusCatalog& catalog = standardBuses();
+    if (busIndex < 0 || busIndex >= static_cast<int>(catalog.buses.size())) return;
+    dressBus(model, catalog.buses[static_cast<std::size_t>(busIndex)]);
+}
+
 std::vector<SceneObject*> ensureDropOffPassengerTemplates(Engine& engine) {
     TemplateStore& store = engine.templates();
     std::vector<SceneObject*> passengers;

@@ -17,6 +17,10 @@ void useBusCatalog(BusCatalog catalog);
 // The three bus templates in garage order, created on the first call.
 std::vector<SceneObject*> ensureBusTemplates(Engine& engine);
 
+// Gives `model` the look of bus `busIndex` (garage order) without its physics: the garage's
+// display models.
+void dressBusModel(SceneObject& model, int busIndex);
+
 // The four alighting-passenger templates, created on the first call.
 std::vector<SceneObject*> ensureDropOffPassengerTemplates(Engine& engine);
 

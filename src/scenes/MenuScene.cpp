@@ -1,5 +1,8 @@
 #include "scenes/MenuScene.h"
 
+#include "platform/Camera.h"
+#include "platform/LightSource.h"
+#include "platform/MeshShape.h"
 #include "scenes/BusTemplates.h"
 
 #include <map>
@@ -9,11 +12,13 @@
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"
 #include "platform/AudioSource.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
-#include "platform/PhysicsBody.h"
+#include "platform/LightSource.h"
+#include "platform/MeshShape.h"
 #include "platform/Scrollbar.h"
 #include "platform/Text.h"
-#include "platform/VehicleController.h"
+#include "scenes/BusTemplates.h"
 #include "scenes/SurvivingObjects.h"
 #include "scenes/UiBuilder.h"
 #include "shell/FPSCounter.h"
@@ -74,21 +79,58 @@ UiBuilder::Binder menuBinder() {
     };
 }
 
+// The garage around the turntable: floor, back wall, lamps and the camera that looks at the bus.
+void buildGarageSet(SceneObject& garage) {
+    auto& floor = garage.addChild("floor").addComponent<MeshShape>(
+        ShapeKind::Plane, Vec3(60.0f, 0.0f, 60.0f), Color{0.12f, 0.12f, 0.14f, 1});
+    floor.wetRoad = true;
+    SceneObject& wall = garage.addChild("backWall");
+    wall.setLocalPosition(Vec3(0.0f, 0.0f, 14.0f));
+    auto& panel = wall.addComponent<MeshShape>(ShapeKind::Box, Vec3(60.0f, 16.0f, 0.5f),
+                                               Color{0.16f, 0.17f, 0.22f, 1});
+    panel.offset = Vec3(0.0f, 8.0f, 0.0f);
+    panel.litWindows = true;
+    auto& disc = garage.addChild("stage").addComponent<MeshShape>(
+        ShapeKind::Cylinder, Vec3(16.0f, 0.3f, 16.0f), Color{0.22f, 0.22f, 0.26f, 1});
+    const Vec3 lamps[] = {{-7.0f, 9.0f, -4.0f}, {7.0f, 9.0f, -4.0f}, {0.0f, 10.0f, 8.0f}};
+    int n = 0;
+    for (const Vec3& at : lamps) {
+        SceneObject& lamp = garage.addChild("lamp" + std::to_string(n++));
+        lamp.setLocalPosition(at);
+        lamp.setLocalRotation(lookRotation(Vec3(0.0f, 1.5f, 0.0f) - at));
+        auto& light = lamp.addComponent<LightSource>(LightKind::Spot, Color{1.0f, 0.9f, 0.75f, 1},
+                                                     30.0f, 2.2f);
+        light.spotAngle = 70.0f;
+    }
+    SceneObject& view = garage.addChild("garageCamera");
+    const Vec3 eye(11.0f, 4.5f, -14.0f);
+    view.setLocalPosition(eye);
+    view.setLocalRotation(lookRotation(Vec3(0.0f, 1.5f, 0.0f) - eye));
+    auto& camera = view.addComponent<Camera>();
+    camera.priority = 5;
+    camera.blendSeconds = 0.0f;
+}
+
 }  // namespace
 
 void buildMenuScene(Engine& engine, const AdsConfig& ads, const UiLayoutFile& ui) {
     addAdsControllerObject(engine, ads);
     addBackgroundMusicObject(engine);
 
-    // The garage stage: a turntable carrying the display models, closed at first.
+    // The garage stage: a turntable carrying the display models, closed at first. The turntable
+    // turns about its own z axis, so it lies with z pointing up and the models stand back up on it.
     SceneObject& garage = engine.createObject("garage");
     garage.setActive(false);
+    buildGarageSet(garage);
     SceneObject& turntable = garage.addChild("turntable");
+    turntable.setLocalRotation(eulerDegrees(-90.0f, 0.0f, 0.0f));
     turntable.addComponent<StageRotation>();
     std::vector<SceneObject*> models;
     for (int i = 0; i < kBuses; ++i) {
         SceneObject& model = turntable.addChild("buses" + std::to_string(i));
+        model.setLocalRotation(eulerDegrees(90.0f, 0.0f, 0.0f));
         model.setActive(false);
+        dressBusModel(model, i);
         models.push_back(&model);
     }
 
