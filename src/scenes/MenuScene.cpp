@@ -90,7 +90,7 @@ void buildGarageSet(SceneObject& garage) {
                                                Color{0.16f, 0.17f, 0.22f, 1});
     panel.offset = Vec3(0.0f, 8.0f, 0.0f);
     panel.litWindows = true;
-    auto& disc = garage.addChild("stage").addComponent<MeshShape>(
+    garage.addChild("stage").addComponent<MeshShape>(
         ShapeKind::Cylinder, Vec3(16.0f, 0.3f, 16.0f), Color{0.22f, 0.22f, 0.26f, 1});
     const Vec3 lamps[] = {{-7.0f, 9.0f, -4.0f}, {7.0f, 9.0f, -4.0f}, {0.0f, 10.0f, 8.0f}};
     int n = 0;
