@@ -76,6 +76,10 @@ void DesktopInput::pressHandler(const char* handler) {
 }
 
 void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
+    if (ads_ && std::any_of(ads_->begin(), ads_->end(), [](const AdBox& b) { return b.close; })) {
+        if (AdOverlay::closes(*ads_, at)) engine_.ads().closeShowingAd();
+        return;
+    }
     // Topmost first: the last drawn element under the pointer takes it.
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (it->sliding || it->alpha < 0.05f || !it->rect.contains(at)) continue;
@@ -168,7 +172,8 @@ void DesktopInput::updateDriving() {
     horn = keys[SDL_SCANCODE_H];
     for (auto& [id, c] : controllers_) {
         steer += axis(c, SDL_CONTROLLER_AXIS_LEFTX);
-        throttle += axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        throttle +=
+            axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         brake = brake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
         horn = horn || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
                SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSTICK);
@@ -186,7 +191,8 @@ void DesktopInput::updateDriving() {
     devicesDriving_ = driving;
 }
 
-void DesktopInput::poll(const std::vector<UiElement>& elements) {
+void DesktopInput::poll(const std::vector<UiElement>& elements, const std::vector<AdBox>& ads) {
+    ads_ = &ads;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -217,7 +223,8 @@ void DesktopInput::poll(const std::vector<UiElement>& elements) {
                 SDL_GetMouseState(&x, &y);
                 const Vec2 at = windowToUi(x, y);
                 for (const UiElement& el : elements)
-                    if (auto* bar = el.object->getComponent<Scrollbar>(); bar && el.rect.contains(at))
+                    if (auto* bar = el.object->getComponent<Scrollbar>();
+                        bar && el.rect.contains(at))
                         bar->setValue(std::clamp(bar->value() + 0.1f * e.wheel.y, 0.0f, 1.0f));
                 break;
             }
@@ -251,6 +258,7 @@ void DesktopInput::poll(const std::vector<UiElement>& elements) {
         }
     }
     updateDriving();
+    ads_ = nullptr;
 }
 
 }  // namespace owl::desktop
