@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Scrollbar.h"
 #include "platform/Slider.h"
+#include "platform/SteeringWheel.h"
 #include "platform/desktop/DesktopWindow.h"
 
 namespace owl::desktop {
@@ -90,6 +91,12 @@ void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiEle
             if (button->held()) button->press();
             return;
         }
+        if (auto* wheel = object.getComponent<SteeringWheel>()) {
+            const Vec2 d = at - it->rect.center();
+            grabs_[id] = {wheel, false, std::atan2(d.y, d.x)};
+            wheel->hold(wheel->angle());
+            return;
+        }
         Component* draggable = object.getComponent<Slider>();
         if (!draggable) draggable = object.getComponent<Scrollbar>();
         if (draggable) {
@@ -116,6 +123,19 @@ void DesktopInput::dragTo(Component* widget, Vec2 at, const std::vector<UiElemen
 void DesktopInput::pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
     auto it = grabs_.find(id);
     if (it == grabs_.end() || !alive(it->second.widget)) return;
+    if (auto* wheel = dynamic_cast<SteeringWheel*>(it->second.widget)) {
+        const UiElement* e = elementOf(wheel, elements);
+        if (!e) return;
+        const Vec2 d = at - e->rect.center();
+        const float now = std::atan2(d.y, d.x);
+        // Turning the pointer clockwise round the centre (the angle falls) steers right.
+        float turn = it->second.lastAngle - now;
+        if (turn > glm::pi<float>()) turn -= glm::two_pi<float>();
+        if (turn < -glm::pi<float>()) turn += glm::two_pi<float>();
+        it->second.lastAngle = now;
+        wheel->hold(wheel->angle() + glm::degrees(turn));
+        return;
+    }
     if (!dynamic_cast<Button*>(it->second.widget)) dragTo(it->second.widget, at, elements);
 }
 
@@ -125,6 +145,10 @@ void DesktopInput::pointerUp(std::int64_t id, Vec2 at, const std::vector<UiEleme
     const Grab grab = it->second;
     grabs_.erase(it);
     if (!alive(grab.widget)) return;
+    if (auto* wheel = dynamic_cast<SteeringWheel*>(grab.widget)) {
+        wheel->release();
+        return;
+    }
     auto* button = dynamic_cast<Button*>(grab.widget);
     if (!button) return;
     if (grab.held) {

@@ -39,7 +39,8 @@ class DesktopInput {
   private:
     struct Grab {
         Component* widget;
-        bool held;  // a held button: released when the pointer lets go
+        bool held;            // a held button: released when the pointer lets go
+        float lastAngle = 0;  // the steering wheel: the pointer's angle round its centre
     };
     void pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
