@@ -12,6 +12,7 @@
 #include "app/RenderScale.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScreenshotSchedule.h"
+#include "platform/AdOverlay.h"
 #include "platform/CameraDirector.h"
 #include "platform/Engine.h"
 #include "platform/UiLayout.h"
@@ -61,13 +62,15 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                 desktop::UiRenderer ui(kUiFont);
                 if (!ui.fontMessage().empty()) err << "owlroute: " << ui.fontMessage() << '\n';
                 desktop::AudioOutput audio;
-                if (!audio.heard()) err << "owlroute: " << audio.message() << "; playing silently\n";
+                if (!audio.heard())
+                    err << "owlroute: " << audio.message() << "; playing silently\n";
                 desktop::DesktopInput input(engine_, window);
                 CameraDirector cameras;
                 ScreenshotSchedule schedule;
                 FrameStats stats;
                 RenderScale resolution;
                 std::vector<UiElement> elements;
+                std::vector<AdBox> adBoxes;
                 int shots = 0;
                 auto last = std::chrono::steady_clock::now();
 
@@ -79,7 +82,7 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
 
                 runner_.setFrameStepper([&] {
                     const auto frameStart = std::chrono::steady_clock::now();
-                    input.poll(elements);
+                    input.poll(elements, adBoxes);
                     const double dt = std::min(
                         std::chrono::duration<double>(frameStart - last).count(), kLongestFrame);
                     last = frameStart;
@@ -100,7 +103,8 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                     }
                     elements = UiLayout::layout(engine_, w, h);
-                    ui.render(elements, w, h, input.pressed());
+                    adBoxes = AdOverlay::layout(engine_.ads().onScreen(), w, h);
+                    ui.render(elements, w, h, input.pressed(), adBoxes);
 
                     if (options_.screenshots)
                         for (const std::string& name : schedule.due(engine_))

@@ -62,4 +62,20 @@ bool AdNetworks::closeShowingAd() {
     return false;
 }
 
+AdsOnScreen AdNetworks::onScreen() const {
+    AdsOnScreen shown;
+    shown.nimboBanner = nimbo_->bannerVisible();
+    if (auto banner = admob_->currentBanner(); banner && banner->visible())
+        shown.admobBanner = banner->position();
+    if (nimbo_->showUnderWay()) {
+        shown.fullScreen = AdsOnScreen::FullScreen{
+            "Nimbo", nimbo_->showingPlacement(), nimbo_->showRewarded(), nimbo_->showSecondsLeft()};
+    } else if (auto ad = admob_->showing()) {
+        shown.fullScreen =
+            AdsOnScreen::FullScreen{"Admob", std::string(admobKindName(ad->kind())),
+                                    ad->kind() == AdmobKind::RewardedVideo, ad->secondsLeft()};
+    }
+    return shown;
+}
+
 }  // namespace owl

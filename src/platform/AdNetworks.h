@@ -2,6 +2,7 @@
 // The two ad networks of a run behind one engine service: the Admob and Nimbo SDK stand-ins,
 // the back end that answers them, and the answers a scenario script gives the scripted one.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/AdNetworkSettings.h"
@@ -12,6 +13,19 @@ namespace owl {
 
 class Application;
 class Trace;
+
+// What the networks have on screen now, for the desktop's sample overlays.
+struct AdsOnScreen {
+    struct FullScreen {
+        std::string network;  // "Admob" or "Nimbo"
+        std::string kind;     // the Admob kind or the Nimbo placement
+        bool rewarded = false;
+        double secondsLeft = -1;  // negative when the back end does not say
+    };
+    bool nimboBanner = false;               // the small banner, top centre
+    std::optional<AdPosition> admobBanner;  // the medium rectangle, where it is configured
+    std::optional<FullScreen> fullScreen;   // an interstitial or rewarded video
+};
 
 class AdNetworks {
   public:
@@ -41,6 +55,7 @@ class AdNetworks {
     // The player closed the ad on screen before its end (desktop overlay): an Admob ad closes
     // without its reward, a Nimbo show ends as skipped. False when no ad is on screen.
     bool closeShowingAd();
+    [[nodiscard]] AdsOnScreen onScreen() const;
 
   private:
     std::unique_ptr<AdSdkContext> context_;

@@ -33,6 +33,8 @@ class AdmobFullScreenAd {
     [[nodiscard]] bool destroyed() const noexcept { return destroyed_; }
     [[nodiscard]] bool loadPending() const noexcept { return loadPending_; }
     [[nodiscard]] bool showing() const noexcept { return showing_.load(); }
+    // Simulated: real seconds until the ad on screen plays to its end; negative when unknown.
+    [[nodiscard]] double secondsLeft() const noexcept { return showing_ ? showLeft_ : -1.0; }
     // Ends the pending load: an empty message means an ad was found.
     void finishLoad(const std::string& failure);
     // Raises an event as the SDK would; safe from any thread.

@@ -45,6 +45,14 @@ class NimboSdk {
     }
     [[nodiscard]] bool showUnderWay() const noexcept { return showing_; }
     [[nodiscard]] const std::string& showingPlacement() const noexcept { return showPlacement_; }
+    // Simulated: real seconds until the show under way ends; negative when unknown.
+    [[nodiscard]] double showSecondsLeft() const noexcept {
+        return showing_ && !failDue_ ? showLeft_ : -1.0;
+    }
+    // The show under way reports its outcome: a rewarded show.
+    [[nodiscard]] bool showRewarded() const noexcept {
+        return showing_ && showCallback_ != nullptr;
+    }
     // Ends the show under way with this outcome (the result callback runs); false if none.
     bool finishShow(NimboShowResult result);
 

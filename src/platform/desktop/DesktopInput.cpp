@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Scrollbar.h"
 #include "platform/Slider.h"
+#include "platform/SteeringWheel.h"
 #include "platform/desktop/DesktopWindow.h"
 
 namespace owl::desktop {
@@ -76,6 +77,10 @@ void DesktopInput::pressHandler(const char* handler) {
 }
 
 void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
+    if (ads_ && std::any_of(ads_->begin(), ads_->end(), [](const AdBox& b) { return b.close; })) {
+        if (AdOverlay::closes(*ads_, at)) engine_.ads().closeShowingAd();
+        return;
+    }
     // Topmost first: the last drawn element under the pointer takes it.
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (it->sliding || it->alpha < 0.05f || !it->rect.contains(at)) continue;
@@ -84,6 +89,12 @@ void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiEle
             if (!button->interactable()) return;
             grabs_[id] = {button, button->held()};
             if (button->held()) button->press();
+            return;
+        }
+        if (auto* wheel = object.getComponent<SteeringWheel>()) {
+            const Vec2 d = at - it->rect.center();
+            grabs_[id] = {wheel, false, std::atan2(d.y, d.x)};
+            wheel->hold(wheel->angle());
             return;
         }
         Component* draggable = object.getComponent<Slider>();
@@ -112,6 +123,19 @@ void DesktopInput::dragTo(Component* widget, Vec2 at, const std::vector<UiElemen
 void DesktopInput::pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
     auto it = grabs_.find(id);
     if (it == grabs_.end() || !alive(it->second.widget)) return;
+    if (auto* wheel = dynamic_cast<SteeringWheel*>(it->second.widget)) {
+        const UiElement* e = elementOf(wheel, elements);
+        if (!e) return;
+        const Vec2 d = at - e->rect.center();
+        const float now = std::atan2(d.y, d.x);
+        // Turning the pointer clockwise round the centre (the angle falls) steers right.
+        float turn = it->second.lastAngle - now;
+        if (turn > glm::pi<float>()) turn -= glm::two_pi<float>();
+        if (turn < -glm::pi<float>()) turn += glm::two_pi<float>();
+        it->second.lastAngle = now;
+        wheel->hold(wheel->angle() + glm::degrees(turn));
+        return;
+    }
     if (!dynamic_cast<Button*>(it->second.widget)) dragTo(it->second.widget, at, elements);
 }
 
@@ -121,6 +145,10 @@ void DesktopInput::pointerUp(std::int64_t id, Vec2 at, const std::vector<UiEleme
     const Grab grab = it->second;
     grabs_.erase(it);
     if (!alive(grab.widget)) return;
+    if (auto* wheel = dynamic_cast<SteeringWheel*>(grab.widget)) {
+        wheel->release();
+        return;
+    }
     auto* button = dynamic_cast<Button*>(grab.widget);
     if (!button) return;
     if (grab.held) {
@@ -168,7 +196,8 @@ void DesktopInput::updateDriving() {
     horn = keys[SDL_SCANCODE_H];
     for (auto& [id, c] : controllers_) {
         steer += axis(c, SDL_CONTROLLER_AXIS_LEFTX);
-        throttle += axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        throttle +=
+            axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         brake = brake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
         horn = horn || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
                SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSTICK);
@@ -186,7 +215,8 @@ void DesktopInput::updateDriving() {
     devicesDriving_ = driving;
 }
 
-void DesktopInput::poll(const std::vector<UiElement>& elements) {
+void DesktopInput::poll(const std::vector<UiElement>& elements, const std::vector<AdBox>& ads) {
+    ads_ = &ads;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -217,7 +247,8 @@ void DesktopInput::poll(const std::vector<UiElement>& elements) {
                 SDL_GetMouseState(&x, &y);
                 const Vec2 at = windowToUi(x, y);
                 for (const UiElement& el : elements)
-                    if (auto* bar = el.object->getComponent<Scrollbar>(); bar && el.rect.contains(at))
+                    if (auto* bar = el.object->getComponent<Scrollbar>();
+                        bar && el.rect.contains(at))
                         bar->setValue(std::clamp(bar->value() + 0.1f * e.wheel.y, 0.0f, 1.0f));
                 break;
             }
@@ -251,6 +282,7 @@ void DesktopInput::poll(const std::vector<UiElement>& elements) {
         }
     }
     updateDriving();
+    ads_ = nullptr;
 }
 
 }  // namespace owl::desktop

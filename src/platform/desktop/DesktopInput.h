@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/AdOverlay.h"
 #include "platform/UiLayout.h"
 
 namespace owl {
@@ -21,23 +22,25 @@ namespace owl::desktop {
 class DesktopWindow;
 
 class DesktopInput {
-public:
+  public:
     DesktopInput(Engine& engine, DesktopWindow& window);
     DesktopInput(const DesktopInput&) = delete;
     DesktopInput& operator=(const DesktopInput&) = delete;
     ~DesktopInput();
 
-    // Handles every pending event; `elements` is the UI as it was last drawn.
-    void poll(const std::vector<UiElement>& elements);
+    // Handles every pending event; `elements` and `ads` are the UI as it was last drawn. A
+    // full-screen ad takes every press; its close button closes it early.
+    void poll(const std::vector<UiElement>& elements, const std::vector<AdBox>& ads = {});
     // The button a pointer holds down, for its pressed look; null if none.
     [[nodiscard]] const Button* pressed() const;
     // F12 was pressed since the last call.
     bool takeScreenshotRequest() noexcept;
 
-private:
+  private:
     struct Grab {
         Component* widget;
-        bool held;  // a held button: released when the pointer lets go
+        bool held;            // a held button: released when the pointer lets go
+        float lastAngle = 0;  // the steering wheel: the pointer's angle round its centre
     };
     void pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
@@ -53,6 +56,7 @@ private:
 
     Engine& engine_;
     DesktopWindow& window_;
+    const std::vector<AdBox>* ads_ = nullptr;
     std::map<std::int64_t, Grab> grabs_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     bool devicesDriving_ = false;

@@ -32,10 +32,11 @@ GlMesh::GlMesh(const std::vector<float>& vertices, const std::vector<std::uint32
                               reinterpret_cast<const void*>(column * 4 * sizeof(float)));
         glVertexAttribDivisor(2 + column, 1);
     }
-    const std::size_t offsets[] = {offsetof(ShapeInstance, color),
-                                   offsetof(ShapeInstance, emissive),
-                                   offsetof(ShapeInstance, params)};
-    for (GLuint i = 0; i < 3; ++i) {
+    const std::size_t offsets[] = {
+        offsetof(ShapeInstance, color), offsetof(ShapeInstance, emissive),
+        offsetof(ShapeInstance, params), offsetof(ShapeInstance, lights)};
+    static_assert(LightPicker::kLightsPerShape == 4, "one vec4 attribute of light indices");
+    for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(6 + i);
         glVertexAttribPointer(6 + i, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offsets[i]));

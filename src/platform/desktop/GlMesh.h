@@ -1,22 +1,18 @@
 #pragma once
 // A static mesh (position and normal per vertex) drawn many times in one instanced draw, with
-// a per-instance stream: model matrix, colour, emissive colour and material parameters.
+// a per-instance stream: model matrix, colour, emissive colour, material parameters and the
+// indices of the lights that reach it.
 #include <epoxy/gl.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/ShapeBatches.h"
+
 namespace owl::desktop {
 
-struct ShapeInstance {
-    float model[16];
-    float color[4];
-    float emissive[4];
-    float params[4];  // x lit windows, y wet road, z pattern seed
-};
-
 class GlMesh {
-public:
+  public:
     // `vertices`: x y z nx ny nz per vertex; `indices`: triangles.
     GlMesh(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
     GlMesh(const GlMesh&) = delete;
@@ -25,7 +21,7 @@ public:
 
     void drawInstanced(const std::vector<ShapeInstance>& instances);
 
-private:
+  private:
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, instanceBuffer_ = 0;
     GLsizei indexCount_ = 0;
 };

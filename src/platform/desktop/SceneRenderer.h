@@ -1,12 +1,14 @@
 #pragma once
-// Draws the 3D scene from the camera director's view: the sky, every MeshShape instanced by
-// kind (one draw per kind), lit by the LightSources nearest the camera, and rain while a
-// RainArea is active.
+// Draws the 3D scene from the camera director's view: every MeshShape instanced by kind (one
+// draw per kind, near to far), each lit by the few LightSources that reach it, then the sky and
+// stars where nothing else was drawn, and rain while a RainArea is active.
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "platform/CameraDirector.h"
+#include "platform/LightPicker.h"
+#include "platform/ShapeBatches.h"
 #include "platform/desktop/GlMesh.h"
 #include "platform/desktop/GlProgram.h"
 
@@ -17,7 +19,7 @@ class Engine;
 namespace owl::desktop {
 
 class SceneRenderer {
-public:
+  public:
     SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -29,14 +31,16 @@ public:
     // Draw calls of the last frame, for the frame statistics.
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
 
-private:
-    void gatherShapes(const Engine& engine, const Vec3& eye, float cullDistance);
-    void setLights(const Engine& engine, const Vec3& eye);
-
-    GlProgram shapes_, sky_, rain_;
-    std::unique_ptr<GlMesh> box_, cylinder_, sphere_, plane_, quad_;
-    std::array<std::vector<ShapeInstance>, 5> batches_;
+  private:
+    void updateRain(const Engine& engine);
+    void setLights(GlProgram& program);
     void resizeTarget(int width, int height);
+
+    std::array<std::unique_ptr<GlProgram>, kSurfaceCount> shapes_;  // one per surface
+    GlProgram sky_, stars_, rain_;
+    std::unique_ptr<GlMesh> box_, cylinder_, sphere_, plane_, quad_;
+    LightPicker lights_;
+    ShapeBatches shapeBatches_;
     GLuint emptyVao_ = 0;
     GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;

@@ -1,16 +1,21 @@
 #pragma once
 // GLSL 3.30 sources of the night look: shapes (lamps, headlights, lit windows, wet roads, fog),
-// the sky with its city glow, and rain streaks.
-namespace owl::desktop {
+// the sky with its city glow, stars, and rain streaks.
+#include <string>
 
-// Lights one fragment may be lit by; the renderer passes the ones that matter most.
-inline constexpr int kMaxLights = 8;
+#include "platform/ShapeBatches.h"
+
+namespace owl::desktop {
 
 struct SceneShaders {
     static const char* const shapeVertex;
-    static const char* const shapeFragment;
+    static const char* const shapeFragmentBody;  // without its version line
+    // The shape fragment shader of one surface.
+    static std::string shapeFragment(Surface surface);
     static const char* const skyVertex;
     static const char* const skyFragment;
+    static const char* const starVertex;
+    static const char* const starFragment;
     static const char* const rainVertex;
     static const char* const rainFragment;
 };

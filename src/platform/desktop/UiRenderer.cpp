@@ -56,7 +56,9 @@ Color withAlpha(Color c, float alpha) {
     return c;
 }
 
-Color shade(Color c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
+Color shade(Color c, float factor) {
+    return {c.r * factor, c.g * factor, c.b * factor, c.a};
+}
 
 }  // namespace
 
@@ -92,8 +94,8 @@ void UiRenderer::rect(const UiRect& r, const Color& color, float radius) {
     for (const Vec2& k : corners) {
         const Vec2 local = k * half;
         const Vec2 p = c + local;
-        vertices_.insert(vertices_.end(), {p.x, p.y, uv.x, uv.y, color.r, color.g, color.b,
-                                           color.a, local.x, local.y, half.x, half.y, radius});
+        vertices_.insert(vertices_.end(), {p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a,
+                                           local.x, local.y, half.x, half.y, radius});
     }
 }
 
@@ -153,9 +155,10 @@ void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scal
                 GlyphQuad q;
                 if (!font_.glyph(codepoints[i], pen, q)) continue;
                 const Vec2 a = origin + q.min * k, b = origin + q.max * k;
-                const float quad[6][4] = {{a.x, a.y, q.uvMin.x, q.uvMin.y}, {b.x, a.y, q.uvMax.x, q.uvMin.y},
-                                          {b.x, b.y, q.uvMax.x, q.uvMax.y}, {a.x, a.y, q.uvMin.x, q.uvMin.y},
-                                          {b.x, b.y, q.uvMax.x, q.uvMax.y}, {a.x, b.y, q.uvMin.x, q.uvMax.y}};
+                const float quad[6][4] = {
+                    {a.x, a.y, q.uvMin.x, q.uvMin.y}, {b.x, a.y, q.uvMax.x, q.uvMin.y},
+                    {b.x, b.y, q.uvMax.x, q.uvMax.y}, {a.x, a.y, q.uvMin.x, q.uvMin.y},
+                    {b.x, b.y, q.uvMax.x, q.uvMax.y}, {a.x, b.y, q.uvMin.x, q.uvMax.y}};
                 for (const auto& v : quad)
                     vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[3], ink.r, ink.g, ink.b,
                                                        ink.a, 0, 0, 0, 0, 0});
@@ -165,7 +168,7 @@ void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scal
 }
 
 void UiRenderer::render(const std::vector<UiElement>& elements, int width, int height,
-                        const Button* pressed) {
+                        const Button* pressed, const std::vector<AdBox>& ads) {
     vertices_.clear();
     const float scale = UiLayout::scaleFor(width, height);
     for (const UiElement& e : elements) {
@@ -201,18 +204,22 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
             const float t = range > 0 ? (slider->value() - slider->minValue()) / range : 0.0f;
             const float cy = r.center().y, track = std::max(r.size().y * 0.18f, 4.0f);
             const float x = r.min.x + t * r.size().x;
-            rect({{r.min.x, cy - track}, {r.max.x, cy + track}}, withAlpha({0.1f, 0.12f, 0.18f, 0.9f}, e.alpha), track);
-            rect({{r.min.x, cy - track}, {x, cy + track}}, withAlpha({1.0f, 0.68f, 0.2f, 1.0f}, e.alpha), track);
+            rect({{r.min.x, cy - track}, {r.max.x, cy + track}},
+                 withAlpha({0.1f, 0.12f, 0.18f, 0.9f}, e.alpha), track);
+            rect({{r.min.x, cy - track}, {x, cy + track}},
+                 withAlpha({1.0f, 0.68f, 0.2f, 1.0f}, e.alpha), track);
             const float knob = r.size().y * 0.45f;
-            rect({{x - knob, cy - knob}, {x + knob, cy + knob}}, withAlpha({0.95f, 0.95f, 0.9f, 1.0f}, e.alpha), knob);
+            rect({{x - knob, cy - knob}, {x + knob, cy + knob}},
+                 withAlpha({0.95f, 0.95f, 0.9f, 1.0f}, e.alpha), knob);
         }
         if (scrollbar) {
             rect(r, withAlpha({0.08f, 0.1f, 0.15f, 0.7f}, e.alpha), r.size().x * 0.5f);
             const float handle = r.size().y * 0.2f;
             // Value 1 is the top of the list, as the level list starts there.
-            const float top = r.max.y - (1.0f - std::clamp(scrollbar->value(), 0.0f, 1.0f)) * (r.size().y - handle);
-            rect({{r.min.x, top - handle}, {r.max.x, top}}, withAlpha({0.8f, 0.8f, 0.85f, 0.9f}, e.alpha),
-                 r.size().x * 0.5f);
+            const float top = r.max.y - (1.0f - std::clamp(scrollbar->value(), 0.0f, 1.0f)) *
+                                            (r.size().y - handle);
+            rect({{r.min.x, top - handle}, {r.max.x, top}},
+                 withAlpha({0.8f, 0.8f, 0.85f, 0.9f}, e.alpha), r.size().x * 0.5f);
         }
         if (const Text* label = object.getComponent<Text>()) text(*label, r, e.alpha, scale, tint);
         // A button's label usually sits on a child without a layout of its own; it takes the
@@ -222,6 +229,16 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
                 if (const Text* label = child->getComponent<Text>();
                     label && child->activeSelf() && !child->getComponent<RectLayout>())
                     text(*label, r, e.alpha, scale, tint);
+    }
+    for (const AdBox& box : ads) {
+        rect(box.rect, box.fill, box.close ? 14.0f * scale : 0.0f);
+        if (box.label.empty()) continue;
+        Text label(box.label);
+        label.fontSize = box.fontSize;
+        label.color = box.fill.a > 0.5f && !box.close && box.fill.r > 0.5f
+                          ? Color{0.1f, 0.1f, 0.12f, 1.0f}  // dark ink on a light banner
+                          : Color{1.0f, 1.0f, 1.0f, 1.0f};
+        text(label, box.rect, 1.0f, scale, {1, 1, 1, 1});
     }
     if (vertices_.empty()) return;
 

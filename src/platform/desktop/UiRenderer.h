@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/AdOverlay.h"
 #include "platform/Color.h"
 #include "platform/UiLayout.h"
 #include "platform/desktop/FontAtlas.h"
@@ -13,23 +14,23 @@
 namespace owl {
 class Button;
 class Text;
-}
+}  // namespace owl
 
 namespace owl::desktop {
 
 class UiRenderer {
-public:
+  public:
     explicit UiRenderer(const std::string& fontPath);
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
     ~UiRenderer();
 
-    // `pressed`: the button the player holds down now, drawn pressed.
+    // `pressed`: the button the player holds down now, drawn pressed; `ads` go over the rest.
     void render(const std::vector<UiElement>& elements, int width, int height,
-                const Button* pressed);
+                const Button* pressed, const std::vector<AdBox>& ads = {});
     [[nodiscard]] const std::string& fontMessage() const noexcept { return font_.message(); }
 
-private:
+  private:
     void rect(const UiRect& r, const Color& color, float radius);
     void text(const Text& text, const UiRect& r, float alpha, float scale, const Color& tint);
 

@@ -1,0 +1,90 @@
+// Which lights each shape is lit by, and how shapes are tiled, culled and ordered for drawing.
+#include <gtest/gtest.h>
+
+#include "platform/MeshShape.h"
+#include "platform/ShapeBatches.h"
+#include "support/TestEngine.h"
+
+namespace owl {
+namespace {
+
+PickedLight point(Vec3 at, float range, float intensity = 1.0f) {
+    return {at, range, Vec3(intensity), intensity, false, Vec3(0, 0, 1), 50};
+}
+
+TEST(LightPicker, TableKeepsTheNearestAndShapesGetOnlyLightsThatReachThem) {
+    std::vector<PickedLight> lights;
+    for (int i = 0; i < 40; ++i) lights.push_back(point({0, 3, i * 10.0f}, 12));
+    LightPicker picker;
+    picker.pick(lights, Vec3(0), 1000);
+    ASSERT_EQ(picker.table().size(), static_cast<std::size_t>(LightPicker::kTableSize));
+    for (const PickedLight& light : picker.table()) EXPECT_LT(light.position.z, 320.0f);
+
+    std::array<float, LightPicker::kLightsPerShape> out{};
+    // A small shape right under the lamp at z = 50: that lamp first, its neighbours after.
+    const int count = picker.lightsFor({0, 0, 50}, 1.0f, out);
+    ASSERT_EQ(count, 3);
+    EXPECT_FLOAT_EQ(picker.table()[static_cast<int>(out[0])].position.z, 50.0f);
+    EXPECT_EQ(out[3], -1.0f);
+    // Far from every lamp: nothing.
+    EXPECT_EQ(picker.lightsFor({200, 0, 50}, 1.0f, out), 0);
+    EXPECT_EQ(out[0], -1.0f);
+}
+
+TEST(LightPicker, CapsTheLightsPerShapeKeepingTheStrongestAndSkipsWhatIsBehindASpot) {
+    std::vector<PickedLight> lights;
+    for (int i = 0; i < 6; ++i) lights.push_back(point({0, 0, 0}, 20, 0.5f + i));
+    PickedLight spot = point({0, 0, -5}, 30, 10.0f);
+    spot.spot = true;
+    spot.forward = {0, 0, -1};  // shining away from the shape
+    lights.push_back(spot);
+    LightPicker picker;
+    picker.pick(lights, Vec3(0), 1000);
+    std::array<float, LightPicker::kLightsPerShape> out{};
+    ASSERT_EQ(picker.lightsFor({0, 0, 5}, 0.5f, out), LightPicker::kLightsPerShape);
+    float previous = 1e9f;
+    for (float index : out) {
+        const PickedLight& light = picker.table()[static_cast<int>(index)];
+        EXPECT_FALSE(light.spot);
+        EXPECT_GE(light.intensity, 2.5f);  // the two weakest were dropped
+        EXPECT_LE(light.intensity, previous);
+        previous = light.intensity;
+    }
+}
+
+TEST(ShapeBatches, TilesLongFlatShapesCullsWhatIsBehindAndSortsNearToFar) {
+    auto engine = test::TestEngine(
+        {{0, [](Engine& e) {
+              e.createObject("ground").addComponent<MeshShape>(ShapeKind::Plane, Vec3(64, 0, 32),
+                                                               Color{});
+              auto& tower = e.createObject("tower").addComponent<MeshShape>(
+                  ShapeKind::Box, Vec3(10, 40, 40), Color{});
+              tower.litWindows = true;
+              tower.object().setLocalPosition({0, 20, 100});
+              e.createObject("near").addComponent<MeshShape>(ShapeKind::Box, Vec3(1), Color{});
+              SceneObject& behind = e.createObject("behind");
+              behind.setLocalPosition({0, 0, -50});
+              behind.addComponent<MeshShape>(ShapeKind::Box, Vec3(1), Color{});
+          }}});
+    engine->startScene(0);
+    LightPicker lights;
+    ShapeBatches batches;
+    batches.gather(*engine, {Vec3(0, 2, -5), Vec3(0, 0, 1), 500}, lights);
+    // 64 x 32 in tiles of at most 16: 4 x 2, all in front of or around the eye.
+    EXPECT_EQ(batches.batch(MeshKind::Plane, Surface::Plain).size(), 8u);
+    // A facade stays whole so its windows line up; the box behind the eye is not drawn.
+    ASSERT_EQ(batches.batch(MeshKind::Box, Surface::Facade).size(), 1u);
+    const auto& boxes = batches.batch(MeshKind::Box, Surface::Plain);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FLOAT_EQ(boxes[0].model[14], 0.0f);  // the near box, at z = 0
+    const auto& tiles = batches.batch(MeshKind::Plane, Surface::Plain);
+    auto distance = [](const ShapeInstance& s) {
+        return glm::length(Vec3(s.model[12], s.model[13], s.model[14]) - Vec3(0, 2, -5));
+    };
+    for (std::size_t i = 1; i < tiles.size(); ++i)
+        EXPECT_LE(distance(tiles[i - 1]), distance(tiles[i]));
+    EXPECT_FLOAT_EQ(tiles[0].model[0], 16.0f);  // each tile is 16 m wide
+}
+
+}  // namespace
+}  // namespace owl
