@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "scenes/DataReader.h"
 
 namespace owl {
 
@@ -14,6 +18,31 @@ namespace {
 using nlohmann::json;
 
 constexpr int kLevels = 15;
+// Bounds that keep a hostile file from exhausting the stack (the tree is walked recursively)
+// or memory (repeats inside repeats multiply); the shipped file is far inside both.
+constexpr int kMaxNesting = 64;
+constexpr int kMaxElements = 5000;
+// Positions and sizes in layout units.
+constexpr double kMaxCoordinate = 1e6;
+
+bool finiteWithin(const json& v, double limit) {
+    return v.is_number() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) <= limit;
+}
+
+// The deepest nesting of arrays and objects, counted without recursion.
+int nesting(const json& root) {
+    int deepest = 0;
+    std::vector<std::pair<const json*, int>> open{{&root, 1}};
+    while (!open.empty()) {
+        const auto [value, depth] = open.back();
+        open.pop_back();
+        if (!value->is_structured()) continue;
+        deepest = std::max(deepest, depth);
+        if (depth > kMaxNesting) break;
+        for (const json& child : *value) open.push_back({&child, depth + 1});
+    }
+    return deepest;
+}
 
 // Every element the menu's controller, level list and sound holder are wired to.
 std::vector<std::string> requiredMenuElements() {
@@ -56,8 +85,9 @@ public:
     }
 
     std::optional<Vec2> vec2(const json& v, const std::string& where) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            fail(where, "must be two numbers [x, y]");
+        if (!v.is_array() || v.size() != 2 || !finiteWithin(v[0], kMaxCoordinate) ||
+            !finiteWithin(v[1], kMaxCoordinate)) {
+            fail(where, "must be two numbers [x, y] within +-1000000");
             return std::nullopt;
         }
         return Vec2(v[0].get<float>(), v[1].get<float>());
@@ -112,6 +142,11 @@ public:
             }
         }
         for (int i = 0; i < copies && error.empty(); ++i) {
+            if (++elements_ > kMaxElements) {
+                fail(at(parent, v), "the file builds more than " + std::to_string(kMaxElements) +
+                                        " elements");
+                return;
+            }
             json copy = expand(v, copies > 1 || v.contains("repeat") ? i : -1);
             UiNode node = element(copy, parent);
             node.offset += step * static_cast<float>(i);
@@ -182,7 +217,8 @@ private:
         if (v.contains("arg")) {
             const json& a = v["arg"];
             std::optional<int> arg;
-            if (a.is_number_integer()) arg = a.get<int>();
+            if (a.is_number_integer() && a.get<double>() >= INT32_MIN && a.get<double>() <= INT32_MAX)
+                arg = a.get<int>();
             if (a.is_string()) {
                 const std::string digits = a.get<std::string>();
                 int parsed = 0;
@@ -196,12 +232,21 @@ private:
         if (node.button && UiLayoutFile::takesArgument(*node.button) != node.argument.has_value())
             fail(where + ".arg", node.argument ? "\"" + *node.button + "\" takes no number"
                                                : "\"" + *node.button + "\" needs a number");
+        // A level button stores its number as the chosen level; the bus arrows are 0 and 1.
+        if (node.button && node.argument) {
+            const int highest = *node.button == "ChangeBus" ? 1 : kLevels - 1;
+            if (*node.argument < 0 || *node.argument > highest)
+                fail(where + ".arg", "must be from 0 to " + std::to_string(highest));
+        }
         if (v.contains("slider")) {
             const json& s = v["slider"];
             if (!s.is_array() || s.size() != 3 ||
-                !std::all_of(s.begin(), s.end(), [](const json& x) { return x.is_number(); }) ||
-                s[0].get<double>() >= s[1].get<double>())
-                fail(where + ".slider", "must be [min, max, value] with min below max");
+                !std::all_of(s.begin(), s.end(),
+                             [](const json& x) { return finiteWithin(x, kMaxCoordinate); }) ||
+                s[0].get<double>() >= s[1].get<double>() || s[2].get<double>() < s[0].get<double>() ||
+                s[2].get<double>() > s[1].get<double>())
+                fail(where + ".slider",
+                     "must be [min, max, value] with min below max and the value between them");
             else
                 node.slider = {s[0].get<float>(), s[1].get<float>(), s[2].get<float>()};
         }
@@ -220,6 +265,7 @@ private:
     }
 
     std::string file_;
+    int elements_ = 0;
 };
 
 void collectNames(const std::vector<UiNode>& nodes, std::vector<std::string>& names) {
@@ -273,8 +319,17 @@ UiLayoutFile::Loaded UiLayoutFile::load(const std::filesystem::path& path) {
 UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::string& fileName) {
     Loaded result;
     const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        result.error = fileName + ": not a JSON object";
+    if (doc.is_discarded()) {
+        result.error = fileName + ": " + DataReader::syntaxProblem(text);
+        return result;
+    }
+    if (!doc.is_object()) {
+        result.error = fileName + ": must hold a JSON object";
+        return result;
+    }
+    if (nesting(doc) > kMaxNesting) {
+        result.error = fileName + ": nests lists and objects deeper than " +
+                       std::to_string(kMaxNesting) + " levels";
         return result;
     }
     Reader reader(fileName);
