@@ -1,5 +1,7 @@
 // The store: unlocks paid for with watched rewarded videos. Requests store the reward number
 // and ask the ad controller for a video; grants advance the counters and unlock at the target.
+#include <limits>
+
 #include "ads/AdsController.h"
 #include "menu/BusTuningTable.h"
 #include "menu/UIManager.h"
@@ -40,9 +42,12 @@ void setActive(SceneObject* object, bool active) {
     if (object) object->setActive(active);
 }
 
+// One more than a stored count; an altered store may hold the largest int, which stays.
+int plusOne(int value) { return value == std::numeric_limits<int>::max() ? value : value + 1; }
+
 // Adds one to a counter and returns the new value.
 int advance(PreferenceStore& store, std::string_view key) {
-    const int value = store.getInt(key, 0) + 1;
+    const int value = plusOne(store.getInt(key, 0));
     store.setInt(key, value);
     return value;
 }
@@ -172,7 +177,7 @@ void UIManager::unlockBus(int busNumber) {
 void UIManager::GiveUpgradeBusReward() {
     PreferenceStore& store = engine().prefs();
     const std::string key = busUpgradedKey(busIndex + 1);
-    const int level = store.getInt(key) + 1;
+    const int level = plusOne(store.getInt(key));
     store.setInt(key, level);
     if (busIndex >= 0 && busIndex < BusTuningTable::kBuses && level >= 1 &&
         level <= BusTuningTable::kTopLevel)
