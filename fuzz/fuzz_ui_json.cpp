@@ -3,8 +3,7 @@
 #include "scenes/UiLayoutFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto loaded =
-        owl::UiLayoutFile::parse(owl::fuzz::text(data, size), owl::fuzz::kFileName);
+    const auto loaded = owl::UiLayoutFile::parse(owl::fuzz::text(data, size), owl::fuzz::kFileName);
     owl::fuzz::checkRefusal(loaded.error);
     return 0;
 }

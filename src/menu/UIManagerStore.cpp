@@ -43,7 +43,9 @@ void setActive(SceneObject* object, bool active) {
 }
 
 // One more than a stored count; an altered store may hold the largest int, which stays.
-int plusOne(int value) { return value == std::numeric_limits<int>::max() ? value : value + 1; }
+int plusOne(int value) {
+    return value == std::numeric_limits<int>::max() ? value : value + 1;
+}
 
 // Adds one to a counter and returns the new value.
 int advance(PreferenceStore& store, std::string_view key) {
@@ -71,9 +73,9 @@ bool UIManager::allUnlocked() const {
 
 void UIManager::setStoreCounter(int row) {
     const StoreRow& r = kRows[row];
-    setText(entry(storeMenuAdCounters, row),
-            std::to_string(engine().prefs().getInt(r.counterKey, 0)) + "/" +
-                std::to_string(r.target));
+    setText(
+        entry(storeMenuAdCounters, row),
+        std::to_string(engine().prefs().getInt(r.counterKey, 0)) + "/" + std::to_string(r.target));
 }
 
 void UIManager::StoreButton() {
@@ -100,12 +102,24 @@ void UIManager::requestReward(int rewardNumber) {
     if (AdsController* a = ads()) a->ShowRewardedVideo_InterstitialAd();
 }
 
-void UIManager::UnlockFullGame() { requestReward(1); }
-void UIManager::RemoveAds() { requestReward(2); }
-void UIManager::UnlockAllLevels() { requestReward(3); }
-void UIManager::UnlockBus2() { requestReward(4); }
-void UIManager::UnlockBus3() { requestReward(5); }
-void UIManager::UpgradeBus() { requestReward(6); }
+void UIManager::UnlockFullGame() {
+    requestReward(1);
+}
+void UIManager::RemoveAds() {
+    requestReward(2);
+}
+void UIManager::UnlockAllLevels() {
+    requestReward(3);
+}
+void UIManager::UnlockBus2() {
+    requestReward(4);
+}
+void UIManager::UnlockBus3() {
+    requestReward(5);
+}
+void UIManager::UpgradeBus() {
+    requestReward(6);
+}
 
 void UIManager::GiveUnlockFullGameReward() {
     PreferenceStore& store = engine().prefs();
@@ -149,8 +163,12 @@ void UIManager::GiveUnlockAllLevelsReward() {
     if (allUnlocked()) markRowUnlocked(kFullGameRow);
 }
 
-void UIManager::GiveUnlockBus2Reward() { unlockBus(2); }
-void UIManager::GiveUnlockBus3Reward() { unlockBus(3); }
+void UIManager::GiveUnlockBus2Reward() {
+    unlockBus(2);
+}
+void UIManager::GiveUnlockBus3Reward() {
+    unlockBus(3);
+}
 
 void UIManager::unlockBus(int busNumber) {
     PreferenceStore& store = engine().prefs();
@@ -158,8 +176,8 @@ void UIManager::unlockBus(int busNumber) {
     const int row = second ? kBus2Row : kBus3Row;
     const int counter = advance(store, kRows[row].counterKey);
     setStoreCounter(row);
-    setText(entry(garageMenuAdCounters, busNumber - 1), std::to_string(counter) + "/" +
-                                                            std::to_string(kRows[row].target));
+    setText(entry(garageMenuAdCounters, busNumber - 1),
+            std::to_string(counter) + "/" + std::to_string(kRows[row].target));
     if (counter != kRows[row].target) return;
     markRowUnlocked(row);
     store.setInt(second ? keys::Bus2Lock : keys::Bus3Lock, 0);

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <limits>
 #include <iostream>
+#include <limits>
 #include <system_error>
 
 namespace owl {
@@ -135,8 +135,8 @@ SqlitePrefBackend::Opened SqlitePrefBackend::open(const std::filesystem::path& p
 std::string SqlitePrefBackend::tryOpen(const std::filesystem::path& file, bool& damaged) {
     close();
     damaged = false;
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         damaged = isDamage(code);
@@ -158,15 +158,15 @@ std::string SqlitePrefBackend::tryOpen(const std::filesystem::path& file, bool& 
     rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     // A table with other columns, or pages that do not read back, is damage.
-    rc = sqlite3_exec(db_, "SELECT key, kind, value FROM prefs LIMIT 1;", nullptr,
-                      nullptr, nullptr);
+    rc =
+        sqlite3_exec(db_, "SELECT key, kind, value FROM prefs LIMIT 1;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    bool healthy = sqlite3_step(check) == SQLITE_ROW &&
-                   std::string_view(reinterpret_cast<const char*>(
-                       sqlite3_column_text(check, 0))) == "ok";
+    bool healthy =
+        sqlite3_step(check) == SQLITE_ROW &&
+        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (!healthy) {
         damaged = true;
@@ -196,7 +196,9 @@ void SqlitePrefBackend::close() {
     db_ = nullptr;
 }
 
-SqlitePrefBackend::~SqlitePrefBackend() { close(); }
+SqlitePrefBackend::~SqlitePrefBackend() {
+    close();
+}
 
 std::optional<PrefValue> SqlitePrefBackend::read(std::string_view key) const {
     if (memory_) return memory_->read(key);

@@ -47,12 +47,12 @@ int nesting(const json& root) {
 // Every element the menu's controller, level list and sound holder are wired to.
 std::vector<std::string> requiredMenuElements() {
     std::vector<std::string> names = {
-        "mainMenu",        "levelsMenu",       "garageMenu",     "exitMenu",
-        "connectivityMenu", "settingsMenu",    "storeMenu",      "loadingScreen",
-        "loadingText",     "bus2Lock",         "bus3Lock",       "nextBusButton",
-        "previousBusButton", "BG",             "busUpgradeButton", "bus2UnlockButton",
-        "bus3UnlockButton", "axleSlider",      "engineSlider",   "brakeSlider",
-        "SFXSlider",       "musicSlider",      "scrollbar",      "fpsText"};
+        "mainMenu",          "levelsMenu",   "garageMenu",       "exitMenu",
+        "connectivityMenu",  "settingsMenu", "storeMenu",        "loadingScreen",
+        "loadingText",       "bus2Lock",     "bus3Lock",         "nextBusButton",
+        "previousBusButton", "BG",           "busUpgradeButton", "bus2UnlockButton",
+        "bus3UnlockButton",  "axleSlider",   "engineSlider",     "brakeSlider",
+        "SFXSlider",         "musicSlider",  "scrollbar",        "fpsText"};
     for (int i = 0; i < 3; ++i) names.push_back("garageMenuAdCounters" + std::to_string(i));
     for (int i = 0; i < 5; ++i)
         for (const char* list : {"storeMenuAdIndicators", "storeMenuAdCounters",
@@ -76,7 +76,7 @@ std::string substitute(std::string text, int index) {
 
 // Walks the document; the first problem is kept with the element it concerns.
 class Reader {
-public:
+  public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
     std::string error;
 
@@ -143,8 +143,8 @@ public:
         }
         for (int i = 0; i < copies && error.empty(); ++i) {
             if (++elements_ > kMaxElements) {
-                fail(at(parent, v), "the file builds more than " + std::to_string(kMaxElements) +
-                                        " elements");
+                fail(at(parent, v),
+                     "the file builds more than " + std::to_string(kMaxElements) + " elements");
                 return;
             }
             json copy = expand(v, copies > 1 || v.contains("repeat") ? i : -1);
@@ -154,7 +154,7 @@ public:
         }
     }
 
-private:
+  private:
     static std::string at(const std::string& parent, const json& v) {
         const std::string name = v["name"].get<std::string>();
         return parent.empty() ? name : parent + "/" + name;
@@ -180,20 +180,23 @@ private:
 
     UiNode element(const json& v, const std::string& parent) {
         static const std::set<std::string> known = {
-            "name",   "active", "anchor", "offset",   "size",      "text",     "fontSize",
-            "image",  "fill",   "button", "arg",      "slider",    "onChange", "scrollbar",
-            "panel",  "children", "repeat", "step"};
+            "name",     "active",    "anchor", "offset",   "size",   "text",
+            "fontSize", "image",     "fill",   "button",   "arg",    "slider",
+            "onChange", "scrollbar", "panel",  "children", "repeat", "step"};
         UiNode node;
         node.name = v["name"].get<std::string>();
         const std::string where = parent.empty() ? node.name : parent + "/" + node.name;
         for (const auto& [key, value] : v.items())
             if (!known.contains(key)) fail(where, "unknown field \"" + key + "\"");
         if (v.contains("active")) {
-            if (!v["active"].is_boolean()) fail(where + ".active", "must be true or false");
-            else node.active = v["active"].get<bool>();
+            if (!v["active"].is_boolean())
+                fail(where + ".active", "must be true or false");
+            else
+                node.active = v["active"].get<bool>();
         }
-        for (auto [key, target] : {std::pair{"anchor", &node.anchor}, std::pair{"offset", &node.offset},
-                                   std::pair{"size", &node.size}}) {
+        for (auto [key, target] :
+             {std::pair{"anchor", &node.anchor}, std::pair{"offset", &node.offset},
+              std::pair{"size", &node.size}}) {
             if (!v.contains(key)) continue;
             node.hasRect = true;
             if (auto value = vec2(v[key], where + "." + key)) *target = *value;
@@ -217,7 +220,8 @@ private:
         if (v.contains("arg")) {
             const json& a = v["arg"];
             std::optional<int> arg;
-            if (a.is_number_integer() && a.get<double>() >= INT32_MIN && a.get<double>() <= INT32_MAX)
+            if (a.is_number_integer() && a.get<double>() >= INT32_MIN &&
+                a.get<double>() <= INT32_MAX)
                 arg = a.get<int>();
             if (a.is_string()) {
                 const std::string digits = a.get<std::string>();
@@ -243,21 +247,25 @@ private:
             if (!s.is_array() || s.size() != 3 ||
                 !std::all_of(s.begin(), s.end(),
                              [](const json& x) { return finiteWithin(x, kMaxCoordinate); }) ||
-                s[0].get<double>() >= s[1].get<double>() || s[2].get<double>() < s[0].get<double>() ||
-                s[2].get<double>() > s[1].get<double>())
+                s[0].get<double>() >= s[1].get<double>() ||
+                s[2].get<double>() < s[0].get<double>() || s[2].get<double>() > s[1].get<double>())
                 fail(where + ".slider",
                      "must be [min, max, value] with min below max and the value between them");
             else
                 node.slider = {s[0].get<float>(), s[1].get<float>(), s[2].get<float>()};
         }
         if (v.contains("onChange")) node.onChange = handler(v["onChange"], where + ".onChange");
-        for (auto [key, flag] : {std::pair{"scrollbar", &node.scrollbar}, std::pair{"panel", &node.animator}}) {
+        for (auto [key, flag] :
+             {std::pair{"scrollbar", &node.scrollbar}, std::pair{"panel", &node.animator}}) {
             if (!v.contains(key)) continue;
-            if (!v[key].is_boolean()) fail(where + "." + key, "must be true or false");
-            else *flag = v[key].get<bool>();
+            if (!v[key].is_boolean())
+                fail(where + "." + key, "must be true or false");
+            else
+                *flag = v[key].get<bool>();
         }
         if (v.contains("children")) {
-            if (!v["children"].is_array()) fail(where + ".children", "must be a list of elements");
+            if (!v["children"].is_array())
+                fail(where + ".children", "must be a list of elements");
             else
                 for (const auto& child : v["children"]) nodes(child, where, node.children);
         }
@@ -288,15 +296,29 @@ std::vector<UiNode> tree(Reader& reader, const json& doc, const char* key) {
 }  // namespace
 
 const std::vector<std::string_view>& UiLayoutFile::handlers() {
-    static const std::vector<std::string_view> names = {
-        "OpenExitMenu",       "ExitMenuYesButton",   "ExitMenuNoButton",
-        "SettingsButton",     "SettingsMenuBackButton", "SettingsMeunResetButton",
-        "OnSFXVolumeChange",  "OnMusicVolumeChange", "LevelMenuBackButton",
-        "StoreMenuBackButton", "SelectLevelButton",  "LevelMenuNextButton",
-        "GarageButton",       "ChangeBus",           "GarageMenuBackButton",
-        "StoreButton",        "UnlockFullGame",      "RemoveAds",
-        "UnlockAllLevels",    "UnlockBus2",          "UnlockBus3",
-        "UpgradeBus",         "ConnectivityMenuOkButton"};
+    static const std::vector<std::string_view> names = {"OpenExitMenu",
+                                                        "ExitMenuYesButton",
+                                                        "ExitMenuNoButton",
+                                                        "SettingsButton",
+                                                        "SettingsMenuBackButton",
+                                                        "SettingsMeunResetButton",
+                                                        "OnSFXVolumeChange",
+                                                        "OnMusicVolumeChange",
+                                                        "LevelMenuBackButton",
+                                                        "StoreMenuBackButton",
+                                                        "SelectLevelButton",
+                                                        "LevelMenuNextButton",
+                                                        "GarageButton",
+                                                        "ChangeBus",
+                                                        "GarageMenuBackButton",
+                                                        "StoreButton",
+                                                        "UnlockFullGame",
+                                                        "RemoveAds",
+                                                        "UnlockAllLevels",
+                                                        "UnlockBus2",
+                                                        "UnlockBus3",
+                                                        "UpgradeBus",
+                                                        "ConnectivityMenuOkButton"};
     return names;
 }
 
@@ -340,7 +362,8 @@ UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::strin
         reader.fail("scrollValue", "must be a list of 15 numbers from 0 to 1");
     else
         for (std::size_t i = 0; i < doc["scrollValue"].size(); ++i)
-            if (auto v = reader.number(doc["scrollValue"][i], "scrollValue[" + std::to_string(i) + "]", 0, 1))
+            if (auto v = reader.number(doc["scrollValue"][i],
+                                       "scrollValue[" + std::to_string(i) + "]", 0, 1))
                 result.layout.scrollValue.push_back(*v);
 
     if (reader.error.empty()) {
@@ -350,7 +373,8 @@ UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::strin
         for (const std::string& name : names)
             if (!seen.insert(name).second) reader.fail("menu/" + name, "the name is used twice");
         for (const std::string& name : requiredMenuElements())
-            if (!seen.contains(name)) reader.fail("menu", "the element \"" + name + "\" is missing");
+            if (!seen.contains(name))
+                reader.fail("menu", "the element \"" + name + "\" is missing");
     }
     result.error = reader.error;
     return result;

@@ -51,7 +51,9 @@ std::function<std::string(const std::string&)> edit(std::function<void(json&)> c
     };
 }
 
-std::string truncated(const std::string& text) { return text.substr(0, text.size() / 2); }
+std::string truncated(const std::string& text) {
+    return text.substr(0, text.size() / 2);
+}
 
 std::string withNaN(const std::string& text, const std::string& field) {
     const auto at = text.find("\"" + field + "\":");
@@ -97,8 +99,7 @@ const std::vector<Damage>& damages() {
     return table;
 }
 
-std::string loaderError(const std::string& file, const std::string& text,
-                        const std::string& name) {
+std::string loaderError(const std::string& file, const std::string& text, const std::string& name) {
     if (file == "levels") return LevelCatalog::parse(text, name).error;
     if (file == "buses") return BusCatalog::parse(text, name).error;
     if (file == "ads") return AdsConfig::parse(text, name).error;
@@ -113,7 +114,8 @@ TEST(DamagedDataFileTest, EveryLoaderNamesTheFileThePlaceAndTheProblem) {
     for (const Damage& d : damages()) {
         SCOPED_TRACE(std::string(d.file) + ": " + d.what);
         const std::string name = std::string(d.file) + ".json";
-        const std::string error = loaderError(d.file, d.damage(readFile(shippedPath(d.file))), name);
+        const std::string error =
+            loaderError(d.file, d.damage(readFile(shippedPath(d.file))), name);
         EXPECT_EQ(error.rfind(name + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(d.message), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -141,10 +143,9 @@ TEST(DamagedDataFileTest, TheProgramRefusesItAndLeavesTheStoredProgressAsItWas) 
         const auto file = dir / (std::string(d.file) + ".json");
         std::ofstream(file, std::ios::binary) << d.damage(readFile(shippedPath(d.file)));
         for (const char* scene : {"0", "2"}) {
-            const auto run = test::runOwlroute({"--headless", "--profile", profile.string(),
-                                                "--scene", scene, "--max-seconds", "5",
-                                                "--" + std::string(d.file) + "-config",
-                                                file.string()});
+            const auto run = test::runOwlroute(
+                {"--headless", "--profile", profile.string(), "--scene", scene, "--max-seconds",
+                 "5", "--" + std::string(d.file) + "-config", file.string()});
             EXPECT_EQ(run.exitCode, 2);
             EXPECT_EQ(run.err.rfind("owlroute: " + file.string() + ": ", 0), 0u) << run.err;
             EXPECT_NE(run.err.find(d.message), std::string::npos) << run.err;

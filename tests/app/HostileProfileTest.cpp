@@ -58,10 +58,9 @@ void writeHostileStore(const std::filesystem::path& profile, const Extreme& extr
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((profile / SqlitePrefBackend::kFileName).c_str(), &db), SQLITE_OK);
     for (const PrefKey& key : everyKey()) {
-        const std::string sql = "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('" +
-                                std::string(key.name) + "', " +
-                                (key.type == PrefType::Int ? extreme.intRow : extreme.floatRow) +
-                                ");";
+        const std::string sql =
+            "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('" + std::string(key.name) +
+            "', " + (key.type == PrefType::Int ? extreme.intRow : extreme.floatRow) + ");";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     }
     sqlite3_close(db);
@@ -150,10 +149,11 @@ TEST(HostileProfileTest, AProfileThatCannotBeWrittenSaysSoOnceAndKeepsProgressFo
     // Finishing the first level unlocks the second, which only the run's memory can tell.
     const auto run = runOwlroute(
         {"--headless", "--profile", profile.string(), "--pref", "MusicVolume=0.25", "--script",
-         writeFile(dir / "s.txt", "wait 3.5\nclick SelectLevelButton\nclick LevelMenuNextButton 0\n"
-                                  "wait 12\nteleport finish\nwait 12\nclick HomeButton\nwait 6\n"
-                                  "click SelectLevelButton\nclick LevelMenuNextButton 1\nwait 6\n"
-                                  "quit\n"),
+         writeFile(dir / "s.txt",
+                   "wait 3.5\nclick SelectLevelButton\nclick LevelMenuNextButton 0\n"
+                   "wait 12\nteleport finish\nwait 12\nclick HomeButton\nwait 6\n"
+                   "click SelectLevelButton\nclick LevelMenuNextButton 1\nwait 6\n"
+                   "quit\n"),
          "--trace", trace.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

@@ -95,12 +95,13 @@ std::string check(const Store& before, const Log& log, bool writer, const Store&
     for (const auto& [key, value] : after) {
         const auto it = expected.find(key);
         if (it != expected.end() && it->second == value) continue;
-        const bool matchesUnderWay = log.underWay && log.underWay->key == key &&
-                                     log.underWay->value == value;
+        const bool matchesUnderWay =
+            log.underWay && log.underWay->key == key && log.underWay->value == value;
         const bool unknownUnderWay = !writer && !differing;
         if (matchesUnderWay || unknownUnderWay) {
             differing = key;
-            if (auto why = owl::test::prefRangeProblem(key, value); !why.empty())
+            // The writer writes any value; the game's unlogged write must be one it can make.
+            if (auto why = owl::test::prefRangeProblem(key, value); !writer && !why.empty())
                 problems += "  " + key + " = " + show(value) + " is " + why + "\n";
             continue;
         }
@@ -135,8 +136,7 @@ std::string check(const Store& before, const Log& log, bool writer, const Store&
     }
 }
 
-pid_t startGame(const fs::path& profile, const fs::path& dir, const fs::path& log,
-                unsigned seed) {
+pid_t startGame(const fs::path& profile, const fs::path& dir, const fs::path& log, unsigned seed) {
     owl::test::RandomPlay random(seed);
     const fs::path script = dir / "play.txt";
     {
@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--kills") == 0) kills = std::atoi(argv[i + 1]);
-        if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--seed") == 0)
+            seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
     }
     const fs::path dir = fs::temp_directory_path() / ("owl-crash-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -200,23 +201,27 @@ int main(int argc, char** argv) {
         auto opened = owl::SqlitePrefBackend::open(profile);
         const Store after = opened.backend->entries();
         std::string problems = check(before, written, writer, after);
-        if (!opened.message.empty()) problems += "  the store did not open cleanly: " + opened.message + "\n";
+        if (!opened.message.empty())
+            problems += "  the store did not open cleanly: " + opened.message + "\n";
         Store logged = before;
         for (const Write& w : written.returned) logged[w.key] = w.value;
         if (after != logged) ++committedUnlogged;
         if (!problems.empty()) {
             ++failures;
             std::cerr << "kill " << round + 1 << " (" << (writer ? "writer" : "game") << ", "
-                      << delayMs << " ms):\n" << problems;
+                      << delayMs << " ms):\n"
+                      << problems;
         }
         before = after;
     }
-    std::printf("crash_kills: %d of %d rounds, %d inside a write, %d with a write committed "
-                "but not yet logged\n",
-                killed, kills, duringWrite, committedUnlogged);
-    std::printf("crash_checks: %d game and %d writer writes logged, %zu keys stored, %d rounds "
-                "failed\n",
-                writes[0], writes[1], before.size(), failures);
+    std::printf(
+        "crash_kills: %d of %d rounds, %d inside a write, %d with a write committed "
+        "but not yet logged\n",
+        killed, kills, duringWrite, committedUnlogged);
+    std::printf(
+        "crash_checks: %d game and %d writer writes logged, %zu keys stored, %d rounds "
+        "failed\n",
+        writes[0], writes[1], before.size(), failures);
     std::error_code ec;
     fs::remove_all(dir, ec);
     return failures == 0 && killed > kills / 2 ? 0 : 1;

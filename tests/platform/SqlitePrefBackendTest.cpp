@@ -1,6 +1,4 @@
 // The preference store on disk: durability, restarts, damaged files.
-#include "platform/SqlitePrefBackend.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/SqlitePrefBackend.h"
 #include "support/TempDir.h"
 
 namespace owl {
@@ -91,9 +90,9 @@ TEST(SqlitePrefBackendTest, ADamagedTableIsMovedAside) {
     const auto file = dir / SqlitePrefBackend::kFileName;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, stuff BLOB);", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, stuff BLOB);", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     auto opened = SqlitePrefBackend::open(dir.path());
     EXPECT_FALSE(opened.message.empty());
@@ -109,8 +108,8 @@ TEST(SqlitePrefBackendTest, AFolderThatCannotBeWrittenKeepsProgressInMemory) {
         auto opened = SqlitePrefBackend::open(dir.path());
         opened.backend->write("UnlockLevel", 4);
     }
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     auto opened = SqlitePrefBackend::open(dir.path());
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_NE(opened.message.find("memory"), std::string::npos);

@@ -1,7 +1,7 @@
 // The UI file's checks: every problem is named with the element it concerns.
-#include "scenes/UiLayoutFile.h"
-
 #include <gtest/gtest.h>
+
+#include "scenes/UiLayoutFile.h"
 
 namespace owl {
 namespace {
@@ -21,9 +21,12 @@ TEST(UiLayoutFileTest, BadFilesAreRefusedWithTheElementAndTheProblem) {
         std::string text;
         std::string error;
     } cases[] = {
-        {"not json", "ui.json: line 1, column 2: is not valid JSON (syntax error while parsing value - invalid literal; last read: 'no')"},
+        {"not json",
+         "ui.json: line 1, column 2: is not valid JSON (syntax error while parsing value - invalid "
+         "literal; last read: 'no')"},
         {"[1, 2]", "ui.json: must hold a JSON object"},
-        {R"({"menu": [], )" + scroll + "}", "ui.json: splash: is missing or not a list of elements"},
+        {R"({"menu": [], )" + scroll + "}",
+         "ui.json: splash: is missing or not a list of elements"},
         {R"({"splash": [], "menu": [{"name": "a", "button": "Fly"}], )" + scroll + "}",
          "ui.json: menu/a.button: \"Fly\" is not a handler of the game"},
         {R"({"splash": [], "menu": [{"name": "a", "button": "ChangeBus"}], )" + scroll + "}",

@@ -33,7 +33,9 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // A small quarantine: memory freed and held back for checking would otherwise look like growth.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
 #endif
 
 namespace owl {
@@ -51,7 +53,9 @@ long peakKb() {
         if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
 }
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 struct Content {
     AdsConfig ads;
@@ -94,9 +98,12 @@ std::string randomAdAnswer(test::RandomPlay& random) {
     static const char* results[] = {"finished", "skipped", "failed"};
     const std::string kind = kinds[random.number(0, 4)];
     switch (random.number(0, 3)) {
-        case 0: return std::string("ad nimbo ready default ") + (random.chance(0.5) ? "yes" : "no");
-        case 1: return std::string("ad nimbo result ") + results[random.number(0, 2)];
-        case 2: return "ad admob load " + kind + (random.chance(0.7) ? " ok" : " fail");
+        case 0:
+            return std::string("ad nimbo ready default ") + (random.chance(0.5) ? "yes" : "no");
+        case 1:
+            return std::string("ad nimbo result ") + results[random.number(0, 2)];
+        case 2:
+            return "ad admob load " + kind + (random.chance(0.7) ? " ok" : " fail");
         default:
             return "ad admob event " + kind + " " + events[random.number(0, 3)] +
                    (random.chance(0.2) ? " thread" : "");
@@ -126,7 +133,9 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
     Engine engine(std::move(config));
     engine.setPhysics(std::make_unique<PhysicsWorld>(engine));
     bool drove = false;
+    long sceneLoads = 0;
     engine.trace().setListener([&](const std::string& line) {
+        if (line.find("\"kind\":\"scene\"") != std::string::npos) ++sceneLoads;
         if (line.find("\"kind\":\"pref\"") == std::string::npos) return;
         ++tally.writes;
         if (line.find("AdCounter\"") != std::string::npos ||
@@ -141,7 +150,9 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
 
     while (!runner.finished()) {
         switch (random.number(0, 9)) {
-            case 0: case 1: case 2: {
+            case 0:
+            case 1:
+            case 2: {
                 // Any button on screen, interactable or not, as a finger would find it.
                 std::vector<Button*> visible;
                 engine.forEach<Button>([&](Button& b) {
@@ -153,9 +164,12 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
                 if (quits(b->handler()) && !random.chance(0.05)) break;
                 ++tally.presses;
                 if (b->held()) {
+                    // A held button (the horn) is let go later, unless a scene load has
+                    // discarded it meanwhile.
+                    const long loadsBefore = sceneLoads;
                     b->press();
                     runner.runFrames(random.number(1, 30));
-                    b->release();
+                    if (sceneLoads == loadsBefore) b->release();
                 } else {
                     b->press();
                 }
@@ -180,7 +194,8 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
             case 5:
                 if (scriptedAds) runCommand(runner, randomAdAnswer(random));
                 break;
-            case 6: case 7:
+            case 6:
+            case 7:
                 if (engine.activeScene() == 2) runCommand(runner, random.levelDriving());
                 break;
             default:
@@ -207,7 +222,8 @@ int main(int argc, char** argv) {
     unsigned seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
-        if (std::strcmp(argv[i], "--seed") == 0) seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--seed") == 0)
+            seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
     }
     const owl::Content content = owl::loadContent();
     owl::test::RandomPlay random(seed);
@@ -224,7 +240,8 @@ int main(int argc, char** argv) {
         owl::resetPeak();
         owl::playOneRun(content, random, kept, seed * 100000u + static_cast<unsigned>(run), tally);
         peaks.push_back(owl::peakKb());
-        if (std::getenv("OWL_SOAK_VERBOSE")) report << "run " << run + 1 << " peak " << peaks.back() << " kB\n";
+        if (std::getenv("OWL_SOAK_VERBOSE"))
+            report << "run " << run + 1 << " peak " << peaks.back() << " kB\n";
         for (const auto& [key, value] : kept.entries()) {
             if (auto why = owl::test::prefRangeProblem(key, value); !why.empty()) {
                 ++badValues;
@@ -236,9 +253,10 @@ int main(int argc, char** argv) {
     const double first = owl::mean(peaks, 0, window);
     const double last = owl::mean(peaks, peaks.size() - window, window);
     const double growth = first > 0 ? (last - first) / first : 0.0;
-    std::printf("soak_runs: %d (%ld in a level), %ld presses, %ld store writes (%ld rewards), "
-                "stored values out of range: %d\n",
-                runs, tally.levelRuns, tally.presses, tally.writes, tally.rewards, badValues);
+    std::printf(
+        "soak_runs: %d (%ld in a level), %ld presses, %ld store writes (%ld rewards), "
+        "stored values out of range: %d\n",
+        runs, tally.levelRuns, tally.presses, tally.writes, tally.rewards, badValues);
     std::printf("soak_peak_rss_kb: first %zu runs %.0f, last %zu runs %.0f (%+.1f%%)\n", window,
                 first, window, last, growth * 100.0);
     return badValues == 0 && growth <= 0.10 ? 0 : 1;

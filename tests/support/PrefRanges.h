@@ -18,8 +18,8 @@ inline std::string prefRangeProblem(std::string_view key, const PrefValue& value
     const PrefType type = entry ? entry->type : PrefType::Int;
     if ((type == PrefType::Int) != std::holds_alternative<int>(value)) return "the wrong type";
     auto outside = [&](double lo, double hi) {
-        const double v = std::holds_alternative<int>(value) ? std::get<int>(value)
-                                                            : std::get<float>(value);
+        const double v =
+            std::holds_alternative<int>(value) ? std::get<int>(value) : std::get<float>(value);
         if (v >= lo && v <= hi) return std::string();
         return "outside " + std::to_string(lo) + ".." + std::to_string(hi) + " (" +
                std::to_string(v) + ")";
