@@ -196,6 +196,9 @@ void UIManager::GiveUpgradeBusReward() {
     PreferenceStore& store = engine().prefs();
     const std::string key = busUpgradedKey(busIndex + 1);
     const int level = plusOne(store.getInt(key));
+    // A second video asked for before the first one's grant, or a bus changed while it played,
+    // can grant on a bus already at the top: it stays there.
+    if (level > BusTuningTable::kTopLevel) return;
     store.setInt(key, level);
     if (busIndex >= 0 && busIndex < BusTuningTable::kBuses && level >= 1 &&
         level <= BusTuningTable::kTopLevel)
