@@ -1,4 +1,6 @@
 // The level run's controls: pause and resume, respawn, the scene changes, skip level and quit.
+#include <algorithm>
+
 #include "ads/AdsController.h"
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
@@ -90,8 +92,10 @@ void GameplayManager::ReplayButton() {
 
 void GameplayManager::NextLevelButton() {
     PreferenceStore& store = engine().prefs();
-    // From a level clamped out of an altered store, go on from the level actually played.
-    store.setInt(keys::SelectedLevel, clampedLevel(store.getInt(keys::SelectedLevel, 0)) + 1);
+    // From a level clamped out of an altered store, go on from the level actually played; the
+    // last level has no next one, though random presses can reach this before its button hides.
+    store.setInt(keys::SelectedLevel,
+                 std::min(clampedLevel(store.getInt(keys::SelectedLevel, 0)) + 1, kLastLevelIndex));
     startRoutine(LoadNextLevel());
     playClick();
     if (AdsController* ads = AdsController::Instance()) ads->Hide_LargeBanner();

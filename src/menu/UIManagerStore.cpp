@@ -1,5 +1,7 @@
 // The store: unlocks paid for with watched rewarded videos. Requests store the reward number
 // and ask the ad controller for a video; grants advance the counters and unlock at the target.
+#include <limits>
+
 #include "ads/AdsController.h"
 #include "menu/BusTuningTable.h"
 #include "menu/UIManager.h"
@@ -40,9 +42,14 @@ void setActive(SceneObject* object, bool active) {
     if (object) object->setActive(active);
 }
 
+// One more than a stored count; an altered store may hold the largest int, which stays.
+int plusOne(int value) {
+    return value == std::numeric_limits<int>::max() ? value : value + 1;
+}
+
 // Adds one to a counter and returns the new value.
 int advance(PreferenceStore& store, std::string_view key) {
-    const int value = store.getInt(key, 0) + 1;
+    const int value = plusOne(store.getInt(key, 0));
     store.setInt(key, value);
     return value;
 }
@@ -66,9 +73,9 @@ bool UIManager::allUnlocked() const {
 
 void UIManager::setStoreCounter(int row) {
     const StoreRow& r = kRows[row];
-    setText(entry(storeMenuAdCounters, row),
-            std::to_string(engine().prefs().getInt(r.counterKey, 0)) + "/" +
-                std::to_string(r.target));
+    setText(
+        entry(storeMenuAdCounters, row),
+        std::to_string(engine().prefs().getInt(r.counterKey, 0)) + "/" + std::to_string(r.target));
 }
 
 void UIManager::StoreButton() {
@@ -95,12 +102,24 @@ void UIManager::requestReward(int rewardNumber) {
     if (AdsController* a = ads()) a->ShowRewardedVideo_InterstitialAd();
 }
 
-void UIManager::UnlockFullGame() { requestReward(1); }
-void UIManager::RemoveAds() { requestReward(2); }
-void UIManager::UnlockAllLevels() { requestReward(3); }
-void UIManager::UnlockBus2() { requestReward(4); }
-void UIManager::UnlockBus3() { requestReward(5); }
-void UIManager::UpgradeBus() { requestReward(6); }
+void UIManager::UnlockFullGame() {
+    requestReward(1);
+}
+void UIManager::RemoveAds() {
+    requestReward(2);
+}
+void UIManager::UnlockAllLevels() {
+    requestReward(3);
+}
+void UIManager::UnlockBus2() {
+    requestReward(4);
+}
+void UIManager::UnlockBus3() {
+    requestReward(5);
+}
+void UIManager::UpgradeBus() {
+    requestReward(6);
+}
 
 void UIManager::GiveUnlockFullGameReward() {
     PreferenceStore& store = engine().prefs();
@@ -144,8 +163,12 @@ void UIManager::GiveUnlockAllLevelsReward() {
     if (allUnlocked()) markRowUnlocked(kFullGameRow);
 }
 
-void UIManager::GiveUnlockBus2Reward() { unlockBus(2); }
-void UIManager::GiveUnlockBus3Reward() { unlockBus(3); }
+void UIManager::GiveUnlockBus2Reward() {
+    unlockBus(2);
+}
+void UIManager::GiveUnlockBus3Reward() {
+    unlockBus(3);
+}
 
 void UIManager::unlockBus(int busNumber) {
     PreferenceStore& store = engine().prefs();
@@ -153,8 +176,8 @@ void UIManager::unlockBus(int busNumber) {
     const int row = second ? kBus2Row : kBus3Row;
     const int counter = advance(store, kRows[row].counterKey);
     setStoreCounter(row);
-    setText(entry(garageMenuAdCounters, busNumber - 1), std::to_string(counter) + "/" +
-                                                            std::to_string(kRows[row].target));
+    setText(entry(garageMenuAdCounters, busNumber - 1),
+            std::to_string(counter) + "/" + std::to_string(kRows[row].target));
     if (counter != kRows[row].target) return;
     markRowUnlocked(row);
     store.setInt(second ? keys::Bus2Lock : keys::Bus3Lock, 0);
@@ -172,7 +195,10 @@ void UIManager::unlockBus(int busNumber) {
 void UIManager::GiveUpgradeBusReward() {
     PreferenceStore& store = engine().prefs();
     const std::string key = busUpgradedKey(busIndex + 1);
-    const int level = store.getInt(key) + 1;
+    const int level = plusOne(store.getInt(key));
+    // A second video asked for before the first one's grant, or a bus changed while it played,
+    // can grant on a bus already at the top: it stays there.
+    if (level > BusTuningTable::kTopLevel) return;
     store.setInt(key, level);
     if (busIndex >= 0 && busIndex < BusTuningTable::kBuses && level >= 1 &&
         level <= BusTuningTable::kTopLevel)

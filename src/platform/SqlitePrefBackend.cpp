@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <system_error>
 
 namespace owl {
@@ -24,6 +26,42 @@ std::string utcStamp() {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &tm);
     return buffer;
+}
+
+// One row's value as the game sees it. Rows come from a file that may have been edited: a
+// missing kind reads as absent, an integer beyond 32 bits reads as absent, and a float beyond
+// the float range reads as an infinity (converting it directly is undefined behaviour).
+std::optional<PrefValue> decodeRow(sqlite3_stmt* row, int kindColumn, int valueColumn) {
+    const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(row, kindColumn));
+    if (!kindText) return std::nullopt;
+    if (std::string_view(kindText) == "int") {
+        const sqlite3_int64 v = sqlite3_column_int64(row, valueColumn);
+        if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    const double v = sqlite3_column_double(row, valueColumn);
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (v > kLargest) return std::numeric_limits<float>::infinity();
+    if (v < -kLargest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
+// Every row, decoded as `read` decodes one.
+std::map<std::string, PrefValue> decodeAll(sqlite3* db) {
+    std::map<std::string, PrefValue> result;
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &all,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(all);
+        return result;
+    }
+    while (sqlite3_step(all) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        if (!key) continue;
+        if (auto value = decodeRow(all, 1, 2)) result[key] = *value;
+    }
+    sqlite3_finalize(all);
+    return result;
 }
 
 // Moves the damaged file (and its journal files) aside under one time stamp; never deletes.
@@ -55,22 +93,8 @@ std::unique_ptr<MemoryPrefBackend> readOnlyCopy(const std::filesystem::path& fil
     sqlite3* db = nullptr;
     const std::string uri = "file:" + file.string() + "?immutable=1";
     if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-        SQLITE_OK) {
-        sqlite3_stmt* all = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &all, nullptr) ==
-            SQLITE_OK) {
-            while (sqlite3_step(all) == SQLITE_ROW) {
-                const char* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
-                const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
-                if (!key || !kind) continue;
-                if (std::string_view(kind) == "int")
-                    memory->write(key, static_cast<int>(sqlite3_column_int64(all, 2)));
-                else
-                    memory->write(key, static_cast<float>(sqlite3_column_double(all, 2)));
-            }
-        }
-        sqlite3_finalize(all);
-    }
+        SQLITE_OK)
+        for (const auto& [key, value] : decodeAll(db)) memory->write(key, value);
     sqlite3_close_v2(db);
     return memory;
 }
@@ -111,8 +135,8 @@ SqlitePrefBackend::Opened SqlitePrefBackend::open(const std::filesystem::path& p
 std::string SqlitePrefBackend::tryOpen(const std::filesystem::path& file, bool& damaged) {
     close();
     damaged = false;
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         damaged = isDamage(code);
@@ -134,15 +158,15 @@ std::string SqlitePrefBackend::tryOpen(const std::filesystem::path& file, bool& 
     rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     // A table with other columns, or pages that do not read back, is damage.
-    rc = sqlite3_exec(db_, "SELECT key, kind, value FROM prefs LIMIT 1;", nullptr,
-                      nullptr, nullptr);
+    rc =
+        sqlite3_exec(db_, "SELECT key, kind, value FROM prefs LIMIT 1;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_stmt* check = nullptr;
     rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    bool healthy = sqlite3_step(check) == SQLITE_ROW &&
-                   std::string_view(reinterpret_cast<const char*>(
-                       sqlite3_column_text(check, 0))) == "ok";
+    bool healthy =
+        sqlite3_step(check) == SQLITE_ROW &&
+        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (!healthy) {
         damaged = true;
@@ -172,22 +196,15 @@ void SqlitePrefBackend::close() {
     db_ = nullptr;
 }
 
-SqlitePrefBackend::~SqlitePrefBackend() { close(); }
+SqlitePrefBackend::~SqlitePrefBackend() {
+    close();
+}
 
 std::optional<PrefValue> SqlitePrefBackend::read(std::string_view key) const {
     if (memory_) return memory_->read(key);
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     std::optional<PrefValue> result;
-    if (sqlite3_step(select_) == SQLITE_ROW) {
-        const std::string_view kind(reinterpret_cast<const char*>(sqlite3_column_text(select_, 0)));
-        if (kind == "int") {
-            const sqlite3_int64 v = sqlite3_column_int64(select_, 1);
-            // An integer that does not fit the game's 32-bit ints reads as absent.
-            if (v >= INT32_MIN && v <= INT32_MAX) result = static_cast<int>(v);
-        } else {
-            result = static_cast<float>(sqlite3_column_double(select_, 1));
-        }
-    }
+    if (sqlite3_step(select_) == SQLITE_ROW) result = decodeRow(select_, 0, 1);
     sqlite3_reset(select_);
     sqlite3_clear_bindings(select_);
     return result;
@@ -225,21 +242,7 @@ void SqlitePrefBackend::fallBackToMemory(const std::string& why) {
 
 std::map<std::string, PrefValue> SqlitePrefBackend::entries() const {
     if (memory_) return memory_->entries();
-    std::map<std::string, PrefValue> result;
-    sqlite3_stmt* all = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &all,
-                           nullptr) != SQLITE_OK)
-        return result;
-    while (sqlite3_step(all) == SQLITE_ROW) {
-        const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)));
-        const std::string_view kind(reinterpret_cast<const char*>(sqlite3_column_text(all, 1)));
-        if (kind == "int")
-            result[key] = static_cast<int>(sqlite3_column_int64(all, 2));
-        else
-            result[key] = static_cast<float>(sqlite3_column_double(all, 2));
-    }
-    sqlite3_finalize(all);
-    return result;
+    return decodeAll(db_);
 }
 
 }  // namespace owl

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "scenes/DataReader.h"
+
 namespace owl {
 
 namespace {
@@ -103,7 +105,7 @@ AdsConfig::Loaded AdsConfig::parse(std::string_view text, const std::string& fil
     Loaded result;
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
-        result.error = fileName + ": not valid JSON";
+        result.error = fileName + ": " + DataReader::syntaxProblem(text);
         return result;
     }
     Reader r;

@@ -54,9 +54,9 @@ BusCatalog::Loaded BusCatalog::parse(const std::string& text, const std::string&
 
 BusCatalog::Loaded BusCatalog::load(const std::filesystem::path& path) {
     DataReader in(path.string());
-    const Json root = in.read(path.string());
+    const std::string text = in.readText(path.string());
     if (!in.ok()) return {{}, in.error()};
-    return parse(root.dump(), path.string());
+    return parse(text, path.string());
 }
 
 std::filesystem::path BusCatalog::defaultPath() {

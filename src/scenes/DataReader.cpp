@@ -21,10 +21,26 @@ std::string join(const std::string& field, const char* key) {
 
 }  // namespace
 
+std::string DataReader::syntaxProblem(std::string_view text) {
+    try {
+        [[maybe_unused]] const Json parsed = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 1: syntax error ..."
+        const std::string what = e.what();
+        const auto at = what.find("at line ");
+        const auto colon = at == std::string::npos ? at : what.find(": ", at);
+        if (colon == std::string::npos) return "is not valid JSON";
+        return what.substr(at + 3, colon - at - 3) + ": is not valid JSON (" +
+               what.substr(colon + 2) + ")";
+    } catch (const Json::exception&) {
+    }
+    return "is not valid JSON";
+}
+
 DataReader::Json DataReader::parse(const std::string& text) {
     Json parsed = Json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
-        fail("", "is not valid JSON");
+        fail("", syntaxProblem(text));
         return Json::object();
     }
     if (!parsed.is_object()) {
@@ -34,15 +50,15 @@ DataReader::Json DataReader::parse(const std::string& text) {
     return parsed;
 }
 
-DataReader::Json DataReader::read(const std::string& path) {
+std::string DataReader::readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         fail("", std::string("cannot be read: ") + std::strerror(errno));
-        return Json::object();
+        return {};
     }
     std::ostringstream contents;
     contents << in.rdbuf();
-    return parse(contents.str());
+    return contents.str();
 }
 
 void DataReader::fail(const std::string& field, const std::string& problem) {

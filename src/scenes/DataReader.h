@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -19,8 +20,11 @@ class DataReader {
 
     // Parses the text; a syntax error is the reader's first problem.
     Json parse(const std::string& text);
-    // Reads a whole file; an unreadable file is the first problem.
-    Json read(const std::string& path);
+    // Reads a whole file's text; an unreadable file is the first problem.
+    std::string readText(const std::string& path);
+
+    // Where and why `text` is not JSON: "line 3, column 1: is not valid JSON (...)".
+    static std::string syntaxProblem(std::string_view text);
 
     [[nodiscard]] bool ok() const noexcept { return error_.empty(); }
     [[nodiscard]] const std::string& error() const noexcept { return error_; }

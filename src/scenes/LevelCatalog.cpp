@@ -124,13 +124,9 @@ LevelCatalog::Loaded LevelCatalog::parse(const std::string& text, const std::str
 
 LevelCatalog::Loaded LevelCatalog::load(const std::filesystem::path& path) {
     DataReader in(path.string());
-    Loaded loaded;
-    const Json root = in.read(path.string());
-    if (!in.ok()) {
-        loaded.error = in.error();
-        return loaded;
-    }
-    return parse(root.dump(), path.string());
+    const std::string text = in.readText(path.string());
+    if (!in.ok()) return {{}, in.error()};
+    return parse(text, path.string());
 }
 
 std::filesystem::path LevelCatalog::defaultPath() {

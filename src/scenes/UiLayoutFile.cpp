@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "scenes/DataReader.h"
 
 namespace owl {
 
@@ -14,16 +18,41 @@ namespace {
 using nlohmann::json;
 
 constexpr int kLevels = 15;
+// Bounds that keep a hostile file from exhausting the stack (the tree is walked recursively)
+// or memory (repeats inside repeats multiply); the shipped file is far inside both.
+constexpr int kMaxNesting = 64;
+constexpr int kMaxElements = 5000;
+// Positions and sizes in layout units.
+constexpr double kMaxCoordinate = 1e6;
+
+bool finiteWithin(const json& v, double limit) {
+    return v.is_number() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) <= limit;
+}
+
+// The deepest nesting of arrays and objects, counted without recursion.
+int nesting(const json& root) {
+    int deepest = 0;
+    std::vector<std::pair<const json*, int>> open{{&root, 1}};
+    while (!open.empty()) {
+        const auto [value, depth] = open.back();
+        open.pop_back();
+        if (!value->is_structured()) continue;
+        deepest = std::max(deepest, depth);
+        if (depth > kMaxNesting) break;
+        for (const json& child : *value) open.push_back({&child, depth + 1});
+    }
+    return deepest;
+}
 
 // Every element the menu's controller, level list and sound holder are wired to.
 std::vector<std::string> requiredMenuElements() {
     std::vector<std::string> names = {
-        "mainMenu",        "levelsMenu",       "garageMenu",     "exitMenu",
-        "connectivityMenu", "settingsMenu",    "storeMenu",      "loadingScreen",
-        "loadingText",     "bus2Lock",         "bus3Lock",       "nextBusButton",
-        "previousBusButton", "BG",             "busUpgradeButton", "bus2UnlockButton",
-        "bus3UnlockButton", "axleSlider",      "engineSlider",   "brakeSlider",
-        "SFXSlider",       "musicSlider",      "scrollbar",      "fpsText"};
+        "mainMenu",          "levelsMenu",   "garageMenu",       "exitMenu",
+        "connectivityMenu",  "settingsMenu", "storeMenu",        "loadingScreen",
+        "loadingText",       "bus2Lock",     "bus3Lock",         "nextBusButton",
+        "previousBusButton", "BG",           "busUpgradeButton", "bus2UnlockButton",
+        "bus3UnlockButton",  "axleSlider",   "engineSlider",     "brakeSlider",
+        "SFXSlider",         "musicSlider",  "scrollbar",        "fpsText"};
     for (int i = 0; i < 3; ++i) names.push_back("garageMenuAdCounters" + std::to_string(i));
     for (int i = 0; i < 5; ++i)
         for (const char* list : {"storeMenuAdIndicators", "storeMenuAdCounters",
@@ -47,7 +76,7 @@ std::string substitute(std::string text, int index) {
 
 // Walks the document; the first problem is kept with the element it concerns.
 class Reader {
-public:
+  public:
     explicit Reader(std::string file) : file_(std::move(file)) {}
     std::string error;
 
@@ -56,8 +85,9 @@ public:
     }
 
     std::optional<Vec2> vec2(const json& v, const std::string& where) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            fail(where, "must be two numbers [x, y]");
+        if (!v.is_array() || v.size() != 2 || !finiteWithin(v[0], kMaxCoordinate) ||
+            !finiteWithin(v[1], kMaxCoordinate)) {
+            fail(where, "must be two numbers [x, y] within +-1000000");
             return std::nullopt;
         }
         return Vec2(v[0].get<float>(), v[1].get<float>());
@@ -112,6 +142,11 @@ public:
             }
         }
         for (int i = 0; i < copies && error.empty(); ++i) {
+            if (++elements_ > kMaxElements) {
+                fail(at(parent, v),
+                     "the file builds more than " + std::to_string(kMaxElements) + " elements");
+                return;
+            }
             json copy = expand(v, copies > 1 || v.contains("repeat") ? i : -1);
             UiNode node = element(copy, parent);
             node.offset += step * static_cast<float>(i);
@@ -119,7 +154,7 @@ public:
         }
     }
 
-private:
+  private:
     static std::string at(const std::string& parent, const json& v) {
         const std::string name = v["name"].get<std::string>();
         return parent.empty() ? name : parent + "/" + name;
@@ -145,20 +180,23 @@ private:
 
     UiNode element(const json& v, const std::string& parent) {
         static const std::set<std::string> known = {
-            "name",   "active", "anchor", "offset",   "size",      "text",     "fontSize",
-            "image",  "fill",   "button", "arg",      "slider",    "onChange", "scrollbar",
-            "panel",  "children", "repeat", "step"};
+            "name",     "active",    "anchor", "offset",   "size",   "text",
+            "fontSize", "image",     "fill",   "button",   "arg",    "slider",
+            "onChange", "scrollbar", "panel",  "children", "repeat", "step"};
         UiNode node;
         node.name = v["name"].get<std::string>();
         const std::string where = parent.empty() ? node.name : parent + "/" + node.name;
         for (const auto& [key, value] : v.items())
             if (!known.contains(key)) fail(where, "unknown field \"" + key + "\"");
         if (v.contains("active")) {
-            if (!v["active"].is_boolean()) fail(where + ".active", "must be true or false");
-            else node.active = v["active"].get<bool>();
+            if (!v["active"].is_boolean())
+                fail(where + ".active", "must be true or false");
+            else
+                node.active = v["active"].get<bool>();
         }
-        for (auto [key, target] : {std::pair{"anchor", &node.anchor}, std::pair{"offset", &node.offset},
-                                   std::pair{"size", &node.size}}) {
+        for (auto [key, target] :
+             {std::pair{"anchor", &node.anchor}, std::pair{"offset", &node.offset},
+              std::pair{"size", &node.size}}) {
             if (!v.contains(key)) continue;
             node.hasRect = true;
             if (auto value = vec2(v[key], where + "." + key)) *target = *value;
@@ -182,7 +220,9 @@ private:
         if (v.contains("arg")) {
             const json& a = v["arg"];
             std::optional<int> arg;
-            if (a.is_number_integer()) arg = a.get<int>();
+            if (a.is_number_integer() && a.get<double>() >= INT32_MIN &&
+                a.get<double>() <= INT32_MAX)
+                arg = a.get<int>();
             if (a.is_string()) {
                 const std::string digits = a.get<std::string>();
                 int parsed = 0;
@@ -196,23 +236,36 @@ private:
         if (node.button && UiLayoutFile::takesArgument(*node.button) != node.argument.has_value())
             fail(where + ".arg", node.argument ? "\"" + *node.button + "\" takes no number"
                                                : "\"" + *node.button + "\" needs a number");
+        // A level button stores its number as the chosen level; the bus arrows are 0 and 1.
+        if (node.button && node.argument) {
+            const int highest = *node.button == "ChangeBus" ? 1 : kLevels - 1;
+            if (*node.argument < 0 || *node.argument > highest)
+                fail(where + ".arg", "must be from 0 to " + std::to_string(highest));
+        }
         if (v.contains("slider")) {
             const json& s = v["slider"];
             if (!s.is_array() || s.size() != 3 ||
-                !std::all_of(s.begin(), s.end(), [](const json& x) { return x.is_number(); }) ||
-                s[0].get<double>() >= s[1].get<double>())
-                fail(where + ".slider", "must be [min, max, value] with min below max");
+                !std::all_of(s.begin(), s.end(),
+                             [](const json& x) { return finiteWithin(x, kMaxCoordinate); }) ||
+                s[0].get<double>() >= s[1].get<double>() ||
+                s[2].get<double>() < s[0].get<double>() || s[2].get<double>() > s[1].get<double>())
+                fail(where + ".slider",
+                     "must be [min, max, value] with min below max and the value between them");
             else
                 node.slider = {s[0].get<float>(), s[1].get<float>(), s[2].get<float>()};
         }
         if (v.contains("onChange")) node.onChange = handler(v["onChange"], where + ".onChange");
-        for (auto [key, flag] : {std::pair{"scrollbar", &node.scrollbar}, std::pair{"panel", &node.animator}}) {
+        for (auto [key, flag] :
+             {std::pair{"scrollbar", &node.scrollbar}, std::pair{"panel", &node.animator}}) {
             if (!v.contains(key)) continue;
-            if (!v[key].is_boolean()) fail(where + "." + key, "must be true or false");
-            else *flag = v[key].get<bool>();
+            if (!v[key].is_boolean())
+                fail(where + "." + key, "must be true or false");
+            else
+                *flag = v[key].get<bool>();
         }
         if (v.contains("children")) {
-            if (!v["children"].is_array()) fail(where + ".children", "must be a list of elements");
+            if (!v["children"].is_array())
+                fail(where + ".children", "must be a list of elements");
             else
                 for (const auto& child : v["children"]) nodes(child, where, node.children);
         }
@@ -220,6 +273,7 @@ private:
     }
 
     std::string file_;
+    int elements_ = 0;
 };
 
 void collectNames(const std::vector<UiNode>& nodes, std::vector<std::string>& names) {
@@ -242,15 +296,29 @@ std::vector<UiNode> tree(Reader& reader, const json& doc, const char* key) {
 }  // namespace
 
 const std::vector<std::string_view>& UiLayoutFile::handlers() {
-    static const std::vector<std::string_view> names = {
-        "OpenExitMenu",       "ExitMenuYesButton",   "ExitMenuNoButton",
-        "SettingsButton",     "SettingsMenuBackButton", "SettingsMeunResetButton",
-        "OnSFXVolumeChange",  "OnMusicVolumeChange", "LevelMenuBackButton",
-        "StoreMenuBackButton", "SelectLevelButton",  "LevelMenuNextButton",
-        "GarageButton",       "ChangeBus",           "GarageMenuBackButton",
-        "StoreButton",        "UnlockFullGame",      "RemoveAds",
-        "UnlockAllLevels",    "UnlockBus2",          "UnlockBus3",
-        "UpgradeBus",         "ConnectivityMenuOkButton"};
+    static const std::vector<std::string_view> names = {"OpenExitMenu",
+                                                        "ExitMenuYesButton",
+                                                        "ExitMenuNoButton",
+                                                        "SettingsButton",
+                                                        "SettingsMenuBackButton",
+                                                        "SettingsMeunResetButton",
+                                                        "OnSFXVolumeChange",
+                                                        "OnMusicVolumeChange",
+                                                        "LevelMenuBackButton",
+                                                        "StoreMenuBackButton",
+                                                        "SelectLevelButton",
+                                                        "LevelMenuNextButton",
+                                                        "GarageButton",
+                                                        "ChangeBus",
+                                                        "GarageMenuBackButton",
+                                                        "StoreButton",
+                                                        "UnlockFullGame",
+                                                        "RemoveAds",
+                                                        "UnlockAllLevels",
+                                                        "UnlockBus2",
+                                                        "UnlockBus3",
+                                                        "UpgradeBus",
+                                                        "ConnectivityMenuOkButton"};
     return names;
 }
 
@@ -273,8 +341,17 @@ UiLayoutFile::Loaded UiLayoutFile::load(const std::filesystem::path& path) {
 UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::string& fileName) {
     Loaded result;
     const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        result.error = fileName + ": not a JSON object";
+    if (doc.is_discarded()) {
+        result.error = fileName + ": " + DataReader::syntaxProblem(text);
+        return result;
+    }
+    if (!doc.is_object()) {
+        result.error = fileName + ": must hold a JSON object";
+        return result;
+    }
+    if (nesting(doc) > kMaxNesting) {
+        result.error = fileName + ": nests lists and objects deeper than " +
+                       std::to_string(kMaxNesting) + " levels";
         return result;
     }
     Reader reader(fileName);
@@ -285,7 +362,8 @@ UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::strin
         reader.fail("scrollValue", "must be a list of 15 numbers from 0 to 1");
     else
         for (std::size_t i = 0; i < doc["scrollValue"].size(); ++i)
-            if (auto v = reader.number(doc["scrollValue"][i], "scrollValue[" + std::to_string(i) + "]", 0, 1))
+            if (auto v = reader.number(doc["scrollValue"][i],
+                                       "scrollValue[" + std::to_string(i) + "]", 0, 1))
                 result.layout.scrollValue.push_back(*v);
 
     if (reader.error.empty()) {
@@ -295,7 +373,8 @@ UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::strin
         for (const std::string& name : names)
             if (!seen.insert(name).second) reader.fail("menu/" + name, "the name is used twice");
         for (const std::string& name : requiredMenuElements())
-            if (!seen.contains(name)) reader.fail("menu", "the element \"" + name + "\" is missing");
+            if (!seen.contains(name))
+                reader.fail("menu", "the element \"" + name + "\" is missing");
     }
     result.error = reader.error;
     return result;

@@ -1,6 +1,4 @@
 // The preference store on disk: durability, restarts, damaged files.
-#include "platform/SqlitePrefBackend.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -8,7 +6,9 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
 
+#include "platform/SqlitePrefBackend.h"
 #include "support/TempDir.h"
 
 namespace owl {
@@ -90,9 +90,9 @@ TEST(SqlitePrefBackendTest, ADamagedTableIsMovedAside) {
     const auto file = dir / SqlitePrefBackend::kFileName;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, stuff BLOB);", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, stuff BLOB);", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     auto opened = SqlitePrefBackend::open(dir.path());
     EXPECT_FALSE(opened.message.empty());
@@ -108,8 +108,8 @@ TEST(SqlitePrefBackendTest, AFolderThatCannotBeWrittenKeepsProgressInMemory) {
         auto opened = SqlitePrefBackend::open(dir.path());
         opened.backend->write("UnlockLevel", 4);
     }
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
-                                                 std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     auto opened = SqlitePrefBackend::open(dir.path());
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_NE(opened.message.find("memory"), std::string::npos);
@@ -127,6 +127,31 @@ TEST(SqlitePrefBackendTest, AProfilePathThatIsAFileStillGivesAStoreForTheRun) {
     EXPECT_NE(opened.message.find("in memory"), std::string::npos) << opened.message;
     opened.backend->write("SelectedLevel", 3);
     EXPECT_EQ(opened.backend->read("SelectedLevel"), PrefValue(3));
+}
+
+TEST(SqlitePrefBackendTest, EditedRowsReadTheSameOneByOneAndAllTogether) {
+    // A table of the game's shape but without its checks, as an editing tool could leave it.
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / SqlitePrefBackend::kFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value);"
+                           "INSERT INTO prefs VALUES('NoKind', NULL, 3),"
+                           " ('Wide', 'int', 1099511627776), ('Huge', 'float', 1e300),"
+                           " ('Tiny', 'float', -1e300), ('Fine', 'int', 4);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto opened = SqlitePrefBackend::open(dir.path());
+    ASSERT_TRUE(opened.message.empty()) << opened.message;
+    const PrefBackend& store = *opened.backend;
+    EXPECT_EQ(store.read("NoKind"), std::nullopt);
+    EXPECT_EQ(store.read("Wide"), std::nullopt);
+    EXPECT_EQ(store.read("Huge"), PrefValue(std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(store.read("Tiny"), PrefValue(-std::numeric_limits<float>::infinity()));
+    const auto all = store.entries();
+    EXPECT_EQ(all.size(), 3u);
+    for (const auto& [key, value] : all) EXPECT_EQ(store.read(key), value) << key;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(DrivingDataTest, BadLevelFilesAreRefusedNamingTheField) {
           Case{third, "\"hitsAllowed\": 2.5,", "levels[2].hitsAllowed: must be a whole number"},
           Case{third, "\"hitsAllowed\": \"3\",", "levels[2].hitsAllowed: must be a whole number"},
           Case{"\"blocksX\": 4", "\"blocksX\": 400", "city.blocksX"},
-          Case{"{", "{{", "x.json: is not valid JSON"},
+          Case{"{", "{{", "x.json: line 1, column 2: is not valid JSON"},
           Case{"\"levels\"", "\"stages\"", "x.json: levels: is missing"}}) {
         std::string bad = text;
         bad.replace(bad.find(c.from), c.from.size(), c.to);

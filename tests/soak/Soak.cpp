@@ -1,0 +1,263 @@
+// Soak: many headless level runs in one process, each pressing random visible buttons, moving
+// sliders, flipping the network, answering ads at random and driving at random. After every run
+// each stored value must be in its key's range; the peak memory of the last hundred runs must
+// stay within 10% of the first hundred's. Built with the sanitizers, a report stops the run.
+//
+//   owl_soak [--runs N] [--seed S]
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+#include <string>
+
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "app/TeleportCommand.h"
+#include "platform/Button.h"
+#include "platform/Engine.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Slider.h"
+#include "scenes/AdsConfig.h"
+#include "scenes/BusCatalog.h"
+#include "scenes/BusTemplates.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelCatalog.h"
+#include "scenes/UiLayoutFile.h"
+#include "support/PrefRanges.h"
+#include "support/RandomPlay.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// A small quarantine: memory freed and held back for checking would otherwise look like growth.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+#endif
+
+namespace owl {
+namespace {
+
+// Handlers that end the program; pressed now and then, since they are buttons too.
+bool quits(const std::string& handler) {
+    return handler == "ExitMenuYesButton" || handler == "ExitGame";
+}
+
+// The resident set's peak since the last reset, in kB (reset per run through clear_refs).
+long peakKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct Content {
+    AdsConfig ads;
+    UiLayoutFile ui;
+    std::shared_ptr<const LevelCatalog> levels;
+};
+
+Content loadContent() {
+    Content c;
+    auto ads = AdsConfig::load(AdsConfig::defaultPath());
+    auto ui = UiLayoutFile::load(UiLayoutFile::defaultPath());
+    auto levels = LevelCatalog::load(LevelCatalog::defaultPath());
+    auto buses = BusCatalog::load(BusCatalog::defaultPath());
+    for (const std::string* e : {&ads.error, &ui.error, &levels.error, &buses.error})
+        if (!e->empty()) {
+            std::cerr << *e << '\n';
+            std::exit(2);
+        }
+    useBusCatalog(std::move(buses.catalog));
+    c.ads = std::move(ads.config);
+    c.ui = std::move(ui.layout);
+    c.levels = std::make_shared<const LevelCatalog>(std::move(levels.catalog));
+    return c;
+}
+
+void runCommand(ScenarioRunner& runner, const std::string& text) {
+    const auto parsed = parseScenarioScript(text);
+    if (!parsed.error.empty()) {
+        std::cerr << "soak: bad command \"" << text << "\": " << parsed.error << '\n';
+        std::exit(1);
+    }
+    runner.run(parsed.commands);
+}
+
+// An ad answer of the scripted networks: any outcome, in any order.
+std::string randomAdAnswer(test::RandomPlay& random) {
+    static const char* kinds[] = {"largeBanner", "interstitialMain", "interstitialGame",
+                                  "interstitialRewarded", "rewardedVideo"};
+    static const char* events[] = {"opening", "closed", "rewarded", "left"};
+    static const char* results[] = {"finished", "skipped", "failed"};
+    const std::string kind = kinds[random.number(0, 4)];
+    switch (random.number(0, 3)) {
+        case 0:
+            return std::string("ad nimbo ready default ") + (random.chance(0.5) ? "yes" : "no");
+        case 1:
+            return std::string("ad nimbo result ") + results[random.number(0, 2)];
+        case 2:
+            return "ad admob load " + kind + (random.chance(0.7) ? " ok" : " fail");
+        default:
+            return "ad admob event " + kind + " " + events[random.number(0, 3)] +
+                   (random.chance(0.2) ? " thread" : "");
+    }
+}
+
+// One level run: from a random scene, about a minute of random play.
+struct Tally {
+    long levelRuns = 0, writes = 0, presses = 0, rewards = 0;
+};
+
+void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBackend& kept,
+                unsigned seed, Tally& tally) {
+    EngineConfig config;
+    config.device = {1280, 720, 4096,
+                     random.chance(0.8) ? NetworkReachability::ViaLocalAreaNetwork
+                                        : NetworkReachability::NotReachable};
+    // The player's progress carries from run to run, as across restarts of the game.
+    auto prefs = std::make_unique<MemoryPrefBackend>();
+    for (const auto& [key, value] : kept.entries()) prefs->write(key, value);
+    config.prefs = std::move(prefs);
+    config.scenes = gameScenes(content.ads, content.ui, content.levels);
+    config.ads = content.ads.networks;
+    const bool scriptedAds = random.chance(0.3);
+    config.ads.backend = scriptedAds ? AdBackend::Scripted : AdBackend::Simulated;
+    config.seed = seed;
+    Engine engine(std::move(config));
+    engine.setPhysics(std::make_unique<PhysicsWorld>(engine));
+    bool drove = false;
+    long sceneLoads = 0;
+    engine.trace().setListener([&](const std::string& line) {
+        if (line.find("\"kind\":\"scene\"") != std::string::npos) ++sceneLoads;
+        if (line.find("\"kind\":\"pref\"") == std::string::npos) return;
+        ++tally.writes;
+        if (line.find("AdCounter\"") != std::string::npos ||
+            line.find("Upgraded\"") != std::string::npos)
+            ++tally.rewards;
+    });
+    const int scene = random.chance(0.6) ? 1 : random.number(0, 2);
+    if (!engine.startScene(scene)) std::exit(1);
+    ScenarioRunner runner(engine);
+    addTeleportCommand(runner);
+    runner.setMaxSeconds(60.0);
+
+    while (!runner.finished()) {
+        switch (random.number(0, 9)) {
+            case 0:
+            case 1:
+            case 2: {
+                // Any button on screen, interactable or not, as a finger would find it.
+                std::vector<Button*> visible;
+                engine.forEach<Button>([&](Button& b) {
+                    if (b.object().activeInHierarchy()) visible.push_back(&b);
+                });
+                if (visible.empty()) break;
+                Button* b = visible[static_cast<std::size_t>(
+                    random.number(0, static_cast<int>(visible.size()) - 1))];
+                if (quits(b->handler()) && !random.chance(0.05)) break;
+                ++tally.presses;
+                if (b->held()) {
+                    // A held button (the horn) is let go later, unless a scene load has
+                    // discarded it meanwhile.
+                    const long loadsBefore = sceneLoads;
+                    b->press();
+                    runner.runFrames(random.number(1, 30));
+                    if (sceneLoads == loadsBefore) b->release();
+                } else {
+                    b->press();
+                }
+                break;
+            }
+            case 3: {
+                std::vector<Slider*> sliders;
+                engine.forEach<Slider>([&](Slider& s) {
+                    if (s.object().activeInHierarchy()) sliders.push_back(&s);
+                });
+                if (!sliders.empty())
+                    sliders[static_cast<std::size_t>(
+                                random.number(0, static_cast<int>(sliders.size()) - 1))]
+                        ->setValue(static_cast<float>(random.real(-0.5, 1.5)));
+                break;
+            }
+            case 4:
+                engine.app().setReachability(random.chance(0.7)
+                                                 ? NetworkReachability::ViaLocalAreaNetwork
+                                                 : NetworkReachability::NotReachable);
+                break;
+            case 5:
+                if (scriptedAds) runCommand(runner, randomAdAnswer(random));
+                break;
+            case 6:
+            case 7:
+                if (engine.activeScene() == 2) runCommand(runner, random.levelDriving());
+                break;
+            default:
+                runner.runSeconds(random.real(0.05, 3.0));
+        }
+        drove = drove || engine.activeScene() == 2;
+    }
+    if (drove) ++tally.levelRuns;
+    kept = MemoryPrefBackend();
+    for (const auto& [key, value] : engine.prefs().backend().entries()) kept.write(key, value);
+}
+
+double mean(const std::vector<long>& values, std::size_t from, std::size_t count) {
+    return std::accumulate(values.begin() + static_cast<long>(from),
+                           values.begin() + static_cast<long>(from + count), 0.0) /
+           static_cast<double>(count);
+}
+
+}  // namespace
+}  // namespace owl
+
+int main(int argc, char** argv) {
+    int runs = 100;
+    unsigned seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--seed") == 0)
+            seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
+    }
+    const owl::Content content = owl::loadContent();
+    owl::test::RandomPlay random(seed);
+    owl::MemoryPrefBackend kept;
+    std::vector<long> peaks;
+    int badValues = 0;
+    owl::Tally tally;
+    // The runner reports every press that finds no button; random play makes many of them.
+    std::ostream report(std::cerr.rdbuf());
+    std::cerr.rdbuf(nullptr);
+    for (int run = 0; run < runs; ++run) {
+        // Now and then a new player, so that both fresh and advanced profiles are played.
+        if (run % 50 == 0) kept = owl::MemoryPrefBackend();
+        owl::resetPeak();
+        owl::playOneRun(content, random, kept, seed * 100000u + static_cast<unsigned>(run), tally);
+        peaks.push_back(owl::peakKb());
+        if (std::getenv("OWL_SOAK_VERBOSE"))
+            report << "run " << run + 1 << " peak " << peaks.back() << " kB\n";
+        for (const auto& [key, value] : kept.entries()) {
+            if (auto why = owl::test::prefRangeProblem(key, value); !why.empty()) {
+                ++badValues;
+                report << "run " << run + 1 << ": " << key << " is " << why << '\n';
+            }
+        }
+    }
+    const std::size_t window = std::min<std::size_t>(100, peaks.size());
+    const double first = owl::mean(peaks, 0, window);
+    const double last = owl::mean(peaks, peaks.size() - window, window);
+    const double growth = first > 0 ? (last - first) / first : 0.0;
+    std::printf(
+        "soak_runs: %d (%ld in a level), %ld presses, %ld store writes (%ld rewards), "
+        "stored values out of range: %d\n",
+        runs, tally.levelRuns, tally.presses, tally.writes, tally.rewards, badValues);
+    std::printf("soak_peak_rss_kb: first %zu runs %.0f, last %zu runs %.0f (%+.1f%%)\n", window,
+                first, window, last, growth * 100.0);
+    return badValues == 0 && growth <= 0.10 ? 0 : 1;
+}
