@@ -31,6 +31,9 @@ class UiRenderer {
     [[nodiscard]] const std::string& fontMessage() const noexcept { return font_.message(); }
 
   private:
+    // One quad cut to `clip_`: window corners, atlas corners, and the rounded-corner frame.
+    void quad(Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Vec2 localA, Vec2 localB,
+              Vec2 half, float radius);
     void rect(const UiRect& r, const Color& color, float radius);
     void text(const Text& text, const UiRect& r, float alpha, float scale, const Color& tint);
 
@@ -38,6 +41,7 @@ class UiRenderer {
     GlProgram program_;
     GLuint vao_ = 0, buffer_ = 0;
     std::vector<float> vertices_;
+    UiRect clip_;
 };
 
 }  // namespace owl::desktop
