@@ -1,6 +1,7 @@
 #include "platform/desktop/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -8,6 +9,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Scrollbar.h"
 #include "platform/Slider.h"
+#include "platform/SteeringWheel.h"
 #include "platform/Text.h"
 
 namespace owl::desktop {
@@ -108,6 +110,28 @@ void UiRenderer::rect(const UiRect& r, const Color& color, float radius) {
     const Vec2 uv = font_.whiteUv();
     radius = std::min({radius, half.x, half.y});
     quad(r.min, r.max, uv, uv, color, -half, half, half, radius);
+}
+
+void UiRenderer::circle(Vec2 centre, float radius, const Color& color) {
+    rect({centre - Vec2(radius), centre + Vec2(radius)}, color, radius);
+}
+
+void UiRenderer::wheel(const SteeringWheel& wheel, const UiRect& r, float alpha) {
+    const Vec2 c = r.center();
+    const float radius = std::min(r.size().x, r.size().y) * 0.5f;
+    const Color light = withAlpha({0.78f, 0.8f, 0.88f, 0.9f}, alpha);
+    circle(c, radius, light);
+    circle(c, radius * 0.8f, withAlpha({0.05f, 0.06f, 0.12f, 0.7f}, alpha));
+    circle(c, radius * 0.2f, light);
+    // Quads do not turn, so the three spokes are rows of dots turned by the wheel's angle
+    // (clockwise, as it steers right); a mark on the rim shows where the top has gone.
+    const float turn = glm::radians(wheel.angle());
+    for (const float spoke : {glm::half_pi<float>(), -glm::half_pi<float>(), glm::pi<float>()}) {
+        const Vec2 along(std::sin(turn + spoke), std::cos(turn + spoke));
+        for (float t = 0.25f; t < 0.8f; t += 0.07f) circle(c + along * (radius * t), radius * 0.07f, light);
+    }
+    circle(c + Vec2(std::sin(turn), std::cos(turn)) * (radius * 0.9f), radius * 0.1f,
+           withAlpha({1.0f, 0.62f, 0.15f, 1.0f}, alpha));
 }
 
 void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scale,
@@ -224,6 +248,8 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
             rect(UiLayout::scrollbarHandle(e, scrollbar->value()),
                  withAlpha({0.85f, 0.85f, 0.9f, 0.95f}, e.alpha), round);
         }
+        if (const SteeringWheel* steering = object.getComponent<SteeringWheel>())
+            wheel(*steering, r, e.alpha);
         if (const Text* label = object.getComponent<Text>()) text(*label, r, e.alpha, scale, tint);
         // A button's label usually sits on a child without a layout of its own; it takes the
         // button's rect and greys out with it.

@@ -13,6 +13,7 @@
 
 namespace owl {
 class Button;
+class SteeringWheel;
 class Text;
 }  // namespace owl
 
@@ -35,6 +36,8 @@ class UiRenderer {
     void quad(Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Vec2 localA, Vec2 localB,
               Vec2 half, float radius);
     void rect(const UiRect& r, const Color& color, float radius);
+    void circle(Vec2 centre, float radius, const Color& color);
+    void wheel(const SteeringWheel& wheel, const UiRect& r, float alpha);
     void text(const Text& text, const UiRect& r, float alpha, float scale, const Color& tint);
 
     FontAtlas font_;
