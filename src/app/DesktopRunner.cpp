@@ -3,10 +3,13 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <utility>
 
 #include "app/FrameStats.h"
 #include "app/RenderScale.h"
@@ -72,6 +75,16 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                 std::vector<UiElement> elements;
                 std::vector<AdBox> adBoxes;
                 int shots = 0;
+                std::optional<std::string> namedShot;
+                // A script that names its pictures takes only those, so its folder holds just
+                // the pictures it asked for.
+                const bool scheduled =
+                    options_.screenshots &&
+                    !(script && std::any_of(script->begin(), script->end(), [](const auto& c) {
+                          return c.name == "screenshot";
+                      }));
+                const std::filesystem::path shotFolder =
+                    options_.screenshots.value_or(options_.profileDir / "screenshots");
                 auto last = std::chrono::steady_clock::now();
 
                 auto capture = [&](const std::filesystem::path& file, int w, int h) {
@@ -106,7 +119,8 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                     adBoxes = AdOverlay::layout(engine_.ads().onScreen(), w, h);
                     ui.render(elements, w, h, input.pressed(), adBoxes);
 
-                    if (options_.screenshots)
+                    if (namedShot) capture(shotFolder / *std::exchange(namedShot, {}), w, h);
+                    if (scheduled)
                         for (const std::string& name : schedule.due(engine_))
                             capture(*options_.screenshots / name, w, h);
                     if (input.takeScreenshotRequest())
@@ -123,6 +137,12 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                     }
                     stats.add(dt);
                     resolution.add(dt);
+                });
+                // The picture is read from the frame being drawn, so the command runs one frame.
+                runner_.setCommand("screenshot", [&](const ScriptCommand& c) {
+                    const std::string& name = c.args[0];
+                    namedShot = name.ends_with(".png") ? name : name + ".png";
+                    runner_.stepFrame();
                 });
                 if (script)
                     runner_.run(*script);

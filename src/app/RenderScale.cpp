@@ -15,11 +15,11 @@ void RenderScale::add(double frameSeconds) {
     if (average > kTargetFrame * 1.08) {
         calmWindows_ = 0;
         if (scale_ > kLowest) {
-            scale_ = std::max(kLowest, scale_ - kStep);
+            scale_ = scale_ >= 1.0f ? kFirstStep : std::max(kLowest, scale_ - kStep);
             holdWindows_ = 20;
         }
     } else if (++calmWindows_ >= 4 && holdWindows_ == 0 && scale_ < 1.0f) {
-        scale_ = std::min(1.0f, scale_ + kStep);
+        scale_ = scale_ + kStep > kFirstStep + 1e-4f ? 1.0f : scale_ + kStep;
         calmWindows_ = 0;
     }
 }

@@ -8,6 +8,10 @@ class RenderScale {
 public:
     static constexpr double kTargetFrame = 1.0 / 60.0;
     static constexpr float kLowest = 0.5f, kStep = 0.1f;
+    // Drawing off screen at all costs a fixed upscale (about 4-5 ms on two software cores), so a
+    // small step below full size loses time: the first step down goes straight here, and the
+    // way back up from here goes straight to full size.
+    static constexpr float kFirstStep = 0.7f;
     static constexpr int kWindowFrames = 30;
 
     // One frame's duration; may change `scale()`.

@@ -21,6 +21,10 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine) {
     });
     setCommand("drive", [this](const ScriptCommand& c) { drive(c); });
     setCommand("ad", [this](const ScriptCommand& c) { ad(c); });
+    // The desktop runner replaces this with a real capture.
+    setCommand("screenshot", [this](const ScriptCommand& c) {
+        reportError("screenshot " + c.args[0] + ": there is no window in a headless run");
+    });
     setCommand("quit", [this](const ScriptCommand&) { engine_.app().quit(); });
 }
 

@@ -1,5 +1,7 @@
 #include "app/ScenarioScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -30,6 +32,14 @@ bool isCount(const std::string& text) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && value >= 0 &&
            value <= 100'000'000;
+}
+
+// A picture's name: a plain file name, so a script cannot write outside the pictures folder.
+bool isPictureName(const std::string& text) {
+    if (text.empty() || text.size() > 100 || text.front() == '.') return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    });
 }
 
 bool isInteger(const std::string& text) {
@@ -97,6 +107,11 @@ const std::map<std::string, CommandShape>& shapes() {
                    }}},
         {"ad", {3, 5, "ad nimbo|admob ...", checkAdCommand}},
         {"teleport", {1, 2, "teleport checkpoint N|finish|reset|obstacle N", checkTeleportArguments}},
+        {"screenshot", {1, 1, "screenshot NAME", [](const auto& a) {
+                            return isPictureName(a[0])
+                                       ? ""
+                                       : "NAME must be letters, digits, '-', '_' or '.' (not first)";
+                        }}},
         {"quit", {0, 0, "quit", [](const auto&) { return std::string(); }}},
     };
     return table;

@@ -19,6 +19,9 @@ struct UiRect {
     }
     [[nodiscard]] Vec2 size() const noexcept { return max - min; }
     [[nodiscard]] Vec2 center() const noexcept { return (min + max) * 0.5f; }
+    [[nodiscard]] UiRect intersect(const UiRect& o) const noexcept {
+        return {glm::max(min, o.min), glm::min(max, o.max)};
+    }
 };
 
 struct UiElement {
@@ -26,6 +29,14 @@ struct UiElement {
     UiRect rect;
     float alpha;  // the panel fades multiplied down the tree
     bool sliding;  // inside a panel that is moving or has slid away: not pressable
+    UiRect clip;   // the part of the window it is drawn and pressed in (a scroll area's rect)
+    // A scroll area: how far (pixels) its content travels over the scrollbar's range, and along
+    // which axis. A scrollbar: the share of its length its handle takes.
+    float scrollRange = 0.0f;
+    bool horizontal = false;
+    float handleFraction = 0.2f;
+
+    [[nodiscard]] bool hit(Vec2 p) const noexcept { return rect.contains(p) && clip.contains(p); }
 };
 
 class UiLayout {
@@ -38,6 +49,15 @@ public:
     // Every active UI element in draw order (parents before children, scene order).
     [[nodiscard]] static std::vector<UiElement> layout(const Engine& engine, int width,
                                                        int height);
+
+    // A scroll area's value after its content was dragged by `moved` pixels from where it was at
+    // `startValue`: the content follows the pointer.
+    [[nodiscard]] static float scrollValueAfterDrag(const UiElement& area, float startValue,
+                                                    Vec2 moved) noexcept;
+    // A scrollbar: the value that puts the handle's centre under the pointer, and the handle's
+    // rect at a value. A bar wider than tall runs left (0) to right; a tall one bottom (0) to top.
+    [[nodiscard]] static float scrollbarValueAt(const UiElement& bar, Vec2 at) noexcept;
+    [[nodiscard]] static UiRect scrollbarHandle(const UiElement& bar, float value) noexcept;
 };
 
 }  // namespace owl

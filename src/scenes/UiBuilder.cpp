@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/RectLayout.h"
+#include "platform/ScrollArea.h"
 #include "platform/Scrollbar.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
@@ -15,6 +16,11 @@ namespace owl {
 
 void UiBuilder::build(const std::vector<UiNode>& nodes) {
     for (const UiNode& node : nodes) build(node, engine_.createObject(node.name));
+    // Scrollbars may come after the lists they move, so they are linked once all exist.
+    for (const auto& [area, barName] : scrollAreas_)
+        if (const auto bar = named_.find(barName); bar != named_.end())
+            area->addComponent<ScrollArea>(bar->second->getComponent<Scrollbar>());
+    scrollAreas_.clear();
 }
 
 void UiBuilder::build(const UiNode& node, SceneObject& object) {
@@ -28,6 +34,7 @@ void UiBuilder::build(const UiNode& node, SceneObject& object) {
     if (node.text) object.addComponent<Text>(*node.text).fontSize = node.fontSize;
     if (node.animator) object.addComponent<Animator>();
     if (node.scrollbar) object.addComponent<Scrollbar>();
+    if (node.scrollArea) scrollAreas_.emplace_back(&object, *node.scrollArea);
     if (node.button)
         object.addComponent<Button>(*node.button, binder_(*node.button, node.argument),
                                     node.argument);

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scenes/UiLayoutFile.h"
@@ -33,6 +34,7 @@ private:
     Engine& engine_;
     Binder binder_;
     std::map<std::string, SceneObject*> named_;
+    std::vector<std::pair<SceneObject*, std::string>> scrollAreas_;  // list, its scrollbar's name
 };
 
 }  // namespace owl

@@ -180,9 +180,10 @@ class Reader {
 
     UiNode element(const json& v, const std::string& parent) {
         static const std::set<std::string> known = {
-            "name",     "active",    "anchor", "offset",   "size",   "text",
-            "fontSize", "image",     "fill",   "button",   "arg",    "slider",
-            "onChange", "scrollbar", "panel",  "children", "repeat", "step"};
+            "name",     "active",    "anchor",     "offset", "size",     "text",
+            "fontSize", "image",     "fill",       "button", "arg",      "slider",
+            "onChange", "scrollbar", "scrollArea", "panel",  "children", "repeat",
+            "step"};
         UiNode node;
         node.name = v["name"].get<std::string>();
         const std::string where = parent.empty() ? node.name : parent + "/" + node.name;
@@ -255,6 +256,10 @@ class Reader {
                 node.slider = {s[0].get<float>(), s[1].get<float>(), s[2].get<float>()};
         }
         if (v.contains("onChange")) node.onChange = handler(v["onChange"], where + ".onChange");
+        if (v.contains("scrollArea")) {
+            node.scrollArea = string(v["scrollArea"], where + ".scrollArea");
+            if (!node.hasRect) fail(where + ".scrollArea", "a scroll area needs a size");
+        }
         for (auto [key, flag] :
              {std::pair{"scrollbar", &node.scrollbar}, std::pair{"panel", &node.animator}}) {
             if (!v.contains(key)) continue;
@@ -280,6 +285,28 @@ void collectNames(const std::vector<UiNode>& nodes, std::vector<std::string>& na
     for (const UiNode& node : nodes) {
         names.push_back(node.name);
         collectNames(node.children, names);
+    }
+}
+
+const UiNode* findNode(const std::vector<UiNode>& nodes, const std::string& name) {
+    for (const UiNode& node : nodes) {
+        if (node.name == name) return &node;
+        if (const UiNode* found = findNode(node.children, name)) return found;
+    }
+    return nullptr;
+}
+
+// Every scroll area names a scrollbar of the same tree.
+void checkScrollAreas(Reader& reader, const std::vector<UiNode>& root,
+                      const std::vector<UiNode>& nodes, const std::string& where) {
+    for (const UiNode& node : nodes) {
+        const std::string at = where + "/" + node.name;
+        if (node.scrollArea) {
+            const UiNode* bar = findNode(root, *node.scrollArea);
+            if (!bar || !bar->scrollbar)
+                reader.fail(at + ".scrollArea", "\"" + *node.scrollArea + "\" is not a scrollbar");
+        }
+        checkScrollAreas(reader, root, node.children, at);
     }
 }
 
@@ -366,6 +393,8 @@ UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::strin
                                        "scrollValue[" + std::to_string(i) + "]", 0, 1))
                 result.layout.scrollValue.push_back(*v);
 
+    checkScrollAreas(reader, result.layout.splash, result.layout.splash, "splash");
+    checkScrollAreas(reader, result.layout.menu, result.layout.menu, "menu");
     if (reader.error.empty()) {
         std::vector<std::string> names;
         collectNames(result.layout.menu, names);

@@ -29,6 +29,7 @@ struct UiNode {
     std::optional<std::array<float, 3>> slider;  // min, max, value
     std::optional<std::string> onChange;         // the slider's handler
     bool scrollbar = false;
+    std::optional<std::string> scrollArea;  // a list moved by the scrollbar of this name
     bool animator = false;  // a panel: plays "Menu On" and "Menu Off"
     std::vector<UiNode> children;
 };

@@ -69,6 +69,8 @@ TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
         {{"--screen", "wide"}, "--screen"},
         {{"--script", (dir / "missing.txt").string()}, "missing.txt"},
         {{"--script", badScript}, "line 2: unknown command \"fly\""},
+        {{"--script", writeFile(dir / "up.txt", "screenshot ../menu\n")}, "line 1: screenshot: NAME"},
+        {{"--script", writeFile(dir / "two.txt", "screenshot a b\n")}, "screenshot NAME"},
         {{"--ads", "sometimes"}, "--ads"},
         {{"--ads-config", badAds}, "ads.json: field \"Ad_Ids.admobAppId\" is missing"},
     };
@@ -90,6 +92,7 @@ TEST(ProgramTest, ACommandThatCannotBeCarriedOutIsAnErrorLineAndTheRunGoesOn) {
     const auto script = writeFile(dir / "s.txt",
                                   "click NoSuchHandler\n"
                                   "slide noSlider 0.5\n"
+                                  "screenshot menu\n"
                                   "wait 3.1\n"
                                   "click OpenExitMenu\n"
                                   "click ExitMenuYesButton\n"
@@ -101,6 +104,8 @@ TEST(ProgramTest, ACommandThatCannotBeCarriedOutIsAnErrorLineAndTheRunGoesOn) {
     EXPECT_NE(text.find("\"kind\":\"error\",\"text\":\"click NoSuchHandler: no active button"),
               std::string::npos);
     EXPECT_NE(text.find("\"kind\":\"error\",\"text\":\"slide noSlider"), std::string::npos);
+    EXPECT_NE(text.find("\"kind\":\"error\",\"text\":\"screenshot menu: there is no window"),
+              std::string::npos);
     EXPECT_NE(text.find("\"kind\":\"scene\",\"index\":1"), std::string::npos);
     EXPECT_NE(text.find("\"kind\":\"quit\""), std::string::npos);
     // The quit ended the run long before the 100 s wait.

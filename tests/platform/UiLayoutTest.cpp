@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Animator.h"
 #include "platform/RectLayout.h"
+#include "platform/ScrollArea.h"
+#include "platform/Scrollbar.h"
 #include "support/TestEngine.h"
 
 namespace owl {
@@ -83,6 +87,88 @@ TEST(UiLayout, MenuOnSlidesInAndMenuOffSlidesAwayButStaysActive) {
     EXPECT_LE(button->rect.max.y, 0.0f);  // off the bottom of the window
     EXPECT_FLOAT_EQ(button->alpha, 0.0f);
     EXPECT_TRUE(button->sliding);  // so it cannot be pressed where it no longer shows
+}
+
+// A list 1000 x 200 in the middle of a 1920 x 1080 window and a wide scrollbar below it. Wide:
+// ten 200-wide items 300 apart from 50 in (content 50..2950, and the 50 margin again: range 2000).
+// Tall: six 100-high items 150 apart from the top (range 900 - 200 + 50 = 750).
+struct ListScene {
+    bool wide;
+    void operator()(Engine& e) const {
+        SceneObject& list = e.createObject("list");
+        list.addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(1000, 200));
+        SceneObject& bar = e.createObject("bar");
+        bar.addComponent<RectLayout>(Vec2(0.5f, 0.2f), Vec2(0), wide ? Vec2(1000, 20) : Vec2(20, 1000));
+        list.addComponent<ScrollArea>(&bar.addComponent<Scrollbar>());
+        for (int i = 0; i < (wide ? 10 : 6); ++i) {
+            SceneObject& item = list.addChild("item" + std::to_string(i));
+            if (wide)
+                item.addComponent<RectLayout>(Vec2(0, 0.5f), Vec2(150 + 300 * i, 0), Vec2(200, 200));
+            else
+                item.addComponent<RectLayout>(Vec2(0.5f, 1), Vec2(0, -100 - 150 * i), Vec2(1000, 100));
+            item.addChild("label").addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(50, 50));
+        }
+    }
+};
+
+TEST(UiLayout, AScrollAreaMovesItsContentByTheScrollbarAndClipsItToItsRect) {
+    const UiRect view{{460, 440}, {1460, 640}};
+    struct Case {
+        bool wide;
+        float value;
+        Vec2 firstItemCentre;
+    };
+    for (const Case c : {Case{true, 0.0f, {610, 540}}, Case{true, 0.5f, {610 - 1000, 540}},
+                         Case{true, 1.0f, {610 - 2000, 540}}, Case{false, 1.0f, {960, 540}},
+                         Case{false, 0.0f, {960, 540 + 750}}, Case{false, 0.2f, {960, 540 + 600}}}) {
+        SCOPED_TRACE(::testing::Message() << (c.wide ? "wide " : "tall ") << c.value);
+        test::TestEngine engine({{0, ListScene{c.wide}}});
+        engine->startScene(0);
+        engine->find("bar")->getComponent<Scrollbar>()->setValue(c.value);
+        const auto elements = UiLayout::layout(*engine, 1920, 1080);
+        const UiElement* list = elementNamed(elements, "list");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->horizontal, c.wide);
+        EXPECT_NEAR(list->scrollRange, c.wide ? 2000.0f : 750.0f, 1e-3);
+        EXPECT_NEAR(list->rect.center().y, 540.0f, 1e-3);  // the list itself stays put
+        const UiElement* item = elementNamed(elements, "item0");
+        EXPECT_NEAR(item->rect.center().x, c.firstItemCentre.x, 1e-3);
+        EXPECT_NEAR(item->rect.center().y, c.firstItemCentre.y, 1e-3);
+        // Every item and its children are cut to the list; the list and its bar are not.
+        for (const UiElement& e : elements) {
+            const bool inside = e.object != list->object && e.object->name() != "bar";
+            EXPECT_EQ(e.clip.min, inside ? view.min : Vec2(0)) << e.object->name();
+            EXPECT_EQ(e.clip.max, inside ? view.max : Vec2(1920, 1080)) << e.object->name();
+        }
+        const UiElement* label = &*std::find_if(elements.begin(), elements.end(), [&](const UiElement& e) {
+            return e.object->parent() == item->object;
+        });
+        EXPECT_EQ(label->rect.center(), item->rect.center());
+        EXPECT_EQ(label->hit(label->rect.center()), view.contains(label->rect.center()));
+        const UiElement* bar = elementNamed(elements, "bar");
+        EXPECT_NEAR(bar->handleFraction, c.wide ? 1000.0f / 3000.0f : 200.0f / 950.0f, 1e-4);
+    }
+}
+
+TEST(UiLayout, DraggingAListOrItsScrollbarGivesTheValueUnderThePointer) {
+    test::TestEngine engine({{0, ListScene{true}}});
+    engine->startScene(0);
+    const auto elements = UiLayout::layout(*engine, 1920, 1080);
+    const UiElement& list = *elementNamed(elements, "list");
+    // The content follows the pointer: pulling it left by 200 px shows a tenth more.
+    EXPECT_NEAR(UiLayout::scrollValueAfterDrag(list, 0.5f, {-200, 40}), 0.6f, 1e-5);
+    EXPECT_NEAR(UiLayout::scrollValueAfterDrag(list, 0.5f, {200, 0}), 0.4f, 1e-5);
+    EXPECT_EQ(UiLayout::scrollValueAfterDrag(list, 0.9f, {-1000, 0}), 1.0f);
+
+    const UiElement& bar = *elementNamed(elements, "bar");
+    for (const float value : {0.0f, 0.3f, 1.0f}) {
+        const UiRect handle = UiLayout::scrollbarHandle(bar, value);
+        EXPECT_NEAR(handle.size().x, 1000.0f * bar.handleFraction, 1e-3);
+        EXPECT_GE(handle.min.x, bar.rect.min.x - 1e-3);
+        EXPECT_LE(handle.max.x, bar.rect.max.x + 1e-3);
+        EXPECT_NEAR(UiLayout::scrollbarValueAt(bar, handle.center()), value, 1e-5);
+    }
+    EXPECT_EQ(UiLayout::scrollbarValueAt(bar, {bar.rect.min.x - 50, 0}), 0.0f);
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ TEST(UiLayoutFileTest, BadFilesAreRefusedWithTheElementAndTheProblem) {
          "ui.json: menu/a.size: must be two numbers [x, y] within +-1000000"},
         {R"({"splash": [], "menu": [{"name": "a", "colour": 1}], )" + scroll + "}",
          "ui.json: menu/a: unknown field \"colour\""},
+        {R"({"splash": [], "menu": [{"name": "a", "size": [9, 9], "scrollArea": "b"}, {"name": "b"}], )" +
+             scroll + "}",
+         "ui.json: menu/a.scrollArea: \"b\" is not a scrollbar"},
+        {R"({"splash": [], "menu": [{"name": "a", "scrollArea": "b"}, {"name": "b", "scrollbar": true}], )" +
+             scroll + "}",
+         "ui.json: menu/a.scrollArea: a scroll area needs a size"},
         {R"({"splash": [], "menu": [], "scrollValue": [2]})",
          "ui.json: scrollValue: must be a list of 15 numbers from 0 to 1"},
         {R"({"splash": [], "menu": [{"name": "mainMenu"}], )" + scroll + "}",

@@ -5,6 +5,7 @@
 
 #include "platform/Button.h"
 #include "platform/Engine.h"
+#include "platform/ScrollArea.h"
 #include "platform/Scrollbar.h"
 #include "platform/Slider.h"
 #include "platform/SteeringWheel.h"
@@ -16,6 +17,15 @@ namespace {
 
 constexpr std::int64_t kMousePointer = -1;
 constexpr float kStickDeadZone = 0.15f;
+// How far (window pixels) a press in a list moves before it drags the list instead.
+constexpr float kDragStart = 12.0f;
+constexpr float kWheelStep = 0.1f;
+
+ScrollArea* enclosingList(SceneObject& object) {
+    for (SceneObject* at = &object; at; at = at->parent())
+        if (auto* area = at->getComponent<ScrollArea>(); area && area->scrollbar) return area;
+    return nullptr;
+}
 
 float axis(SDL_GameController* controller, SDL_GameControllerAxis which) {
     const float v = SDL_GameControllerGetAxis(controller, which) / 32767.0f;
@@ -82,15 +92,21 @@ void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiEle
         return;
     }
     // Topmost first: the last drawn element under the pointer takes it.
+    ScrollArea* background = nullptr;  // a list pressed between its buttons
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (it->sliding || it->alpha < 0.05f || !it->rect.contains(at)) continue;
+        if (it->sliding || it->alpha < 0.05f || !it->hit(at)) continue;
         SceneObject& object = *it->object;
+        ScrollArea* list = enclosingList(object);
+        const float listValue = list ? list->scrollbar->value() : 0.0f;
         if (auto* button = object.getComponent<Button>()) {
-            if (!button->interactable()) return;
-            grabs_[id] = {button, button->held()};
-            if (button->held()) button->press();
+            // A locked level in a list can still be dragged by.
+            if (!button->interactable() && !list) return;
+            grabs_[id] = {button, button->held(), 0, list, at, listValue};
+            if (!button->interactable()) grabs_[id].widget = nullptr;
+            else if (button->held()) button->press();
             return;
         }
+        if (list && !background) background = list;
         if (auto* wheel = object.getComponent<SteeringWheel>()) {
             const Vec2 d = at - it->rect.center();
             grabs_[id] = {wheel, false, std::atan2(d.y, d.x)};
@@ -105,6 +121,7 @@ void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiEle
             return;
         }
     }
+    if (background) grabs_[id] = {nullptr, false, 0, background, at, background->scrollbar->value()};
 }
 
 void DesktopInput::dragTo(Component* widget, Vec2 at, const std::vector<UiElement>& elements) {
@@ -115,14 +132,57 @@ void DesktopInput::dragTo(Component* widget, Vec2 at, const std::vector<UiElemen
         const float t = size.x > 0 ? std::clamp((at.x - e->rect.min.x) / size.x, 0.0f, 1.0f) : 0.0f;
         slider->setValue(slider->minValue() + t * (slider->maxValue() - slider->minValue()));
     } else if (auto* scrollbar = dynamic_cast<Scrollbar*>(widget)) {
-        const float t = size.y > 0 ? std::clamp((at.y - e->rect.min.y) / size.y, 0.0f, 1.0f) : 0.0f;
-        scrollbar->setValue(t);
+        scrollbar->setValue(UiLayout::scrollbarValueAt(*e, at));
+    }
+}
+
+bool DesktopInput::dragList(Grab& grab, Vec2 at, const std::vector<UiElement>& elements) {
+    if (!grab.area || !alive(grab.area) || !alive(grab.area->scrollbar)) return false;
+    const bool dragging = grab.widget == grab.area;
+    if (!dragging && glm::length(at - grab.start) < kDragStart) return false;
+    if (!dragging) {
+        // The press becomes a drag: the button under it is not clicked when it ends.
+        if (grab.held && alive(grab.widget))
+            if (auto* button = dynamic_cast<Button*>(grab.widget)) button->release();
+        grab.widget = grab.area;
+        grab.held = false;
+    }
+    if (const UiElement* e = elementOf(grab.area, elements))
+        grab.area->scrollbar->setValue(
+            UiLayout::scrollValueAfterDrag(*e, grab.startValue, at - grab.start));
+    return true;
+}
+
+void DesktopInput::wheel(const SDL_MouseWheelEvent& event,
+                         const std::vector<UiElement>& elements) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const Vec2 at = windowToUi(x, y);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (it->sliding || !it->hit(at)) continue;
+        Scrollbar* bar = it->object->getComponent<Scrollbar>();
+        bool horizontal = bar && it->rect.size().x >= it->rect.size().y;
+        if (!bar)
+            if (ScrollArea* list = enclosingList(*it->object)) {
+                bar = list->scrollbar;
+                const UiElement* e = elementOf(list, elements);
+                horizontal = e && e->horizontal;
+            }
+        if (!bar) continue;
+        // Rolling the wheel away from the player moves up a tall list and back along a wide
+        // one, as pages scroll; a sideways wheel moves a wide list along.
+        const float step = horizontal ? static_cast<float>(event.x - event.y)
+                                      : static_cast<float>(event.y);
+        bar->setValue(bar->value() + kWheelStep * step);
+        return;
     }
 }
 
 void DesktopInput::pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
     auto it = grabs_.find(id);
-    if (it == grabs_.end() || !alive(it->second.widget)) return;
+    if (it == grabs_.end()) return;
+    if (dragList(it->second, at, elements)) return;
+    if (!alive(it->second.widget)) return;
     if (auto* wheel = dynamic_cast<SteeringWheel*>(it->second.widget)) {
         const UiElement* e = elementOf(wheel, elements);
         if (!e) return;
@@ -157,7 +217,7 @@ void DesktopInput::pointerUp(std::int64_t id, Vec2 at, const std::vector<UiEleme
     }
     // A click counts where it ends on the button it began on, as players expect.
     const UiElement* e = elementOf(button, elements);
-    if (e && !e->sliding && e->rect.contains(at)) button->press();
+    if (e && !e->sliding && e->hit(at)) button->press();
 }
 
 void DesktopInput::key(const SDL_KeyboardEvent& event) {
@@ -242,16 +302,9 @@ void DesktopInput::poll(const std::vector<UiElement>& elements, const std::vecto
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     pointerUp(kMousePointer, windowToUi(e.button.x, e.button.y), elements);
                 break;
-            case SDL_MOUSEWHEEL: {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                const Vec2 at = windowToUi(x, y);
-                for (const UiElement& el : elements)
-                    if (auto* bar = el.object->getComponent<Scrollbar>();
-                        bar && el.rect.contains(at))
-                        bar->setValue(std::clamp(bar->value() + 0.1f * e.wheel.y, 0.0f, 1.0f));
+            case SDL_MOUSEWHEEL:
+                wheel(e.wheel, elements);
                 break;
-            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

@@ -15,6 +15,7 @@ namespace owl {
 class Button;
 class Component;
 class Engine;
+class ScrollArea;
 }  // namespace owl
 
 namespace owl::desktop {
@@ -41,7 +42,14 @@ class DesktopInput {
         Component* widget;
         bool held;            // a held button: released when the pointer lets go
         float lastAngle = 0;  // the steering wheel: the pointer's angle round its centre
+        // The list the pointer went down in: a press that moves far enough drags it instead.
+        ScrollArea* area = nullptr;
+        Vec2 start{0.0f};
+        float startValue = 0;
     };
+    void wheel(const SDL_MouseWheelEvent& event, const std::vector<UiElement>& elements);
+    // Turns the grab into a drag of its list once the pointer has moved far enough.
+    bool dragList(Grab& grab, Vec2 at, const std::vector<UiElement>& elements);
     void pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void pointerUp(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);

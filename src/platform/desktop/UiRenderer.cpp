@@ -1,6 +1,7 @@
 #include "platform/desktop/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -8,6 +9,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Scrollbar.h"
 #include "platform/Slider.h"
+#include "platform/SteeringWheel.h"
 #include "platform/Text.h"
 
 namespace owl::desktop {
@@ -85,18 +87,51 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+void UiRenderer::quad(Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Vec2 localA,
+                      Vec2 localB, Vec2 half, float radius) {
+    // Cut to the clip rect; every attribute is linear across the quad, so the cut is exact.
+    const Vec2 ca = glm::max(a, clip_.min), cb = glm::min(b, clip_.max);
+    if (ca.x >= cb.x || ca.y >= cb.y) return;
+    const Vec2 span = glm::max(b - a, Vec2(1e-6f));
+    const Vec2 ta = (ca - a) / span, tb = (cb - a) / span;
+    const Vec2 uv0 = glm::mix(uvA, uvB, ta), uv1 = glm::mix(uvA, uvB, tb);
+    const Vec2 l0 = glm::mix(localA, localB, ta), l1 = glm::mix(localA, localB, tb);
+    const float corners[6][6] = {{ca.x, ca.y, uv0.x, uv0.y, l0.x, l0.y}, {cb.x, ca.y, uv1.x, uv0.y, l1.x, l0.y},
+                                 {cb.x, cb.y, uv1.x, uv1.y, l1.x, l1.y}, {ca.x, ca.y, uv0.x, uv0.y, l0.x, l0.y},
+                                 {cb.x, cb.y, uv1.x, uv1.y, l1.x, l1.y}, {ca.x, cb.y, uv0.x, uv1.y, l0.x, l1.y}};
+    for (const auto& v : corners)
+        vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[3], color.r, color.g, color.b,
+                                           color.a, v[4], v[5], half.x, half.y, radius});
+}
+
 void UiRenderer::rect(const UiRect& r, const Color& color, float radius) {
     if (color.a <= 0.001f) return;
-    const Vec2 c = r.center(), half = r.size() * 0.5f;
+    const Vec2 half = r.size() * 0.5f;
     const Vec2 uv = font_.whiteUv();
     radius = std::min({radius, half.x, half.y});
-    const Vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-    for (const Vec2& k : corners) {
-        const Vec2 local = k * half;
-        const Vec2 p = c + local;
-        vertices_.insert(vertices_.end(), {p.x, p.y, uv.x, uv.y, color.r, color.g, color.b, color.a,
-                                           local.x, local.y, half.x, half.y, radius});
+    quad(r.min, r.max, uv, uv, color, -half, half, half, radius);
+}
+
+void UiRenderer::circle(Vec2 centre, float radius, const Color& color) {
+    rect({centre - Vec2(radius), centre + Vec2(radius)}, color, radius);
+}
+
+void UiRenderer::wheel(const SteeringWheel& wheel, const UiRect& r, float alpha) {
+    const Vec2 c = r.center();
+    const float radius = std::min(r.size().x, r.size().y) * 0.5f;
+    const Color light = withAlpha({0.78f, 0.8f, 0.88f, 0.9f}, alpha);
+    circle(c, radius, light);
+    circle(c, radius * 0.8f, withAlpha({0.05f, 0.06f, 0.12f, 0.7f}, alpha));
+    circle(c, radius * 0.2f, light);
+    // Quads do not turn, so the three spokes are rows of dots turned by the wheel's angle
+    // (clockwise, as it steers right); a mark on the rim shows where the top has gone.
+    const float turn = glm::radians(wheel.angle());
+    for (const float spoke : {glm::half_pi<float>(), -glm::half_pi<float>(), glm::pi<float>()}) {
+        const Vec2 along(std::sin(turn + spoke), std::cos(turn + spoke));
+        for (float t = 0.25f; t < 0.8f; t += 0.07f) circle(c + along * (radius * t), radius * 0.07f, light);
     }
+    circle(c + Vec2(std::sin(turn), std::cos(turn)) * (radius * 0.9f), radius * 0.1f,
+           withAlpha({1.0f, 0.62f, 0.15f, 1.0f}, alpha));
 }
 
 void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scale,
@@ -154,14 +189,8 @@ void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scal
             for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
                 GlyphQuad q;
                 if (!font_.glyph(codepoints[i], pen, q)) continue;
-                const Vec2 a = origin + q.min * k, b = origin + q.max * k;
-                const float quad[6][4] = {
-                    {a.x, a.y, q.uvMin.x, q.uvMin.y}, {b.x, a.y, q.uvMax.x, q.uvMin.y},
-                    {b.x, b.y, q.uvMax.x, q.uvMax.y}, {a.x, a.y, q.uvMin.x, q.uvMin.y},
-                    {b.x, b.y, q.uvMax.x, q.uvMax.y}, {a.x, b.y, q.uvMin.x, q.uvMax.y}};
-                for (const auto& v : quad)
-                    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[3], ink.r, ink.g, ink.b,
-                                                       ink.a, 0, 0, 0, 0, 0});
+                quad(origin + q.min * k, origin + q.max * k, q.uvMin, q.uvMax, ink, Vec2(0),
+                     Vec2(0), Vec2(0), 0.0f);
             }
         }
     }
@@ -180,6 +209,7 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
         const Scrollbar* scrollbar = object.getComponent<Scrollbar>();
         Color tint{1, 1, 1, 1};
         UiRect r = e.rect;
+        clip_ = e.clip;
         if (button) {
             Color base = image ? image->color() : Color{0.10f, 0.42f, 0.55f, 0.92f};
             if (!button->interactable()) {
@@ -213,14 +243,13 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
                  withAlpha({0.95f, 0.95f, 0.9f, 1.0f}, e.alpha), knob);
         }
         if (scrollbar) {
-            rect(r, withAlpha({0.08f, 0.1f, 0.15f, 0.7f}, e.alpha), r.size().x * 0.5f);
-            const float handle = r.size().y * 0.2f;
-            // Value 1 is the top of the list, as the level list starts there.
-            const float top = r.max.y - (1.0f - std::clamp(scrollbar->value(), 0.0f, 1.0f)) *
-                                            (r.size().y - handle);
-            rect({{r.min.x, top - handle}, {r.max.x, top}},
-                 withAlpha({0.8f, 0.8f, 0.85f, 0.9f}, e.alpha), r.size().x * 0.5f);
+            const float round = std::min(r.size().x, r.size().y) * 0.5f;
+            rect(r, withAlpha({0.08f, 0.1f, 0.15f, 0.7f}, e.alpha), round);
+            rect(UiLayout::scrollbarHandle(e, scrollbar->value()),
+                 withAlpha({0.85f, 0.85f, 0.9f, 0.95f}, e.alpha), round);
         }
+        if (const SteeringWheel* steering = object.getComponent<SteeringWheel>())
+            wheel(*steering, r, e.alpha);
         if (const Text* label = object.getComponent<Text>()) text(*label, r, e.alpha, scale, tint);
         // A button's label usually sits on a child without a layout of its own; it takes the
         // button's rect and greys out with it.
@@ -230,6 +259,7 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
                     label && child->activeSelf() && !child->getComponent<RectLayout>())
                     text(*label, r, e.alpha, scale, tint);
     }
+    clip_ = {Vec2(0.0f), Vec2(static_cast<float>(width), static_cast<float>(height))};
     for (const AdBox& box : ads) {
         rect(box.rect, box.fill, box.close ? 14.0f * scale : 0.0f);
         if (box.label.empty()) continue;

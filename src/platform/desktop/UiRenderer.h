@@ -13,6 +13,7 @@
 
 namespace owl {
 class Button;
+class SteeringWheel;
 class Text;
 }  // namespace owl
 
@@ -31,13 +32,19 @@ class UiRenderer {
     [[nodiscard]] const std::string& fontMessage() const noexcept { return font_.message(); }
 
   private:
+    // One quad cut to `clip_`: window corners, atlas corners, and the rounded-corner frame.
+    void quad(Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Vec2 localA, Vec2 localB,
+              Vec2 half, float radius);
     void rect(const UiRect& r, const Color& color, float radius);
+    void circle(Vec2 centre, float radius, const Color& color);
+    void wheel(const SteeringWheel& wheel, const UiRect& r, float alpha);
     void text(const Text& text, const UiRect& r, float alpha, float scale, const Color& tint);
 
     FontAtlas font_;
     GlProgram program_;
     GLuint vao_ = 0, buffer_ = 0;
     std::vector<float> vertices_;
+    UiRect clip_;
 };
 
 }  // namespace owl::desktop
