@@ -17,7 +17,7 @@ using namespace owl;
 
 std::unique_ptr<Engine> drivingEngine() {
     static const auto levels = std::make_shared<const LevelCatalog>(
-        LevelCatalog::load(LevelCatalog::defaultPath()).catalog);
+        LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath()).catalog);
     EngineConfig config;
     config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{}, levels);
     auto engine = std::make_unique<Engine>(std::move(config));

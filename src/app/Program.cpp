@@ -13,6 +13,7 @@
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"
 #include "scenes/BusTemplates.h"
+#include "scenes/CityPlan.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "scenes/GameScenes.h"
@@ -73,7 +74,9 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: " << ui.error << '\n';
         return 2;
     }
-    LevelCatalog::Loaded levels = LevelCatalog::load(options.levelsConfig.value_or(LevelCatalog::defaultPath()));
+    LevelCatalog::Loaded levels =
+        LevelCatalog::loadWithCity(options.levelsConfig.value_or(LevelCatalog::defaultPath()),
+                                   options.cityConfig.value_or(CityPlan::defaultPath()));
     if (!levels.error.empty()) {
         err << "owlroute: " << levels.error << '\n';
         return 2;
