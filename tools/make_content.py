@@ -186,7 +186,7 @@ def make_level(index):
     traffic = []
     pedestrians = []
     checkpoints = []
-    gap = 5.2 - 1.4 * difficulty  # the free width a gate leaves
+    gap = 5.4 - 1.0 * difficulty  # the free width a gate leaves
     for s in range(segs):
         n, d = nodes[s], dirs[s]
         if s == 0:
@@ -200,8 +200,9 @@ def make_level(index):
                 if difficulty > 0.3:
                     # A bollard at the far kerb keeps the way round narrow.
                     obstacles.append(obstacle("bollard", lane_point(n, d, -6.3, mid), d))
-                route += [lane_point(n, d, LANE, mid - 24), lane_point(n, d, -LANE, mid - 9),
-                          lane_point(n, d, -LANE, mid + 9), lane_point(n, d, LANE, mid + 24)]
+                # Out early and back late: a 12 m bus clears the blocker with its whole length.
+                route += [lane_point(n, d, LANE, mid - 26), lane_point(n, d, -LANE, mid - 11),
+                          lane_point(n, d, -LANE, mid + 13), lane_point(n, d, LANE, mid + 27)]
             else:
                 item = "cone" if rnd.random() < 0.5 else "bollard"
                 w = OBSTACLE_KINDS[item][0][0]
@@ -210,8 +211,8 @@ def make_level(index):
                     for k in ((-1, 0, 1) if difficulty > 0.5 else (0,)):
                         obstacles.append(obstacle(item, lane_point(
                             n, d, centre + side_sign * (gap / 2 + w / 2), mid + k * 2.5), d))
-                route += [lane_point(n, d, LANE, mid - 22), lane_point(n, d, centre, mid - 8),
-                          lane_point(n, d, centre, mid + 8), lane_point(n, d, LANE, mid + 22)]
+                route += [lane_point(n, d, LANE, mid - 24), lane_point(n, d, centre, mid - 10),
+                          lane_point(n, d, centre, mid + 13), lane_point(n, d, LANE, mid + 27)]
         elif s in cp_segs or s == segs - 1:
             pass
         elif rnd.random() < 0.6:
