@@ -14,7 +14,7 @@ namespace owl {
 
 namespace {
 
-constexpr float kCruise = 13.0f;         // m/s on a clear street (about 47 km/h)
+constexpr float kCruise = 16.0f;         // m/s on a clear street (about 58 km/h)
 constexpr float kLateralGrip = 2.0f;     // m/s^2 a bus full of people takes in a bend
 constexpr float kComfortBrake = 2.2f;    // m/s^2 planned deceleration
 constexpr float kSlowest = 3.5f;         // m/s through the tightest corner

@@ -71,8 +71,10 @@ void AutopilotRun::beforeFrame() {
     const bool stuck = autopilot_.beforeFrame();
     const double now = engine_.time().gameTime();
     GameplayManager* manager = engine_.activeScene() == 2 ? GameplayManager::instance : nullptr;
-    if (manager && manager != run_) {
-        run_ = manager;
+    // A new scene load is a new level run (the new controller may reuse the old one's memory).
+    const double loadedAt = now - engine_.time().sceneTime();
+    if (manager && loadedAt != runLoadedAt_) {
+        runLoadedAt_ = loadedAt;
         // Started in a level: that level is the whole range.
         if (first_ < 0) first_ = last_ = manager->currentLevel;
         runStart_ = now;
@@ -84,8 +86,10 @@ void AutopilotRun::beforeFrame() {
     nextLook_ = now + kLookEvery;
 
     if (engine_.activeScene() == 1) {
-        // The levels panel, then the level's button; the menu loads the level a few s later.
-        if (press("LevelMenuNextButton", first_) || (!done_ && press("SelectLevelButton")))
+        // The levels panel, then the level's button; the menu loads the level 4 s later.
+        if (press("LevelMenuNextButton", first_))
+            nextLook_ = now + 10.0;
+        else if (!done_ && press("SelectLevelButton"))
             nextLook_ = now + kThinkTime;
         return;
     }
