@@ -1,5 +1,6 @@
 #include "app/AutopilotRun.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/Autopilot.h"
@@ -73,7 +74,7 @@ void AutopilotRun::beforeFrame() {
     GameplayManager* manager = engine_.activeScene() == 2 ? GameplayManager::instance : nullptr;
     // A new scene load is a new level run (the new controller may reuse the old one's memory).
     const double loadedAt = now - engine_.time().sceneTime();
-    if (manager && loadedAt != runLoadedAt_) {
+    if (manager && std::abs(loadedAt - runLoadedAt_) > 1e-3) {
         runLoadedAt_ = loadedAt;
         // Started in a level: that level is the whole range.
         if (first_ < 0) first_ = last_ = manager->currentLevel;
