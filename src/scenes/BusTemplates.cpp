@@ -33,7 +33,7 @@ const BusCatalog& standardBuses() {
         std::cerr << "owlroute: " << loaded.error << "; using the stock buses\n";
         BusCatalog stock;
         for (int i = 0; i < static_cast<int>(BusCatalog::kBusCount); ++i)
-            stock.buses.push_back({"Bus " + std::to_string(i + 1), {}, {}});
+            stock.buses.push_back({"Bus " + std::to_string(i + 1), "city", {}, {}});
         return stock;
     }();
     return catalog;

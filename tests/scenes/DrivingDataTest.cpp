@@ -89,10 +89,11 @@ TEST(DrivingDataTest, BadLevelFilesAreRefusedNamingTheLevelAndTheField) {
          "levels[5].points: child 1 must be the start point \"startPoint\" (there is none)"},
         {"stop far from the finish",
          [](Json& j) {
-             auto& p = j["levels"][7]["busStop"]["position"];
-             p[0] = p[0].get<double>() + 45.0;
+             Json& level = j["levels"][7];
+             level["busStop"]["position"] = level["finish"]["position"];
+             level["busStop"]["position"][0] = level["finish"]["position"][0].get<double>() + 50;
          },
-         "x.json: levels[7].busStop.position: stands 45 m from the finish; a bus stop must "
+         "x.json: levels[7].busStop.position: stands 50 m from the finish; a bus stop must "
          "stand within 40 m of it"},
         {"allowance 0", [](Json& j) { j["levels"][2]["hitsAllowed"] = 0; },
          "x.json: levels[2].hitsAllowed: must be a whole number from 1"},
