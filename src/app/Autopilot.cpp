@@ -41,8 +41,6 @@ void Autopilot::startRun(SceneObject& bus) {
     const GameplayManager& manager = *GameplayManager::instance;
     const auto level = static_cast<std::size_t>(manager.currentLevel);
     route_ = level < levels_->levels.size() ? levels_->levels[level].route : std::vector<Vec3>{};
-    movers_.clear();
-    engine_.forEach<PathMover>([&](PathMover& mover) { movers_.push_back(&mover.object()); });
     segment_ = 0;
     along_ = 0.0f;
     stuckFor_ = 0.0f;
@@ -111,9 +109,10 @@ float Autopilot::plannedSpeed() const {
 float Autopilot::clearance(const Vec3& front, const Vec3& heading, float reach) const {
     float nearest = std::numeric_limits<float>::max();
     const Vec3 across(heading.z, 0.0f, -heading.x);
-    for (const SceneObject* mover : movers_) {
-        if (!mover->activeInHierarchy() || mover->destroying()) continue;
-        const Vec3 offset = mover->position() - front;
+    for (const PathMover* mover : PathMover::live()) {
+        const SceneObject& object = mover->object();
+        if (object.destroying() || !object.activeInHierarchy()) continue;
+        const Vec3 offset = mover->at() - front;
         const float forward = glm::dot(offset, heading);
         if (forward > 0.0f && forward < reach && std::abs(glm::dot(offset, across)) < 2.8f)
             nearest = std::min(nearest, forward);

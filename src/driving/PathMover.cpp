@@ -23,6 +23,10 @@ constexpr float kBusReach = 7.0f;
 
 }  // namespace
 
+const std::vector<PathMover*>& PathMover::live() {
+    return liveMovers();
+}
+
 PathMover::~PathMover() {
     onDestroyed();
 }
@@ -57,12 +61,10 @@ void PathMover::onDestroyed() {
 
 bool PathMover::blocked() const {
     if (yieldDistance <= 0.0f) return false;
-    const SceneObject& self = object();
-    const Vec3 at = self.position();
-    const Vec3 ahead = self.forward();
+    const Vec3& ahead = heading_;
     const Vec3 across(ahead.z, 0.0f, -ahead.x);
     auto inTheWay = [&](const Vec3& other, float reach) {
-        const Vec3 offset = other - at;
+        const Vec3 offset = other - at_;
         const float forward = glm::dot(offset, ahead);
         return forward > 0.0f && forward < yieldDistance + reach &&
                std::abs(glm::dot(offset, across)) < kHalfWidth + reach;
@@ -72,7 +74,7 @@ bool PathMover::blocked() const {
         return true;
     for (const PathMover* other : liveMovers())
         if (other != this && other->object().activeInHierarchy() &&
-            inTheWay(other->object().position(), 0.0f))
+            inTheWay(other->at_, 0.0f))
             return true;
     return false;
 }
@@ -107,9 +109,10 @@ void PathMover::place() {
     const Vec3& to = path[(segment_ + 1) % path.size()];
     const Vec3 way = to - from;
     const float length = glm::length(way);
-    const Vec3 at = length > 0.0f ? from + way * (along_ / length) : from;
+    at_ = length > 0.0f ? from + way * (along_ / length) : from;
+    if (length > 0.0f) heading_ = Vec3(way.x, 0.0f, way.z) / glm::length(Vec2(way.x, way.z) + 1e-6f);
     const float yaw = length > 0.0f ? glm::degrees(std::atan2(way.x, way.z)) : 0.0f;
-    object().setWorldPose(at, eulerDegrees(0.0f, yaw, 0.0f));
+    object().setWorldPose(at_, eulerDegrees(0.0f, yaw, 0.0f));
 }
 
 }  // namespace owl
