@@ -61,11 +61,9 @@ void autopilotSpeedup(benchmark::State& state) {
 
 // Named for the figure each prints; "/content" lets `./owl bench content` pick them out.
 const auto* kLoad = benchmark::RegisterBenchmark("level_load_ms/content", levelLoad)
-                        ->Unit(benchmark::kMillisecond);
+                        -> Unit(benchmark::kMillisecond);
 // One whole play-through takes about a minute: once is enough.
 const auto* kSpeedup = benchmark::RegisterBenchmark("autopilot_speedup_x/content", autopilotSpeedup)
-                           ->Iterations(1)
-                           ->Repetitions(1)
-                           ->Unit(benchmark::kSecond);
+                           -> Iterations(1) -> Repetitions(1) -> Unit(benchmark::kSecond);
 
 }  // namespace

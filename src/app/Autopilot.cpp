@@ -14,13 +14,13 @@ namespace owl {
 
 namespace {
 
-constexpr float kCruise = 16.0f;         // m/s on a clear street (about 58 km/h)
-constexpr float kLateralGrip = 2.0f;     // m/s^2 a bus full of people takes in a bend
-constexpr float kComfortBrake = 2.2f;    // m/s^2 planned deceleration
-constexpr float kSlowest = 3.5f;         // m/s through the tightest corner
-constexpr float kPlanAhead = 60.0f;      // metres of route the speed plan looks at
-constexpr float kKeepBack = 5.0f;        // metres left in front of something in the way
-constexpr float kStuckAfter = 6.0f;      // seconds without moving before asking for a respawn
+constexpr float kCruise = 16.0f;       // m/s on a clear street (about 58 km/h)
+constexpr float kLateralGrip = 2.0f;   // m/s^2 a bus full of people takes in a bend
+constexpr float kComfortBrake = 2.2f;  // m/s^2 planned deceleration
+constexpr float kSlowest = 3.5f;       // m/s through the tightest corner
+constexpr float kPlanAhead = 60.0f;    // metres of route the speed plan looks at
+constexpr float kKeepBack = 5.0f;      // metres left in front of something in the way
+constexpr float kStuckAfter = 6.0f;    // seconds without moving before asking for a respawn
 
 float flatDistance(const Vec3& a, const Vec3& b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -92,14 +92,13 @@ float Autopilot::plannedSpeed() const {
         const float lin = glm::length(Vec2(in.x, in.z)), lout = glm::length(Vec2(out.x, out.z));
         ahead += lin;
         if (lin < 1e-3f || lout < 1e-3f) continue;
-        const float cosTurn = std::clamp(glm::dot(Vec2(in.x, in.z), Vec2(out.x, out.z)) /
-                                             (lin * lout),
-                                         -1.0f, 1.0f);
+        const float cosTurn =
+            std::clamp(glm::dot(Vec2(in.x, in.z), Vec2(out.x, out.z)) / (lin * lout), -1.0f, 1.0f);
         const float curvature = std::acos(cosTurn) / ((lin + lout) * 0.5f);
         const float corner =
             curvature > 1e-4f ? std::max(kSlowest, std::sqrt(kLateralGrip / curvature)) : kCruise;
-        limit = std::min(limit, std::sqrt(corner * corner +
-                                          2.0f * kComfortBrake * std::max(0.0f, ahead)));
+        limit = std::min(limit,
+                         std::sqrt(corner * corner + 2.0f * kComfortBrake * std::max(0.0f, ahead)));
     }
     // The finish: drive into it at a walking pace.
     const float toEnd = flatDistance(bus_->position(), route_.back());
@@ -152,8 +151,8 @@ bool Autopilot::beforeFrame() {
     const float distance = std::max(1.0f, glm::length(Vec2(toTarget.x, toTarget.z)));
     const float wheelAngle = std::atan(2.0f * wheelbase * std::sin(alpha) / distance);
     const float reach = std::clamp(std::abs(speed) / (d.topSpeedKmh / 3.6f), 0.0f, 1.0f);
-    const float maxSteer = glm::radians(d.maxSteerDegrees +
-                                        (d.steerDegreesAtTopSpeed - d.maxSteerDegrees) * reach);
+    const float maxSteer =
+        glm::radians(d.maxSteerDegrees + (d.steerDegreesAtTopSpeed - d.maxSteerDegrees) * reach);
     input.steer = std::clamp(wheelAngle / maxSteer, -1.0f, 1.0f);
 
     float wanted = plannedSpeed();

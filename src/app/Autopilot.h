@@ -38,8 +38,8 @@ class Autopilot {
     bool driving_ = false;
     SceneObject* bus_ = nullptr;  // the bus of the run being driven
     std::vector<Vec3> route_;
-    std::size_t segment_ = 0;           // the route leg the bus is on
-    float along_ = 0.0f;                // metres along that leg
+    std::size_t segment_ = 0;  // the route leg the bus is on
+    float along_ = 0.0f;       // metres along that leg
     float stuckFor_ = 0.0f;
 };
 

@@ -36,8 +36,8 @@ class AutopilotRun {
     std::ostream& out_;
     std::ostream& err_;
     std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
-    double nextLook_ = 0.0;    // game time of the next look at the menus
-    double runStart_ = -1.0;   // game time the current level run began
+    double nextLook_ = 0.0;      // game time of the next look at the menus
+    double runStart_ = -1.0;     // game time the current level run began
     double runLoadedAt_ = -1.0;  // game time the watched level run's scene loaded
     bool reported_ = false;
     int finished_ = 0, failedRuns_ = 0;

@@ -73,8 +73,7 @@ bool PathMover::blocked() const {
         inTheWay(Bus::instance->object().position(), kBusReach))
         return true;
     for (const PathMover* other : liveMovers())
-        if (other != this && other->object().activeInHierarchy() &&
-            inTheWay(other->at_, 0.0f))
+        if (other != this && other->object().activeInHierarchy() && inTheWay(other->at_, 0.0f))
             return true;
     return false;
 }
@@ -110,7 +109,8 @@ void PathMover::place() {
     const Vec3 way = to - from;
     const float length = glm::length(way);
     at_ = length > 0.0f ? from + way * (along_ / length) : from;
-    if (length > 0.0f) heading_ = Vec3(way.x, 0.0f, way.z) / glm::length(Vec2(way.x, way.z) + 1e-6f);
+    if (length > 0.0f)
+        heading_ = Vec3(way.x, 0.0f, way.z) / glm::length(Vec2(way.x, way.z) + 1e-6f);
     const float yaw = length > 0.0f ? glm::degrees(std::atan2(way.x, way.z)) : 0.0f;
     object().setWorldPose(at_, eulerDegrees(0.0f, yaw, 0.0f));
 }

@@ -16,11 +16,11 @@ class PathMover : public ComponentOf<PathMover> {
     PathMover(const PathMover&) = default;
     ~PathMover() override;
 
-    std::vector<Vec3> path;     // closed: after the last point it heads for the first
-    float speed = 8.0f;         // metres per second
-    float startAt = 0.0f;       // metres along the path where it starts
-    float pause = 0.0f;         // seconds it waits at each point
-    float yieldDistance = 0.0f; // how far ahead it looks for something in its way; 0: never waits
+    std::vector<Vec3> path;      // closed: after the last point it heads for the first
+    float speed = 8.0f;          // metres per second
+    float startAt = 0.0f;        // metres along the path where it starts
+    float pause = 0.0f;          // seconds it waits at each point
+    float yieldDistance = 0.0f;  // how far ahead it looks for something in its way; 0: never waits
 
     // The movers that have started and not gone: the cars and people about the scene.
     [[nodiscard]] static const std::vector<PathMover*>& live();

@@ -79,8 +79,8 @@ void dressObstacle(SceneObject& obstacle, const BoxPlacement& box) {
             part(obstacle, end < 0 ? "boardBack" : "boardFront", ShapeKind::Box,
                  Vec3(s.x, s.y * 0.5f, 0.1f), orange, Vec3(0, s.y * 0.35f, end * s.z * 0.5f))
                 .emissive = glow;
-            part(obstacle, end < 0 ? "lampBack" : "lampFront", ShapeKind::Sphere,
-                 Vec3(0.25f), Color{1, 0.6f, 0.1f, 1}, Vec3(end * s.x * 0.4f, s.y * 0.9f, 0))
+            part(obstacle, end < 0 ? "lampBack" : "lampFront", ShapeKind::Sphere, Vec3(0.25f),
+                 Color{1, 0.6f, 0.1f, 1}, Vec3(end * s.x * 0.4f, s.y * 0.9f, 0))
                 .emissive = Color{2.0f, 1.1f, 0.2f, 1};
         }
     } else {

@@ -40,15 +40,15 @@ std::vector<Pose> readPoses(DataReader& in, const Json& root, const char* key) {
 
 ShapeKind readShape(DataReader& in, const Json& part, const std::string& field) {
     static const std::pair<const char*, ShapeKind> kinds[] = {
-        {"Box", ShapeKind::Box},         {"Cylinder", ShapeKind::Cylinder},
-        {"Sphere", ShapeKind::Sphere},   {"Capsule", ShapeKind::Capsule},
-        {"Plane", ShapeKind::Plane},     {"Quad", ShapeKind::Quad}};
+        {"Box", ShapeKind::Box},       {"Cylinder", ShapeKind::Cylinder},
+        {"Sphere", ShapeKind::Sphere}, {"Capsule", ShapeKind::Capsule},
+        {"Plane", ShapeKind::Plane},   {"Quad", ShapeKind::Quad}};
     const std::string name = in.text(part, field, "shape");
     for (const auto& [text, kind] : kinds)
         if (name == text) return kind;
     if (in.ok())
-        in.fail(field + ".shape", "must be Box, Cylinder, Sphere, Capsule, Plane or Quad (is \"" +
-                                      name + "\")");
+        in.fail(field + ".shape",
+                "must be Box, Cylinder, Sphere, Capsule, Plane or Quad (is \"" + name + "\")");
     return ShapeKind::Box;
 }
 
@@ -71,7 +71,8 @@ Landmark readLandmark(DataReader& in, const Json& value, const std::string& fiel
                      (!solid || solid->get<bool>());
         if (solid && !solid->is_boolean()) in.fail(here + ".solid", "must be true or false");
         const Json* windows = in.member(parts[i], here, "litWindows", true);
-        if (windows && !windows->is_boolean()) in.fail(here + ".litWindows", "must be true or false");
+        if (windows && !windows->is_boolean())
+            in.fail(here + ".litWindows", "must be true or false");
         part.litWindows = windows && windows->is_boolean() && windows->get<bool>();
         landmark.parts.push_back(part);
     }

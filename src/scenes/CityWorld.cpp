@@ -91,7 +91,8 @@ void buildCrossing(SceneObject& crossing, const Pose& pose, float width) {
     for (int i = 0; i < 7; ++i) {
         SceneObject& stripe = crossing.addChild("stripe" + std::to_string(i));
         stripe.setLocalPosition(Vec3(0.0f, 0.03f, (static_cast<float>(i) - 3.0f) * (width / 7.0f)));
-        look(stripe, ShapeKind::Plane, Vec3(3.0f, 0.0f, width / 14.0f), Color{0.8f, 0.8f, 0.78f, 1});
+        look(stripe, ShapeKind::Plane, Vec3(3.0f, 0.0f, width / 14.0f),
+             Color{0.8f, 0.8f, 0.78f, 1});
     }
 }
 

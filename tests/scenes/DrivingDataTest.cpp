@@ -25,7 +25,8 @@ Json shipped(const std::filesystem::path& path) {
 }
 
 TEST(DrivingDataTest, ShippedFilesHoldFifteenDrivableLevelsInTheCity) {
-    const auto loaded = LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath());
+    const auto loaded =
+        LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath());
     ASSERT_EQ(loaded.error, "");
     const LevelCatalog& catalog = loaded.catalog;
     ASSERT_EQ(catalog.levels.size(), 15u);
@@ -84,8 +85,7 @@ TEST(DrivingDataTest, BadLevelFilesAreRefusedNamingTheLevelAndTheField) {
          [](Json& j) { std::swap(j["levels"][5]["points"][0], j["levels"][5]["points"][1]); },
          "x.json: levels[5].points: child 1 must be the start point \"startPoint\" (is \"Reset "
          "Point\")"},
-        {"no start point",
-         [](Json& j) { j["levels"][5]["points"].erase(1); },
+        {"no start point", [](Json& j) { j["levels"][5]["points"].erase(1); },
          "levels[5].points: child 1 must be the start point \"startPoint\" (there is none)"},
         {"stop far from the finish",
          [](Json& j) {
@@ -101,7 +101,10 @@ TEST(DrivingDataTest, BadLevelFilesAreRefusedNamingTheLevelAndTheField) {
          "levels[2].hitsAllowed: must be a whole number"},
         {"allowance a text", [](Json& j) { j["levels"][2]["hitsAllowed"] = "3"; },
          "levels[2].hitsAllowed: must be a whole number"},
-        {"route of one point", [](Json& j) { j["levels"][9]["route"] = Json::array({{0, 0, 0}}); },
+        {"route of one point",
+         [](Json& j) {
+             j["levels"][9]["route"] = Json::array({{0, 0, 0}});
+         },
          "levels[9].route: needs at least 2 points"},
         {"fourteen levels", [](Json& j) { j["levels"].erase(14); },
          "x.json: levels: must list 15 levels (lists 14)"},
@@ -129,7 +132,9 @@ TEST(DrivingDataTest, BadCityFilesAreRefusedNamingTheField) {
         {"unknown shape", [](Json& j) { j["landmarks"][1]["parts"][0]["shape"] = "Cone"; },
          "landmarks[1].parts[0].shape: must be Box, Cylinder, Sphere, Capsule, Plane or Quad"},
         {"car path of one point",
-         [](Json& j) { j["traffic"][0]["path"] = Json::array({{0, 0, 0}}); },
+         [](Json& j) {
+             j["traffic"][0]["path"] = Json::array({{0, 0, 0}});
+         },
          "c.json: traffic[0].path: needs at least 2 points"},
         {"running pedestrian", [](Json& j) { j["pedestrians"][2]["speed"] = 12; },
          "c.json: pedestrians[2].speed: must be from"},
@@ -162,9 +167,9 @@ TEST(DrivingDataTest, TheProgramRefusesBadContentWithoutTouchingTheProfile) {
                           Case{"--city-config", "city.json", "city.json: buildings[0].size"},
                           Case{"--buses-config", "buses.json", "buses.json: buses: must list 3"}}) {
         SCOPED_TRACE(c.option);
-        const auto run = test::runOwlroute({"--headless", "--autopilot", "--profile",
-                                            (dir / "p").string(), c.option,
-                                            (dir / c.file).string()});
+        const auto run =
+            test::runOwlroute({"--headless", "--autopilot", "--profile", (dir / "p").string(),
+                               c.option, (dir / c.file).string()});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "p"));
