@@ -1,5 +1,5 @@
 // Runs the benchmarks and prints one "name: value unit" line per figure, the median over
-// repeated runs. A benchmark named "..._us" or "..._ns" reports its time per iteration in that
+// repeated runs (or its one run, for a benchmark that runs once). A benchmark named "..._us" or "..._ns" reports its time per iteration in that
 // unit; one that sets the counter "value" reports that counter, with the unit after the last
 // underscore of its name.
 #include <benchmark/benchmark.h>
@@ -15,7 +15,10 @@ public:
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+            // A long benchmark run once reports its one run; the others their median.
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions == 1;
+            if (!single && (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median"))
+                continue;
             std::string name = run.run_name.function_name;
             const auto slash = name.find('/');
             if (slash != std::string::npos) name.resize(slash);

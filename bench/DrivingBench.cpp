@@ -1,5 +1,4 @@
-// A level run: loading the driving scene with a level, and one whole frame while driving
-// (logic and physics, headless).
+// A level run: one whole frame while driving (logic and physics, headless).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,25 +16,13 @@ using namespace owl;
 
 std::unique_ptr<Engine> drivingEngine() {
     static const auto levels = std::make_shared<const LevelCatalog>(
-        LevelCatalog::load(LevelCatalog::defaultPath()).catalog);
+        LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath()).catalog);
     EngineConfig config;
     config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{}, levels);
     auto engine = std::make_unique<Engine>(std::move(config));
     engine->setPhysics(std::make_unique<PhysicsWorld>(*engine));
     return engine;
 }
-
-void level_load_ms(benchmark::State& state) {
-    auto engine = drivingEngine();
-    engine->startScene(2);
-    engine->frame();
-    for (auto _ : state) {
-        engine->loadScene(2);
-        engine->frame();  // the load at the end of this frame, then the set-up in the next
-        engine->frame();
-    }
-}
-BENCHMARK(level_load_ms)->Unit(benchmark::kMillisecond);
 
 void level_frame_us(benchmark::State& state) {
     auto engine = drivingEngine();

@@ -62,7 +62,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     std::string profile, network = "online", ads = "simulated", adsConfig, screen, script, trace,
         size, screenshots;
     bool windowed = false, noVsync = false;
-    std::string levelsConfig, busesConfig;
+    std::string levelsConfig, busesConfig, cityConfig, levelRange;
     std::vector<std::string> prefs;
     double maxSeconds = -1;
 
@@ -83,6 +83,12 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--buses-config", busesConfig, "Bus file in place of assets/buses.json")
         ->check(CLI::ExistingFile);
+    app.add_option("--city-config", cityConfig, "City file in place of assets/city.json")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--autopilot", o.autopilot,
+                 "Let the autopilot play: from the splash through the menus and the levels");
+    app.add_option("--levels", levelRange,
+                   "The levels the autopilot plays, A-B as the player numbers them (1-15)");
     app.add_option("--scene", o.scene, "Start on this build index (0 splash, 1 menu, 2 driving)")
         ->check(CLI::Range(0, 2))
         ->default_val(0);
@@ -135,6 +141,18 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     if (!adsConfig.empty()) o.adsConfig = adsConfig;
     if (!levelsConfig.empty()) o.levelsConfig = levelsConfig;
     if (!busesConfig.empty()) o.busesConfig = busesConfig;
+    if (!cityConfig.empty()) o.cityConfig = cityConfig;
+    if (!levelRange.empty()) {
+        const auto dash = levelRange.find('-');
+        int first = 0, last = 0;
+        const bool single = dash == std::string::npos && parseInt(levelRange, first);
+        if (single) last = first;
+        if ((!single && (dash == std::string::npos || !parseInt(levelRange.substr(0, dash), first) ||
+                         !parseInt(levelRange.substr(dash + 1), last))) ||
+            first < 1 || last > 15 || first > last)
+            return fail("--levels expects A-B with 1 <= A <= B <= 15, got \"" + levelRange + "\"");
+        o.levelRange = std::make_pair(first, last);
+    }
     if (!screen.empty()) {
         const auto x = screen.find('x');
         if (x == std::string::npos || !parseInt(screen.substr(0, x), o.screenWidth) ||

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <memory>
 
+#include "app/Autopilot.h"
+#include "app/AutopilotRun.h"
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
@@ -13,8 +15,10 @@
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"
 #include "scenes/BusTemplates.h"
+#include "scenes/CityPlan.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
+#include "scenes/DrivingScene.h"
 #include "scenes/GameScenes.h"
 
 namespace owl {
@@ -73,7 +77,9 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: " << ui.error << '\n';
         return 2;
     }
-    LevelCatalog::Loaded levels = LevelCatalog::load(options.levelsConfig.value_or(LevelCatalog::defaultPath()));
+    LevelCatalog::Loaded levels =
+        LevelCatalog::loadWithCity(options.levelsConfig.value_or(LevelCatalog::defaultPath()),
+                                   options.cityConfig.value_or(CityPlan::defaultPath()));
     if (!levels.error.empty()) {
         err << "owlroute: " << levels.error << '\n';
         return 2;
@@ -105,8 +111,8 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         config.device.screenHeight = options.windowHeight;
     }
     config.prefs = std::move(opened.backend);
-    config.scenes = gameScenes(ads.config, ui.layout,
-                               std::make_shared<const LevelCatalog>(std::move(levels.catalog)));
+    const auto catalog = std::make_shared<const LevelCatalog>(std::move(levels.catalog));
+    config.scenes = gameScenes(ads.config, ui.layout, catalog);
     config.ads = ads.config.networks;
     config.seed = options.seed;
     config.refreshRate = options.refreshRate;
@@ -127,15 +133,33 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     ScenarioRunner runner(engine);
     addTeleportCommand(runner);
+    Autopilot autopilot(engine, catalog);
+    runner.setCommand("autopilot", [&autopilot](const ScriptCommand& command) {
+        autopilot.setDriving(command.args[0] == "on");
+    });
+    // Without a script the autopilot plays the whole game; with one it drives when told to (or
+    // from the start, with --autopilot).
+    std::optional<AutopilotRun> play;
+    if (options.autopilot && !options.script) {
+        const bool inLevel = options.scene == kDrivingSceneIndex && !options.levelRange;
+        play.emplace(engine, autopilot, inLevel ? -1 : options.levelRange.value_or(std::pair{1, 15}).first - 1,
+                     options.levelRange.value_or(std::pair{1, 15}).second - 1, out, err);
+        runner.setBeforeFrame([&play] { play->beforeFrame(); });
+    } else {
+        autopilot.setDriving(options.autopilot);
+        runner.setBeforeFrame([&autopilot] { (void)autopilot.beforeFrame(); });
+    }
     std::optional<double> cap = options.maxSeconds;
     if (windowed) {
         runner.setMaxSeconds(cap);
-        return desktop(engine, runner, options, options.script ? &script.commands : nullptr, out,
-                       err);
+        const int code = desktop(engine, runner, options,
+                                 options.script ? &script.commands : nullptr, out, err);
+        if (play && code == 0) return play->finish() ? 0 : 1;
+        return code;
     }
     if (options.screenshots || options.frameStats)
         err << "owlroute: --screenshots and --frame-stats need a window; ignored when headless\n";
-    if (!options.script && !cap) {
+    if (!options.script && !cap && !play) {
         // A headless run with nothing to do would never end.
         cap = 30.0;
         err << "owlroute: no script; the headless run ends after 30 s of game time "
@@ -146,6 +170,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         runner.run(script.commands);
     else
         runner.runUntilDone();
+    if (play) return play->finish() ? 0 : 1;
     return 0;
 }
 

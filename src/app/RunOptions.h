@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/AdNetworkSettings.h"
@@ -33,6 +34,9 @@ struct RunOptions {
     std::optional<std::filesystem::path> adsConfig;  // none: assets/ads.json
     std::optional<std::filesystem::path> levelsConfig;  // none: assets/levels.json
     std::optional<std::filesystem::path> busesConfig;   // none: assets/buses.json
+    std::optional<std::filesystem::path> cityConfig;    // none: assets/city.json
+    bool autopilot = false;
+    std::optional<std::pair<int, int>> levelRange;  // --levels A-B, as the player numbers them
     std::uint64_t seed = 1;
     int refreshRate = 60;
     bool printPrefs = false;

@@ -105,6 +105,9 @@ const std::map<std::string, CommandShape>& shapes() {
                        if (!isNumber(a[1], -1, 1)) return "STEER must be a number from -1 to 1";
                        return isNumber(a[2], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
                    }}},
+        {"autopilot", {1, 1, "autopilot on|off", [](const auto& a) {
+                           return a[0] == "on" || a[0] == "off" ? "" : "expected on or off";
+                       }}},
         {"ad", {3, 5, "ad nimbo|admob ...", checkAdCommand}},
         {"teleport", {1, 2, "teleport checkpoint N|finish|reset|obstacle N", checkTeleportArguments}},
         {"screenshot", {1, 1, "screenshot NAME", [](const auto& a) {

@@ -12,6 +12,13 @@ BusPlan readBus(DataReader& in, const Json& bus, const std::string& field) {
     BusPlan plan;
     VehicleDefinition& v = plan.vehicle;
     plan.name = in.text(bus, field, "name");
+    if (in.member(bus, field, "style", true)) {
+        plan.style = in.text(bus, field, "style");
+        if (in.ok() && plan.style != "city" && plan.style != "articulated" &&
+            plan.style != "doubleDecker")
+            in.fail(field + ".style",
+                    "must be city, articulated or doubleDecker (is \"" + plan.style + "\")");
+    }
     const Vec3 paint = in.vec3(bus, field, "paint", Vec3(1.0f));
     if (paint.x < 0 || paint.x > 1 || paint.y < 0 || paint.y > 1 || paint.z < 0 || paint.z > 1)
         in.fail(field + ".paint", "each colour channel must be from 0 to 1");

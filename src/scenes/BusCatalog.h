@@ -12,6 +12,7 @@ namespace owl {
 
 struct BusPlan {
     std::string name;
+    std::string style = "city";  // the look: "city", "articulated" or "doubleDecker"
     Color paint;
     VehicleDefinition vehicle;
 };

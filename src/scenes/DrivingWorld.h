@@ -10,12 +10,12 @@ class SceneObject;
 struct CityPlan;
 struct LevelPlan;
 
-// The city: ground, street grid, building blocks and lamps; built inactive (the level set-up
-// shows it).
+// The city: ground and pavements of the street grid, buildings, landmarks, lamps, shelters,
+// crossings, cars and people; built inactive (the level set-up shows it).
 SceneObject& buildCity(Engine& engine, const CityPlan& plan);
 
-// One level object, inactive. Children in order: the "Reset Point", the start point (child 1,
-// where the bus is placed), then checkpoints, finish, busStop, the "Drop Off Point",
+// One level object, inactive. Children in order: its points (the "Reset Point" and, as child 1,
+// the start point where the bus is placed), then checkpoints, finish, busStop, the "Drop Off Point",
 // obstacles, pedestrians and traffic.
 SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string& name);
 

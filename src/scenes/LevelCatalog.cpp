@@ -42,6 +42,7 @@ std::vector<BoxPlacement> readBoxes(DataReader& in, const Json& object, const st
         box.pose.position = in.vec3(list[i], here, "position");
         box.pose.yaw = in.number(list[i], here, "yaw", -360.0f, 360.0f, 0.0f);
         box.size = in.vec3(list[i], here, "size", Vec3(1.0f));
+        if (in.member(list[i], here, "kind", true)) box.kind = in.text(list[i], here, "kind");
         if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0)
             in.fail(here + ".size", "every side must be above 0");
         boxes.push_back(box);
@@ -58,18 +59,48 @@ std::vector<Vec3> readPoints(DataReader& in, const Json& object, const std::stri
     return points;
 }
 
-CityPlan readCity(DataReader& in, const Json& root) {
-    CityPlan city;
-    const Json* value = in.member(root, "", "city");
-    if (!value) return city;
-    city.blockSize = in.number(*value, "city", "blockSize", 10.0f, 500.0f);
-    city.streetWidth = in.number(*value, "city", "streetWidth", 6.0f, 60.0f);
-    city.blocksX = in.whole(*value, "city", "blocksX", 1, 40);
-    city.blocksZ = in.whole(*value, "city", "blocksZ", 1, 40);
-    city.buildingHeight = in.number(*value, "city", "buildingHeight", 3.0f, 300.0f, 24.0f);
-    city.buildings = readBoxes(in, *value, "city", "buildings");
-    city.lamps = readPoints(in, *value, "city", "lamps");
-    return city;
+std::vector<LevelPoint> readLevelPoints(DataReader& in, const Json& level,
+                                        const std::string& field) {
+    std::vector<LevelPoint> points;
+    const std::string here = field + ".points";
+    const Json& list = in.array(level, field, "points");
+    for (std::size_t i = 0; i < list.size() && in.ok(); ++i) {
+        const std::string at = DataReader::at(here, i);
+        LevelPoint point;
+        point.name = in.text(list[i], at, "name");
+        if (in.member(list[i], at, "tag", true)) point.tag = in.text(list[i], at, "tag");
+        point.pose.position = in.vec3(list[i], at, "position");
+        point.pose.yaw = in.number(list[i], at, "yaw", -360.0f, 360.0f, 0.0f);
+        points.push_back(point);
+    }
+    if (!in.ok()) return points;
+    // The level set-up takes the respawn point by its tag and places the bus at child 1.
+    std::size_t resets = 0;
+    for (const LevelPoint& point : points) resets += point.tag == "Reset Point";
+    if (resets != 1)
+        in.fail(here, resets == 0 ? "no point is tagged \"Reset Point\""
+                                  : "more than one point is tagged \"Reset Point\"");
+    else if (points.size() < 2 || points[1].name != LevelCatalog::kStartPointName)
+        in.fail(here, std::string("child 1 must be the start point \"") +
+                          LevelCatalog::kStartPointName + "\"" +
+                          (points.size() < 2 ? " (there is none)"
+                                             : " (is \"" + points[1].name + "\")"));
+    return points;
+}
+
+std::vector<PedestrianPlan> readPedestrians(DataReader& in, const Json& level,
+                                            const std::string& field) {
+    std::vector<PedestrianPlan> people;
+    const Json& list = in.array(level, field, "pedestrians", true);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string here = DataReader::at(field + ".pedestrians", i);
+        PedestrianPlan person;
+        person.pose.position = in.vec3(list[i], here, "position");
+        person.pose.yaw = in.number(list[i], here, "yaw", -360.0f, 360.0f, 0.0f);
+        person.walk = readPoints(in, list[i], here, "walk");
+        people.push_back(person);
+    }
+    return people;
 }
 
 LevelPlan readLevel(DataReader& in, const Json& level, const std::string& field) {
@@ -77,8 +108,7 @@ LevelPlan readLevel(DataReader& in, const Json& level, const std::string& field)
     plan.story = in.text(level, field, "story");
     // The gauge divides by the allowance: a level must allow at least one hit.
     plan.hitsAllowed = in.whole(level, field, "hitsAllowed", 1, 1000);
-    plan.start = readPose(in, level, field, "start");
-    plan.resetPoint = readPose(in, level, field, "resetPoint");
+    plan.points = readLevelPoints(in, level, field);
     plan.checkpoints = readPoses(in, level, field, "checkpoints");
     if (const Json* finish = in.member(level, field, "finish")) {
         const std::string here = field + ".finish";
@@ -93,12 +123,20 @@ LevelPlan readLevel(DataReader& in, const Json& level, const std::string& field)
         plan.busStop.position = in.vec3(*stop, here, "position");
         plan.busStop.yaw = in.number(*stop, here, "yaw", -360.0f, 360.0f, 0.0f);
         plan.passengers = readPoints(in, *stop, here, "passengers");
+        // The cinematic parks the bus at the finish and its passengers walk to it from the stop.
+        const float reach = glm::distance(plan.busStop.position, plan.finish.position);
+        if (in.ok() && reach > LevelCatalog::kStopReach)
+            in.fail(here + ".position",
+                    "stands " + std::to_string(static_cast<int>(reach)) +
+                        " m from the finish; a bus stop must stand within " +
+                        std::to_string(static_cast<int>(LevelCatalog::kStopReach)) + " m of it");
     }
     plan.dropOffPoint = in.vec3(level, field, "dropOffPoint");
     plan.obstacles = readBoxes(in, level, field, "obstacles");
-    plan.pedestrians = readPoses(in, level, field, "pedestrians");
+    plan.pedestrians = readPedestrians(in, level, field);
     plan.traffic = readBoxes(in, level, field, "traffic");
     plan.route = readPoints(in, level, field, "route");
+    if (in.ok() && plan.route.size() < 2) in.fail(field + ".route", "needs at least 2 points");
     return plan;
 }
 
@@ -108,7 +146,6 @@ LevelCatalog::Loaded LevelCatalog::parse(const std::string& text, const std::str
     DataReader in(fileName);
     const Json root = in.parse(text);
     Loaded loaded;
-    loaded.catalog.city = readCity(in, root);
     const Json& levels = in.array(root, "", "levels");
     if (in.ok() && levels.size() != kLevelCount)
         in.fail("levels", "must list " + std::to_string(kLevelCount) + " levels (lists " +
@@ -127,6 +164,16 @@ LevelCatalog::Loaded LevelCatalog::load(const std::filesystem::path& path) {
     const std::string text = in.readText(path.string());
     if (!in.ok()) return {{}, in.error()};
     return parse(text, path.string());
+}
+
+LevelCatalog::Loaded LevelCatalog::loadWithCity(const std::filesystem::path& levels,
+                                                const std::filesystem::path& city) {
+    Loaded loaded = load(levels);
+    if (!loaded.error.empty()) return loaded;
+    CityPlan::Loaded plan = CityPlan::load(city);
+    if (!plan.error.empty()) return {{}, plan.error};
+    loaded.catalog.city = std::move(plan.city);
+    return loaded;
 }
 
 std::filesystem::path LevelCatalog::defaultPath() {

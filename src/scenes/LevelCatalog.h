@@ -1,43 +1,43 @@
 #pragma once
-// The driving scene's content (assets/levels.json): the city the levels stand in and the 15
-// levels with their story lines, hit allowances and placed objects. Loading checks every field;
-// a bad file is refused with one message naming the file, the level and the field.
+// The driving scene's levels (assets/levels.json): the 15 levels with their story lines, hit
+// allowances, routes and placed objects, and the city (assets/city.json) they stand in.
+// Loading checks every field; a bad file is refused with one message naming the file, the
+// level and the field.
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
+#include "scenes/CityPlan.h"
 
 namespace owl {
 
-// A place and a heading: `yaw` degrees about the vertical axis, 0 facing +z.
-struct Pose {
-    Vec3 position{0.0f};
-    float yaw = 0.0f;
-    [[nodiscard]] Quat rotation() const { return eulerDegrees(0.0f, yaw, 0.0f); }
-};
-
-// A box-shaped thing: a building, an obstacle, a traffic prop.
+// A box-shaped thing: an obstacle, a parked car. `kind` picks its look.
 struct BoxPlacement {
     Pose pose;
     Vec3 size{1.0f};  // full extent; the box stands on its pose (its base at pose.position.y)
+    std::string kind;
 };
 
-struct CityPlan {
-    float blockSize = 60.0f;    // a block, kerb to kerb
-    float streetWidth = 14.0f;  // between the blocks
-    int blocksX = 4, blocksZ = 6;
-    float buildingHeight = 24.0f;         // the tallest building of the generated skyline
-    std::vector<BoxPlacement> buildings;  // placed on top of the generated ones
-    std::vector<Vec3> lamps;
+// One of a level object's first children, in order: the "Reset Point" and the start point.
+struct LevelPoint {
+    std::string name;
+    std::string tag;
+    Pose pose;
+};
+
+struct PedestrianPlan {
+    Pose pose;
+    std::vector<Vec3> walk;  // points it walks to in turn, back to its start; none: it stands
 };
 
 struct LevelPlan {
     std::string story;
     int hitsAllowed = 1;
-    Pose start;
-    Pose resetPoint;
+    // The level object's first children: the one tagged "Reset Point" and, as child 1, the
+    // start point "startPoint" where the bus is placed.
+    std::vector<LevelPoint> points;
     std::vector<Pose> checkpoints;
     Pose finish;
     Vec3 finishSize{8.0f, 4.0f, 6.0f};
@@ -47,15 +47,20 @@ struct LevelPlan {
     std::vector<Vec3> passengers;  // waiting passengers, relative to the stop
     Vec3 dropOffPoint{0.0f};
     std::vector<BoxPlacement> obstacles;  // tagged "Fail"
-    std::vector<Pose> pedestrians;
+    std::vector<PedestrianPlan> pedestrians;
     std::vector<BoxPlacement> traffic;  // parked vehicles with spinning wheels
     std::vector<Vec3> route;            // waypoints from the start to the finish
+
+    [[nodiscard]] const Pose& start() const { return points[1].pose; }
 };
 
 struct LevelCatalog {
     static constexpr std::size_t kLevelCount = 15;
 
-    CityPlan city;
+    static constexpr float kStopReach = 40.0f;  // the farthest a bus stop stands from its finish
+    static constexpr const char* kStartPointName = "startPoint";
+
+    CityPlan city;  // from its own file, assets/city.json
     std::vector<LevelPlan> levels;
 
     struct Loaded;
@@ -63,6 +68,9 @@ struct LevelCatalog {
     // `fileName` is what the error calls the file.
     [[nodiscard]] static Loaded parse(const std::string& text, const std::string& fileName);
     [[nodiscard]] static std::filesystem::path defaultPath();
+    // The levels and the city they stand in, from their two files.
+    [[nodiscard]] static Loaded loadWithCity(const std::filesystem::path& levels,
+                                             const std::filesystem::path& city);
 };
 
 struct LevelCatalog::Loaded {

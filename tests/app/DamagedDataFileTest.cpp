@@ -10,6 +10,7 @@
 #include "platform/SqlitePrefBackend.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"
+#include "scenes/CityPlan.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "support/RunOwlroute.h"
@@ -36,7 +37,7 @@ std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
 }
 
 struct Damage {
-    const char* file;  // levels, buses, ads or ui
+    const char* file;  // levels, city, buses, ads or ui
     const char* what;
     // Changes the shipped text; the JSON ones edit the parsed document.
     std::function<std::string(const std::string&)> damage;
@@ -71,9 +72,14 @@ const std::vector<Damage>& damages() {
         {"levels", "a wrong type", edit([](json& d) { d["levels"][3]["hitsAllowed"] = "five"; }),
          "levels[3].hitsAllowed: must be a whole number from 1 to 1000"},
         {"levels", "an out-of-range number",
-         edit([](json& d) { d["levels"][7]["start"]["position"][0] = 1e9; }),
-         "levels[7].start.position: must be a list of 3 numbers within +-1000000"},
-        {"levels", "NaN", [](const std::string& t) { return withNaN(t, "blockSize"); },
+         edit([](json& d) { d["levels"][7]["finish"]["position"][0] = 1e9; }),
+         "levels[7].finish.position: must be a list of 3 numbers within +-1000000"},
+        {"levels", "NaN", [](const std::string& t) { return withNaN(t, "hitsAllowed"); },
+         "is not valid JSON"},
+        {"city", "truncated", truncated, "is not valid JSON"},
+        {"city", "a wrong type", edit([](json& d) { d["grid"]["blocksX"] = "ten"; }),
+         "grid.blocksX"},
+        {"city", "NaN", [](const std::string& t) { return withNaN(t, "blockSize"); },
          "is not valid JSON"},
         {"buses", "truncated", truncated, "is not valid JSON"},
         {"buses", "a wrong type", edit([](json& d) { d["buses"][1]["mass"] = true; }),
@@ -101,6 +107,7 @@ const std::vector<Damage>& damages() {
 
 std::string loaderError(const std::string& file, const std::string& text, const std::string& name) {
     if (file == "levels") return LevelCatalog::parse(text, name).error;
+    if (file == "city") return CityPlan::parse(text, name).error;
     if (file == "buses") return BusCatalog::parse(text, name).error;
     if (file == "ads") return AdsConfig::parse(text, name).error;
     return UiLayoutFile::parse(text, name).error;

@@ -74,7 +74,7 @@ TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheLevelLabelWhereItsLayoutSaysUnd
     EngineConfig config;
     config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{},
                                std::make_shared<const LevelCatalog>(
-                                   LevelCatalog::load(LevelCatalog::defaultPath()).catalog));
+                                   LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath()).catalog));
     Engine engine(std::move(config));
     engine.prefs().setInt("SelectedLevel", 1);
     ASSERT_TRUE(engine.startScene(2));

@@ -2,6 +2,10 @@
 // a failed level, the volume table, the sliders, the horn, the reversing beep and going offline.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "scenes/LevelCatalog.h"
 #include "support/DrivingScenario.h"
 
 namespace owl {
@@ -51,13 +55,18 @@ TEST(DrivingControlsTest, HomeLoadsTheMenuAndReplayTheSameLevel) {
 }
 
 TEST(DrivingControlsTest, SkipLevelGrantsTheNextLevelOnlyOnline) {
-    // Level index 14 allows 2 hits; index 5 allows 3.
+    // Level index 5, allowed 3 hits: three obstacles fail it.
+    test::TempDir data;
+    nlohmann::json levels = nlohmann::json::parse(std::ifstream(LevelCatalog::defaultPath()));
+    levels["levels"][5]["hitsAllowed"] = 3;
+    std::ofstream(data / "levels.json") << levels.dump();
+    const std::string levelsFile = (data / "levels.json").string();
     const std::string fail =
         "ad nimbo ready Rewarded_Android yes\nwait 4\nteleport obstacle 0\nwait 3\n"
         "teleport obstacle 1\nwait 3\nteleport obstacle 2\nwait 3\n";
     DrivingScenario online(
         fail + "click SkipLevelButton\nad nimbo result finished\nframes 2\nquit\n",
-        {"--pref", "SelectedLevel=5", "--pref", "UnlockLevel=5"});
+        {"--pref", "SelectedLevel=5", "--pref", "UnlockLevel=5", "--levels-config", levelsFile});
     EXPECT_EQ(online.count({"\"pref\"", "\"RewardNumber\",\"value\":7"}), 1u);
     EXPECT_EQ(online.count({"\"pref\"", "\"UnlockLevel\",\"value\":6"}), 1u);
     EXPECT_EQ(online.count({"failedSkipLevelButton", "false"}), 1u);
@@ -65,7 +74,7 @@ TEST(DrivingControlsTest, SkipLevelGrantsTheNextLevelOnlyOnline) {
     EXPECT_EQ(online.count({"Level5Finished"}), 0u);
 
     DrivingScenario offline(fail + "network offline\nclick SkipLevelButton\nframes 2\nquit\n",
-                            {"--pref", "SelectedLevel=5"});
+                            {"--pref", "SelectedLevel=5", "--levels-config", levelsFile});
     EXPECT_EQ(offline.count({"RewardNumber"}), 0u);
     EXPECT_EQ(offline.count({"\"sdk\"", "\"op\":\"show\""}), 0u);
     EXPECT_EQ(offline.count({"\"Canvas/connectivityMenu\"", "true"}), 1u);

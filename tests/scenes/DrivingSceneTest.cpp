@@ -3,6 +3,10 @@
 // headless with its trace checked.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "scenes/LevelCatalog.h"
 #include "support/DrivingScenario.h"
 
 namespace owl {
@@ -20,7 +24,7 @@ TEST(DrivingSceneTest, FirstLevelOnAFreshProfileTellsItsStoryThenShowsTheHud) {
     ASSERT_EQ(story.size(), 3u);
     EXPECT_NE(story[0].find("The World is sleeping but this city is awake."), std::string::npos);
     EXPECT_NE(story[1].find("The chief of city's public transport"), std::string::npos);
-    EXPECT_NE(story[2].find("Your first stop waits"), std::string::npos);
+    EXPECT_NE(story[2].find("The night shift begins at the depot"), std::string::npos);
     EXPECT_NEAR(DrivingScenario::gameTime(story[1]), 4 + kFrame, 1e-6);
     EXPECT_NEAR(DrivingScenario::gameTime(story[2]), 8 + kFrame, 1e-6);
     EXPECT_NEAR(run.at({"\"Canvas/topUI\"", "\"value\":false"}), kFrame, 1e-6);
@@ -55,12 +59,16 @@ TEST(DrivingSceneTest, LevelRulesFollowTheStoredLevel) {
 }
 
 TEST(DrivingSceneTest, TheLastAllowedHitFailsTheLevel) {
-    // Level index 2 allows 3 hits.
+    // Level index 2, allowed 3 hits.
+    test::TempDir data;
+    nlohmann::json levels = nlohmann::json::parse(std::ifstream(LevelCatalog::defaultPath()));
+    levels["levels"][2]["hitsAllowed"] = 3;
+    std::ofstream(data / "levels.json") << levels.dump();
     DrivingScenario run(
         "ad nimbo ready default yes\nad nimbo ready Interstitial_Android yes\nwait 4\n"
         "teleport obstacle 0\nwait 3\nteleport obstacle 1\nwait 3\nteleport obstacle 2\nwait 1\n"
         "teleport obstacle 0\nwait 3\nquit\n",
-        {"--pref", "SelectedLevel=2"});
+        {"--pref", "SelectedLevel=2", "--levels-config", (data / "levels.json").string()});
     const auto gauge = run.with({"\"text\"", "hitsText"});
     ASSERT_EQ(gauge.size(), 4u);
     EXPECT_NE(gauge[1].find("\"67\""), std::string::npos);
@@ -88,13 +96,13 @@ TEST(DrivingSceneTest, ACheckpointMovesTheRespawnPointOnceAndRespawnReturnsThere
         "click RespawnBus\nwait 1\nquit\n");
     const auto moves = run.with({"\"move\"", "levels0/Reset Point"});
     ASSERT_EQ(moves.size(), 1u);
-    EXPECT_NE(moves[0].find("\"position\":[3.5,0,48.67]"), std::string::npos) << moves[0];
+    EXPECT_NE(moves[0].find("\"position\":[83.5,0,200]"), std::string::npos) << moves[0];
     const double press = run.at({"\"Canvas/blackOverlay\"", "\"value\":true"});
     ASSERT_GT(press, 15.0);
     const auto busMoves = run.with({"\"move\"", "\"object\":\"Bus0\""}, press - 1e-6);
     ASSERT_FALSE(busMoves.empty());
     EXPECT_NEAR(DrivingScenario::gameTime(busMoves[0]), press, 1e-6);
-    EXPECT_NE(busMoves[0].find("\"position\":[3.5,0,48.67]"), std::string::npos) << busMoves[0];
+    EXPECT_NE(busMoves[0].find("\"position\":[83.5,0,200]"), std::string::npos) << busMoves[0];
     EXPECT_NEAR(run.at({"\"Canvas/blackOverlay\"", "\"value\":false"}, press), press + 0.5, 0.02);
     EXPECT_EQ(run.count({"\"color\"", "blackOverlay"}), 11u);  // ten fade steps, then opaque
 }

@@ -1,0 +1,186 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "driving/GameplayManager.h"
+#include "driving/PathMover.h"
+#include "platform/Engine.h"
+#include "platform/VehicleController.h"
+#include "scenes/LevelCatalog.h"
+
+namespace owl {
+
+namespace {
+
+constexpr float kCruise = 16.0f;       // m/s on a clear street (about 58 km/h)
+constexpr float kLateralGrip = 2.0f;   // m/s^2 a bus full of people takes in a bend
+constexpr float kComfortBrake = 2.2f;  // m/s^2 planned deceleration
+constexpr float kSlowest = 3.5f;       // m/s through the tightest corner
+constexpr float kPlanAhead = 60.0f;    // metres of route the speed plan looks at
+constexpr float kKeepBack = 5.0f;      // metres left in front of something in the way
+constexpr float kStuckAfter = 6.0f;    // seconds without moving before asking for a respawn
+
+float flatDistance(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+}  // namespace
+
+Autopilot::Autopilot(Engine& engine, std::shared_ptr<const LevelCatalog> levels)
+    : engine_(engine), levels_(std::move(levels)) {}
+
+void Autopilot::setDriving(bool on) {
+    if (driving_ && !on) engine_.drivingInput() = DrivingInput{};
+    driving_ = on;
+}
+
+void Autopilot::startRun(SceneObject& bus) {
+    bus_ = &bus;
+    const GameplayManager& manager = *GameplayManager::instance;
+    const auto level = static_cast<std::size_t>(manager.currentLevel);
+    route_ = level < levels_->levels.size() ? levels_->levels[level].route : std::vector<Vec3>{};
+    segment_ = 0;
+    along_ = 0.0f;
+    stuckFor_ = 0.0f;
+}
+
+void Autopilot::findPlace(const Vec3& at, bool anywhere) {
+    if (route_.size() < 2) return;
+    const std::size_t last = route_.size() - 2;
+    // Onwards from the leg it was on, so a route that crosses itself is not taken back.
+    const std::size_t from = anywhere ? 0 : segment_;
+    const std::size_t to = anywhere ? last : std::min(last, segment_ + 6);
+    float best = std::numeric_limits<float>::max();
+    for (std::size_t i = from; i <= to; ++i) {
+        const Vec2 a(route_[i].x, route_[i].z), b(route_[i + 1].x, route_[i + 1].z);
+        const Vec2 p(at.x, at.z);
+        const float length = glm::length(b - a);
+        const float t =
+            length > 0 ? std::clamp(glm::dot(p - a, b - a) / (length * length), 0.0f, 1.0f) : 0;
+        const float d = glm::length(a + (b - a) * t - p);
+        // A later leg wins a tie: at a corner the bus is on the leg it turns into.
+        if (d <= best + 0.01f) {
+            best = d;
+            segment_ = i;
+            along_ = t * length;
+        }
+    }
+}
+
+Vec3 Autopilot::pointAhead(float distance) const {
+    std::size_t i = segment_;
+    float left = along_ + distance;
+    while (i + 1 < route_.size()) {
+        const float length = flatDistance(route_[i], route_[i + 1]);
+        if (left <= length || i + 2 == route_.size()) {
+            const Vec3 way = route_[i + 1] - route_[i];
+            return route_[i] + (length > 0 ? way * (left / length) : Vec3(0.0f));
+        }
+        left -= length;
+        ++i;
+    }
+    return route_.back();
+}
+
+float Autopilot::plannedSpeed() const {
+    float limit = kCruise;
+    float ahead = -along_;
+    for (std::size_t i = segment_; i + 2 < route_.size() && ahead < kPlanAhead; ++i) {
+        const Vec3 in = route_[i + 1] - route_[i], out = route_[i + 2] - route_[i + 1];
+        const float lin = glm::length(Vec2(in.x, in.z)), lout = glm::length(Vec2(out.x, out.z));
+        ahead += lin;
+        if (lin < 1e-3f || lout < 1e-3f) continue;
+        const float cosTurn =
+            std::clamp(glm::dot(Vec2(in.x, in.z), Vec2(out.x, out.z)) / (lin * lout), -1.0f, 1.0f);
+        const float curvature = std::acos(cosTurn) / ((lin + lout) * 0.5f);
+        const float corner =
+            curvature > 1e-4f ? std::max(kSlowest, std::sqrt(kLateralGrip / curvature)) : kCruise;
+        limit = std::min(limit,
+                         std::sqrt(corner * corner + 2.0f * kComfortBrake * std::max(0.0f, ahead)));
+    }
+    // The finish: drive into it at a walking pace.
+    const float toEnd = flatDistance(bus_->position(), route_.back());
+    return std::min(limit, std::sqrt(16.0f + 2.0f * kComfortBrake * toEnd));
+}
+
+float Autopilot::clearance(const Vec3& front, const Vec3& heading, float reach) const {
+    float nearest = std::numeric_limits<float>::max();
+    const Vec3 across(heading.z, 0.0f, -heading.x);
+    for (const PathMover* mover : PathMover::live()) {
+        const SceneObject& object = mover->object();
+        if (object.destroying() || !object.activeInHierarchy()) continue;
+        const Vec3 offset = mover->at() - front;
+        const float forward = glm::dot(offset, heading);
+        if (forward > 0.0f && forward < reach && std::abs(glm::dot(offset, across)) < 2.8f)
+            nearest = std::min(nearest, forward);
+    }
+    return nearest;
+}
+
+bool Autopilot::beforeFrame() {
+    if (!driving_) return false;
+    GameplayManager* manager = GameplayManager::instance;
+    SceneObject* bus = manager ? manager->spawnedBus : nullptr;
+    auto* vehicle = bus ? bus->getComponent<VehicleController>() : nullptr;
+    DrivingInput& input = engine_.drivingInput();
+    // Only while the player could drive: the on-screen controls are shown.
+    if (!vehicle || !manager->controllerButtons ||
+        !manager->controllerButtons->activeInHierarchy() || !vehicle->canControl) {
+        input = DrivingInput{};
+        return false;
+    }
+    if (bus != bus_) startRun(*bus);
+    if (route_.size() < 2) return false;
+
+    const VehicleDefinition& d = vehicle->definition;
+    const Vec3 heading = glm::normalize(Vec3(bus->forward().x, 0.0f, bus->forward().z));
+    const Vec3 rear = bus->position() + heading * d.rearAxle;
+    findPlace(rear, false);
+    if (flatDistance(pointAhead(0.0f), rear) > 12.0f) findPlace(rear, true);  // respawned
+    const float speed = vehicle->speedKmh() / 3.6f;
+
+    // Pure pursuit from the rear axle: the arc through the point one look-ahead on.
+    const float wheelbase = d.frontAxle - d.rearAxle;
+    const float lookAhead = std::clamp(5.0f + 0.55f * std::abs(speed), 6.0f, 14.0f);
+    const Vec3 target = pointAhead(lookAhead);
+    const Vec3 toTarget = target - rear;
+    const float alpha = std::atan2(heading.z * toTarget.x - heading.x * toTarget.z,
+                                   heading.x * toTarget.x + heading.z * toTarget.z);
+    const float distance = std::max(1.0f, glm::length(Vec2(toTarget.x, toTarget.z)));
+    const float wheelAngle = std::atan(2.0f * wheelbase * std::sin(alpha) / distance);
+    const float reach = std::clamp(std::abs(speed) / (d.topSpeedKmh / 3.6f), 0.0f, 1.0f);
+    const float maxSteer =
+        glm::radians(d.maxSteerDegrees + (d.steerDegreesAtTopSpeed - d.maxSteerDegrees) * reach);
+    input.steer = std::clamp(wheelAngle / maxSteer, -1.0f, 1.0f);
+
+    float wanted = plannedSpeed();
+    const Vec3 front = bus->position() + heading * (d.size.z * 0.5f);
+    const float stopping = speed * speed / (2.0f * kComfortBrake);
+    const float gap = clearance(front, heading, kKeepBack + stopping + 8.0f);
+    const bool blocked = gap < std::numeric_limits<float>::max();
+    if (blocked) wanted = std::min(wanted, std::max(0.0f, (gap - kKeepBack) * 0.6f));
+
+    const float error = wanted - speed;
+    if (wanted < 0.3f && speed < 0.5f)
+        input.throttle = 0.0f;  // held, not pulled back: that would engage reverse
+    else if (error > 0.0f)
+        input.throttle = std::clamp(0.35f + 0.35f * error, 0.0f, 1.0f);
+    else if (error < -0.6f)
+        input.throttle = std::clamp(0.35f * error, -1.0f, 0.0f);
+    else
+        input.throttle = 0.0f;
+    input.brake = false;
+
+    stuckFor_ = !blocked && wanted > 2.0f && std::abs(speed) < 0.3f
+                    ? stuckFor_ + engine_.time().deltaTime()
+                    : 0.0f;
+    if (stuckFor_ >= kStuckAfter) {
+        stuckFor_ = 0.0f;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace owl

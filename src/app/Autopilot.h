@@ -1,0 +1,46 @@
+#pragma once
+// A player stand-in at the wheel: follows the level's route (start, checkpoints, finish) along
+// the streets by writing the driving input, as the keyboard or the on-screen controls would.
+// Pure pursuit on the route's waypoints steers; the speed is planned from the bends ahead, and
+// the bus slows and waits for cars and people in its way. It drives only while the on-screen
+// controls are shown, reads the scene and the level data, and changes no game state itself.
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace owl {
+
+class Engine;
+class SceneObject;
+struct LevelCatalog;
+
+class Autopilot {
+  public:
+    Autopilot(Engine& engine, std::shared_ptr<const LevelCatalog> levels);
+
+    void setDriving(bool on);
+    [[nodiscard]] bool driving() const noexcept { return driving_; }
+    // Before every frame: writes the driving input while driving. True when it asks the player's
+    // respawn button to be pressed (the bus is stuck).
+    bool beforeFrame();
+
+  private:
+    struct Follow;
+    void startRun(SceneObject& bus);
+    void findPlace(const Vec3& at, bool anywhere);
+    [[nodiscard]] Vec3 pointAhead(float distance) const;
+    [[nodiscard]] float plannedSpeed() const;
+    [[nodiscard]] float clearance(const Vec3& front, const Vec3& heading, float reach) const;
+
+    Engine& engine_;
+    std::shared_ptr<const LevelCatalog> levels_;
+    bool driving_ = false;
+    SceneObject* bus_ = nullptr;  // the bus of the run being driven
+    std::vector<Vec3> route_;
+    std::size_t segment_ = 0;  // the route leg the bus is on
+    float along_ = 0.0f;       // metres along that leg
+    float stuckFor_ = 0.0f;
+};
+
+}  // namespace owl

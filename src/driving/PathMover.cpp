@@ -1,0 +1,118 @@
+#include "driving/PathMover.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driving/Bus.h"
+#include "platform/Engine.h"
+
+namespace owl {
+
+namespace {
+
+// The movers of the loaded scene, so one can look for another in its way without walking
+// every object of the city each frame.
+std::vector<PathMover*>& liveMovers() {
+    static std::vector<PathMover*> movers;
+    return movers;
+}
+
+constexpr float kHalfWidth = 2.0f;
+// The bus is long: anything of it across the lane ahead counts, not only its middle.
+constexpr float kBusReach = 7.0f;
+
+}  // namespace
+
+const std::vector<PathMover*>& PathMover::live() {
+    return liveMovers();
+}
+
+PathMover::~PathMover() {
+    onDestroyed();
+}
+
+void PathMover::onStart() {
+    if (path.size() < 2) return;
+    if (!registered_) {
+        liveMovers().push_back(this);
+        registered_ = true;
+    }
+    float length = 0.0f;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        length += glm::distance(path[i], path[(i + 1) % path.size()]);
+    float rest = length > 0.0f ? std::fmod(startAt, length) : 0.0f;
+    segment_ = 0;
+    while (length > 0.0f) {
+        const float piece = glm::distance(path[segment_], path[(segment_ + 1) % path.size()]);
+        if (rest < piece) break;
+        rest -= piece;
+        segment_ = (segment_ + 1) % path.size();
+    }
+    along_ = rest;
+    place();
+}
+
+void PathMover::onDestroyed() {
+    if (!registered_) return;
+    auto& movers = liveMovers();
+    movers.erase(std::remove(movers.begin(), movers.end(), this), movers.end());
+    registered_ = false;
+}
+
+bool PathMover::blocked() const {
+    if (yieldDistance <= 0.0f) return false;
+    const Vec3& ahead = heading_;
+    const Vec3 across(ahead.z, 0.0f, -ahead.x);
+    auto inTheWay = [&](const Vec3& other, float reach) {
+        const Vec3 offset = other - at_;
+        const float forward = glm::dot(offset, ahead);
+        return forward > 0.0f && forward < yieldDistance + reach &&
+               std::abs(glm::dot(offset, across)) < kHalfWidth + reach;
+    };
+    if (Bus::instance && Bus::instance->object().activeInHierarchy() &&
+        inTheWay(Bus::instance->object().position(), kBusReach))
+        return true;
+    for (const PathMover* other : liveMovers())
+        if (other != this && other->object().activeInHierarchy() && inTheWay(other->at_, 0.0f))
+            return true;
+    return false;
+}
+
+void PathMover::onFrame() {
+    if (path.size() < 2 || blocked()) return;
+    float step = speed * engine().time().deltaTime();
+    if (waiting_ > 0.0f) {
+        waiting_ -= engine().time().deltaTime();
+        return;
+    }
+    // A long frame may carry it past a corner; each point is turned in turn.
+    for (int corners = 0; step > 0.0f && corners < 4; ++corners) {
+        const float piece = glm::distance(path[segment_], path[(segment_ + 1) % path.size()]);
+        if (along_ + step < piece) {
+            along_ += step;
+            break;
+        }
+        step -= piece - along_;
+        along_ = 0.0f;
+        segment_ = (segment_ + 1) % path.size();
+        if (pause > 0.0f) {
+            waiting_ = pause;
+            break;
+        }
+    }
+    place();
+}
+
+void PathMover::place() {
+    const Vec3& from = path[segment_];
+    const Vec3& to = path[(segment_ + 1) % path.size()];
+    const Vec3 way = to - from;
+    const float length = glm::length(way);
+    at_ = length > 0.0f ? from + way * (along_ / length) : from;
+    if (length > 0.0f)
+        heading_ = Vec3(way.x, 0.0f, way.z) / glm::length(Vec2(way.x, way.z) + 1e-6f);
+    const float yaw = length > 0.0f ? glm::degrees(std::atan2(way.x, way.z)) : 0.0f;
+    object().setWorldPose(at_, eulerDegrees(0.0f, yaw, 0.0f));
+}
+
+}  // namespace owl

@@ -1,0 +1,120 @@
+#include "scenes/CityLook.h"
+
+#include "driving/TrafficWheel.h"
+#include "platform/BoxCollider.h"
+#include "platform/SceneObject.h"
+#include "scenes/LevelCatalog.h"
+
+namespace owl {
+
+BoxCollider& standingBox(SceneObject& object, const Vec3& size, bool trigger) {
+    auto& box = object.addComponent<BoxCollider>(size, trigger);
+    box.centre = Vec3(0.0f, size.y * 0.5f, 0.0f);
+    return box;
+}
+
+MeshShape& look(SceneObject& object, ShapeKind kind, const Vec3& size, Color color,
+                const Vec3& base) {
+    auto& shape = object.addComponent<MeshShape>(kind, size, color);
+    shape.offset = base + Vec3(0.0f, kind == ShapeKind::Plane ? 0.0f : size.y * 0.5f, 0.0f);
+    return shape;
+}
+
+namespace {
+
+MeshShape& part(SceneObject& parent, const std::string& name, ShapeKind kind, const Vec3& size,
+                Color color, const Vec3& base) {
+    return look(parent.addChild(name), kind, size, color, base);
+}
+
+}  // namespace
+
+void dressCar(SceneObject& car, const Vec3& size, Color paint) {
+    look(car, ShapeKind::Box, Vec3(size.x, size.y * 0.55f, size.z), paint, Vec3(0, 0.3f, 0));
+    part(car, "cabin", ShapeKind::Box, Vec3(size.x * 0.85f, size.y * 0.4f, size.z * 0.5f),
+         Color{0.08f, 0.1f, 0.14f, 1}, Vec3(0, 0.3f + size.y * 0.55f, -size.z * 0.05f));
+    for (float side : {-1.0f, 1.0f}) {
+        part(car, side < 0 ? "headlightLeft" : "headlightRight", ShapeKind::Box,
+             Vec3(0.35f, 0.15f, 0.05f), Color{1, 1, 0.9f, 1},
+             Vec3(side * size.x * 0.32f, 0.6f, size.z * 0.5f))
+            .emissive = Color{1.6f, 1.5f, 1.2f, 1};
+        part(car, side < 0 ? "tailLightLeft" : "tailLightRight", ShapeKind::Box,
+             Vec3(0.3f, 0.15f, 0.05f), Color{1, 0.1f, 0.1f, 1},
+             Vec3(side * size.x * 0.35f, 0.65f, -size.z * 0.5f))
+            .emissive = Color{1.2f, 0.05f, 0.05f, 1};
+    }
+    const float wheelX = size.x * 0.5f - 0.1f, wheelZ = size.z * 0.32f;
+    int wheel = 0;
+    for (float side : {-1.0f, 1.0f})
+        for (float end : {-1.0f, 1.0f}) {
+            SceneObject& w = car.addChild("wheel" + std::to_string(wheel++));
+            w.setLocalPosition(Vec3(side * wheelX, 0.35f, end * wheelZ));
+            w.addComponent<TrafficWheel>();
+            w.addComponent<MeshShape>(ShapeKind::Sphere, Vec3(0.25f, 0.7f, 0.7f),
+                                      Color{0.05f, 0.05f, 0.05f, 1});
+        }
+}
+
+void dressObstacle(SceneObject& obstacle, const BoxPlacement& box) {
+    const Vec3& s = box.size;
+    const Color orange{0.95f, 0.42f, 0.08f, 1}, white{0.9f, 0.9f, 0.88f, 1};
+    const Color glow{0.35f, 0.12f, 0.0f, 1};
+    if (box.kind == "cone") {
+        look(obstacle, ShapeKind::Cylinder, Vec3(s.x, s.y * 0.7f, s.z), orange).emissive = glow;
+        part(obstacle, "stripe", ShapeKind::Cylinder, Vec3(s.x * 0.6f, s.y * 0.3f, s.z * 0.6f),
+             white, Vec3(0, s.y * 0.7f, 0))
+            .emissive = Color{0.4f, 0.4f, 0.4f, 1};
+    } else if (box.kind == "bollard") {
+        look(obstacle, ShapeKind::Cylinder, s, Color{0.25f, 0.25f, 0.28f, 1});
+        part(obstacle, "band", ShapeKind::Cylinder, Vec3(s.x * 1.05f, 0.12f, s.z * 1.05f), white,
+             Vec3(0, s.y * 0.8f, 0))
+            .emissive = Color{0.6f, 0.6f, 0.55f, 1};
+    } else if (box.kind == "parkedCar") {
+        dressCar(obstacle, s, Color{0.35f, 0.36f, 0.4f, 1});
+    } else if (box.kind == "roadworks") {
+        // A pit behind a fence of striped boards with warning lamps.
+        look(obstacle, ShapeKind::Box, Vec3(s.x * 0.9f, 0.3f, s.z * 0.9f),
+             Color{0.3f, 0.22f, 0.15f, 1});
+        for (float end : {-1.0f, 1.0f}) {
+            part(obstacle, end < 0 ? "boardBack" : "boardFront", ShapeKind::Box,
+                 Vec3(s.x, s.y * 0.5f, 0.1f), orange, Vec3(0, s.y * 0.35f, end * s.z * 0.5f))
+                .emissive = glow;
+            part(obstacle, end < 0 ? "lampBack" : "lampFront", ShapeKind::Sphere, Vec3(0.25f),
+                 Color{1, 0.6f, 0.1f, 1}, Vec3(end * s.x * 0.4f, s.y * 0.9f, 0))
+                .emissive = Color{2.0f, 1.1f, 0.2f, 1};
+        }
+    } else {
+        // A barrier: a striped board on two legs.
+        part(obstacle, "board", ShapeKind::Box, Vec3(s.x, s.y * 0.35f, s.z), white,
+             Vec3(0, s.y * 0.6f, 0))
+            .emissive = Color{0.5f, 0.2f, 0.15f, 1};
+        for (float side : {-1.0f, 1.0f})
+            part(obstacle, side < 0 ? "legLeft" : "legRight", ShapeKind::Box,
+                 Vec3(0.12f, s.y * 0.6f, s.z), orange, Vec3(side * s.x * 0.4f, 0, 0));
+    }
+}
+
+void dressPerson(SceneObject& person, Color clothes) {
+    look(person, ShapeKind::Capsule, Vec3(0.5f, 1.45f, 0.4f), clothes);
+    part(person, "head", ShapeKind::Sphere, Vec3(0.3f), Color{0.75f, 0.58f, 0.45f, 1},
+         Vec3(0, 1.45f, 0));
+}
+
+void dressShelter(SceneObject& shelter) {
+    look(shelter, ShapeKind::Box, Vec3(4.0f, 2.5f, 0.1f), Color{0.5f, 0.6f, 0.65f, 1}).emissive =
+        Color{0.06f, 0.1f, 0.14f, 1};
+    part(shelter, "roof", ShapeKind::Box, Vec3(4.4f, 0.12f, 1.6f), Color{0.3f, 0.32f, 0.35f, 1},
+         Vec3(0, 2.5f, 0.7f));
+    part(shelter, "bench", ShapeKind::Box, Vec3(3.0f, 0.45f, 0.45f), Color{0.35f, 0.25f, 0.15f, 1},
+         Vec3(0, 0, 0.35f));
+    part(shelter, "poster", ShapeKind::Box, Vec3(1.2f, 1.7f, 0.12f), Color{0.9f, 0.9f, 0.95f, 1},
+         Vec3(1.6f, 0.5f, 0.0f))
+        .emissive = Color{1.2f, 1.2f, 1.4f, 1};
+    part(shelter, "sign", ShapeKind::Cylinder, Vec3(0.1f, 3.0f, 0.1f), Color{0.3f, 0.3f, 0.3f, 1},
+         Vec3(-2.6f, 0, 1.2f));
+    part(shelter, "signPlate", ShapeKind::Box, Vec3(0.6f, 0.6f, 0.05f), Color{0.1f, 0.5f, 0.2f, 1},
+         Vec3(-2.6f, 2.7f, 1.2f))
+        .emissive = Color{0.2f, 0.9f, 0.4f, 1};
+}
+
+}  // namespace owl

@@ -1,0 +1,157 @@
+#include "scenes/CityPlan.h"
+
+#include "scenes/DataReader.h"
+
+namespace owl {
+
+namespace {
+
+using Json = DataReader::Json;
+
+Color readColor(DataReader& in, const Json& object, const std::string& field, const char* key,
+                Color fallback) {
+    const Vec3 rgb = in.vec3(object, field, key, Vec3(fallback.r, fallback.g, fallback.b));
+    // Emissive colours may glow brighter than 1; nothing is darker than black.
+    if (rgb.x < 0 || rgb.y < 0 || rgb.z < 0 || rgb.x > 8 || rgb.y > 8 || rgb.z > 8)
+        in.fail(field + "." + key, "each colour channel must be from 0 to 8");
+    return {rgb.x, rgb.y, rgb.z, 1.0f};
+}
+
+Vec3 readSize(DataReader& in, const Json& object, const std::string& field, Vec3 fallback,
+              bool flat = false) {
+    const Vec3 size = in.vec3(object, field, "size", fallback);
+    if (size.x <= 0 || size.z <= 0 || (!flat && size.y <= 0))
+        in.fail(field + ".size", "every side must be above 0");
+    return size;
+}
+
+Pose readPose(DataReader& in, const Json& value, const std::string& field) {
+    return {in.vec3(value, field, "position"),
+            in.number(value, field, "yaw", -360.0f, 360.0f, 0.0f)};
+}
+
+std::vector<Pose> readPoses(DataReader& in, const Json& root, const char* key) {
+    std::vector<Pose> poses;
+    const Json& list = in.array(root, "", key, true);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        poses.push_back(readPose(in, list[i], DataReader::at(key, i)));
+    return poses;
+}
+
+ShapeKind readShape(DataReader& in, const Json& part, const std::string& field) {
+    static const std::pair<const char*, ShapeKind> kinds[] = {
+        {"Box", ShapeKind::Box},       {"Cylinder", ShapeKind::Cylinder},
+        {"Sphere", ShapeKind::Sphere}, {"Capsule", ShapeKind::Capsule},
+        {"Plane", ShapeKind::Plane},   {"Quad", ShapeKind::Quad}};
+    const std::string name = in.text(part, field, "shape");
+    for (const auto& [text, kind] : kinds)
+        if (name == text) return kind;
+    if (in.ok())
+        in.fail(field + ".shape",
+                "must be Box, Cylinder, Sphere, Capsule, Plane or Quad (is \"" + name + "\")");
+    return ShapeKind::Box;
+}
+
+Landmark readLandmark(DataReader& in, const Json& value, const std::string& field) {
+    Landmark landmark;
+    landmark.name = in.text(value, field, "name");
+    landmark.pose = readPose(in, value, field);
+    const Json& parts = in.array(value, field, "parts");
+    for (std::size_t i = 0; i < parts.size() && in.ok(); ++i) {
+        const std::string here = DataReader::at(field + ".parts", i);
+        LandmarkPart part;
+        part.shape = readShape(in, parts[i], here);
+        part.offset = in.vec3(parts[i], here, "offset", Vec3(0.0f));
+        part.size = readSize(in, parts[i], here, Vec3(1.0f), part.shape == ShapeKind::Plane);
+        part.color = readColor(in, parts[i], here, "color", part.color);
+        part.emissive = readColor(in, parts[i], here, "emissive", part.emissive);
+        const Json* solid = in.member(parts[i], here, "solid", true);
+        // A flat part is a surface to drive over, never a wall.
+        part.solid = part.shape != ShapeKind::Plane && part.shape != ShapeKind::Quad &&
+                     (!solid || solid->get<bool>());
+        if (solid && !solid->is_boolean()) in.fail(here + ".solid", "must be true or false");
+        const Json* windows = in.member(parts[i], here, "litWindows", true);
+        if (windows && !windows->is_boolean())
+            in.fail(here + ".litWindows", "must be true or false");
+        part.litWindows = windows && windows->is_boolean() && windows->get<bool>();
+        landmark.parts.push_back(part);
+    }
+    return landmark;
+}
+
+std::vector<MovingPlan> readMovers(DataReader& in, const Json& root, const char* key,
+                                   float maxSpeed) {
+    std::vector<MovingPlan> movers;
+    const Json& list = in.array(root, "", key, true);
+    for (std::size_t i = 0; i < list.size() && in.ok(); ++i) {
+        const std::string here = DataReader::at(key, i);
+        MovingPlan plan;
+        const Json& path = in.array(list[i], here, "path");
+        for (std::size_t p = 0; p < path.size(); ++p)
+            plan.path.push_back(in.vec3Value(path[p], DataReader::at(here + ".path", p)));
+        if (in.ok() && plan.path.size() < 2) in.fail(here + ".path", "needs at least 2 points");
+        plan.speed = in.number(list[i], here, "speed", 0.1f, maxSpeed);
+        plan.startAt = in.number(list[i], here, "startAt", 0.0f, 100000.0f, 0.0f);
+        plan.pause = in.number(list[i], here, "pause", 0.0f, 600.0f, 0.0f);
+        plan.size = readSize(in, list[i], here, plan.size);
+        plan.color = readColor(in, list[i], here, "color", plan.color);
+        movers.push_back(std::move(plan));
+    }
+    return movers;
+}
+
+}  // namespace
+
+CityPlan::Loaded CityPlan::parse(const std::string& text, const std::string& fileName) {
+    DataReader in(fileName);
+    const Json root = in.parse(text);
+    Loaded loaded;
+    CityPlan& city = loaded.city;
+    if (const Json* grid = in.member(root, "", "grid")) {
+        city.grid.blocksX = in.whole(*grid, "grid", "blocksX", 1, 40);
+        city.grid.blocksZ = in.whole(*grid, "grid", "blocksZ", 1, 40);
+        city.grid.blockSize = in.number(*grid, "grid", "blockSize", 20.0f, 500.0f);
+        city.grid.streetWidth = in.number(*grid, "grid", "streetWidth", 8.0f, 60.0f);
+        city.grid.sidewalk = in.number(*grid, "grid", "sidewalk", 1.0f, 20.0f, city.grid.sidewalk);
+        city.grid.ring = in.number(*grid, "grid", "ring", 10.0f, 200.0f, city.grid.ring);
+        if (in.ok() && city.grid.sidewalk * 2 >= city.grid.blockSize)
+            in.fail("grid.sidewalk", "leaves no room for buildings on a block");
+    }
+    const Json& buildings = in.array(root, "", "buildings", true);
+    for (std::size_t i = 0; i < buildings.size() && in.ok(); ++i) {
+        const std::string here = DataReader::at("buildings", i);
+        CityBuilding building;
+        building.position = in.vec3(buildings[i], here, "position");
+        building.size = readSize(in, buildings[i], here, building.size);
+        building.color = readColor(in, buildings[i], here, "color", building.color);
+        city.buildings.push_back(building);
+    }
+    const Json& landmarks = in.array(root, "", "landmarks", true);
+    for (std::size_t i = 0; i < landmarks.size() && in.ok(); ++i)
+        city.landmarks.push_back(readLandmark(in, landmarks[i], DataReader::at("landmarks", i)));
+    const Json& lamps = in.array(root, "", "lamps", true);
+    for (std::size_t i = 0; i < lamps.size() && in.ok(); ++i)
+        city.lamps.push_back(in.vec3Value(lamps[i], DataReader::at("lamps", i)));
+    city.shelters = readPoses(in, root, "shelters");
+    city.crossings = readPoses(in, root, "crossings");
+    city.traffic = readMovers(in, root, "traffic", 40.0f);
+    city.pedestrians = readMovers(in, root, "pedestrians", 4.0f);
+    if (!in.ok()) {
+        loaded.city = {};
+        loaded.error = in.error();
+    }
+    return loaded;
+}
+
+CityPlan::Loaded CityPlan::load(const std::filesystem::path& path) {
+    DataReader in(path.string());
+    const std::string text = in.readText(path.string());
+    if (!in.ok()) return {{}, in.error()};
+    return parse(text, path.string());
+}
+
+std::filesystem::path CityPlan::defaultPath() {
+    return std::filesystem::path(OWL_ASSETS_DIR) / "city.json";
+}
+
+}  // namespace owl

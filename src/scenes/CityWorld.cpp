@@ -1,0 +1,168 @@
+// The night city from its plan: the ground and pavements of the street grid, the buildings,
+// landmarks, lamps, shelters and crossings, and the cars and people that move through it.
+#include "driving/PathMover.h"
+#include "driving/Pedestrian.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/Engine.h"
+#include "platform/LightSource.h"
+#include "platform/PhysicsBody.h"
+#include "scenes/CityLook.h"
+#include "scenes/CityPlan.h"
+#include "scenes/DrivingWorld.h"
+
+namespace owl {
+
+namespace {
+
+// How far ahead a car looks for something in its way: room to stop at boulevard speed.
+constexpr float kCarLookAhead = 9.0f;
+
+void buildGround(SceneObject& city, const CityGrid& grid) {
+    const float pitch = grid.pitch();
+    const float spanX = pitch * static_cast<float>(grid.blocksX);
+    const float spanZ = pitch * static_cast<float>(grid.blocksZ);
+    SceneObject& ground = city.addChild("ground");
+    ground.setLocalPosition(Vec3(spanX * 0.5f, -1.0f, spanZ * 0.5f));
+    const Vec3 size(spanX + 600.0f, 1.0f, spanZ + 600.0f);
+    standingBox(ground, size);
+    look(ground, ShapeKind::Box, size, Color{0.13f, 0.13f, 0.15f, 1}).wetRoad = true;
+
+    SceneObject& pavements = city.addChild("pavements");
+    for (int x = 0; x < grid.blocksX; ++x)
+        for (int z = 0; z < grid.blocksZ; ++z) {
+            SceneObject& pavement =
+                pavements.addChild("pavement" + std::to_string(x * grid.blocksZ + z));
+            pavement.setLocalPosition(Vec3(pitch * (static_cast<float>(x) + 0.5f), 0.0f,
+                                           pitch * (static_cast<float>(z) + 0.5f)));
+            look(pavement, ShapeKind::Box, Vec3(grid.blockSize, 0.15f, grid.blockSize),
+                 Color{0.25f, 0.25f, 0.27f, 1})
+                .wetRoad = true;
+        }
+    // The boulevard's verges: a pavement strip outside the outer streets, inside the ring.
+    const float inner = grid.streetWidth * 0.5f, outer = grid.ring - grid.streetWidth * 0.5f;
+    const float verge = outer - inner;
+    struct Strip {
+        Vec3 centre, size;
+    };
+    const float mid = inner + verge * 0.5f;
+    for (const Strip& strip :
+         {Strip{{-mid, 0, spanZ * 0.5f}, {verge, 0.15f, spanZ + 2 * outer}},
+          Strip{{spanX + mid, 0, spanZ * 0.5f}, {verge, 0.15f, spanZ + 2 * outer}},
+          Strip{{spanX * 0.5f, 0, -mid}, {spanX + 2 * inner, 0.15f, verge}},
+          Strip{{spanX * 0.5f, 0, spanZ + mid}, {spanX + 2 * inner, 0.15f, verge}}}) {
+        SceneObject& v = pavements.addChild("verge" + std::to_string(pavements.childCount()));
+        v.setLocalPosition(strip.centre);
+        look(v, ShapeKind::Box, strip.size, Color{0.12f, 0.2f, 0.12f, 1});
+    }
+}
+
+void buildLandmark(SceneObject& parent, const Landmark& landmark) {
+    SceneObject& root = parent.addChild(landmark.name);
+    root.setLocalPosition(landmark.pose.position);
+    root.setLocalRotation(landmark.pose.rotation());
+    for (std::size_t i = 0; i < landmark.parts.size(); ++i) {
+        const LandmarkPart& p = landmark.parts[i];
+        SceneObject& piece = root.addChild("part" + std::to_string(i));
+        piece.setLocalPosition(p.offset);
+        auto& shape = look(piece, p.shape, p.size, p.color);
+        shape.emissive = p.emissive;
+        shape.litWindows = p.litWindows;
+        if (p.solid) standingBox(piece, p.size);
+    }
+}
+
+void buildLamp(SceneObject& lamp, const Vec3& at) {
+    lamp.setLocalPosition(at);
+    look(lamp, ShapeKind::Cylinder, Vec3(0.2f, 6.0f, 0.2f), Color{0.2f, 0.2f, 0.22f, 1});
+    standingBox(lamp, Vec3(0.3f, 6.0f, 0.3f));
+    SceneObject& head = lamp.addChild("head");
+    head.setLocalPosition(Vec3(0.0f, 6.0f, 0.0f));
+    head.addComponent<MeshShape>(ShapeKind::Sphere, Vec3(0.5f), Color{1, 0.8f, 0.5f, 1}).emissive =
+        Color{2.0f, 1.5f, 0.8f, 1};
+    head.addComponent<LightSource>(LightKind::Point, Color{1.0f, 0.75f, 0.45f, 1}, 18.0f, 1.6f);
+}
+
+void buildCrossing(SceneObject& crossing, const Pose& pose, float width) {
+    crossing.setLocalPosition(pose.position);
+    crossing.setLocalRotation(pose.rotation());
+    // Stripes across the road, along the way people walk.
+    for (int i = 0; i < 7; ++i) {
+        SceneObject& stripe = crossing.addChild("stripe" + std::to_string(i));
+        stripe.setLocalPosition(Vec3(0.0f, 0.03f, (static_cast<float>(i) - 3.0f) * (width / 7.0f)));
+        look(stripe, ShapeKind::Plane, Vec3(3.0f, 0.0f, width / 14.0f),
+             Color{0.8f, 0.8f, 0.78f, 1});
+    }
+}
+
+}  // namespace
+
+SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
+    SceneObject& city = engine.createObject("city");
+    city.setActive(false);
+    buildGround(city, plan.grid);
+
+    SceneObject& buildings = city.addChild("buildings");
+    for (std::size_t i = 0; i < plan.buildings.size(); ++i) {
+        const CityBuilding& b = plan.buildings[i];
+        SceneObject& building = buildings.addChild("building" + std::to_string(i));
+        building.setLocalPosition(b.position);
+        standingBox(building, b.size);
+        look(building, ShapeKind::Box, b.size, b.color).litWindows = true;
+    }
+    SceneObject& landmarks = city.addChild("landmarks");
+    for (const Landmark& landmark : plan.landmarks) buildLandmark(landmarks, landmark);
+
+    SceneObject& lamps = city.addChild("lamps");
+    for (std::size_t i = 0; i < plan.lamps.size(); ++i)
+        buildLamp(lamps.addChild("lamp" + std::to_string(i)), plan.lamps[i]);
+    SceneObject& shelters = city.addChild("shelters");
+    for (std::size_t i = 0; i < plan.shelters.size(); ++i) {
+        SceneObject& shelter = shelters.addChild("shelter" + std::to_string(i));
+        shelter.setLocalPosition(plan.shelters[i].position);
+        shelter.setLocalRotation(plan.shelters[i].rotation());
+        dressShelter(shelter);
+    }
+    SceneObject& crossings = city.addChild("crossings");
+    for (std::size_t i = 0; i < plan.crossings.size(); ++i)
+        buildCrossing(crossings.addChild("crossing" + std::to_string(i)), plan.crossings[i],
+                      plan.grid.streetWidth);
+
+    SceneObject& traffic = city.addChild("traffic");
+    for (std::size_t i = 0; i < plan.traffic.size(); ++i) {
+        const MovingPlan& m = plan.traffic[i];
+        SceneObject& car = traffic.addChild("car" + std::to_string(i));
+        car.setTag("Traffic");
+        car.setLocalPosition(m.path.front());
+        auto& drive = car.addComponent<PathMover>();
+        drive.path = m.path;
+        drive.speed = m.speed;
+        drive.startAt = m.startAt;
+        drive.pause = m.pause;
+        drive.yieldDistance = kCarLookAhead;
+        car.addComponent<PhysicsBody>().type = BodyType::Kinematic;
+        standingBox(car, m.size);
+        dressCar(car, m.size, m.color);
+    }
+    SceneObject& people = city.addChild("pedestrians");
+    for (std::size_t i = 0; i < plan.pedestrians.size(); ++i) {
+        const MovingPlan& m = plan.pedestrians[i];
+        SceneObject& person = people.addChild("pedestrian" + std::to_string(i));
+        person.setLocalPosition(m.path.front());
+        auto& walk = person.addComponent<PathMover>();
+        walk.path = m.path;
+        walk.speed = m.speed;
+        walk.startAt = m.startAt;
+        walk.pause = m.pause;
+        person.addComponent<Animator>();
+        person.addComponent<PhysicsBody>().type = BodyType::Kinematic;
+        person.addComponent<CapsuleCollider>(0.35f, 1.8f).centre = Vec3(0.0f, 0.9f, 0.0f);
+        person.addComponent<Pedestrian>();
+        const float shade = 0.25f + 0.05f * static_cast<float>(i % 7);
+        dressPerson(person, Color{shade, 0.3f + 0.04f * static_cast<float>(i % 5), 0.45f, 1});
+    }
+    return city;
+}
+
+}  // namespace owl

@@ -1,0 +1,82 @@
+// The autopilot as a player stand-in: it finishes every level within its allowance, plays a
+// fresh profile through the menus and all fifteen levels, and drives when a script asks it to.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "support/DrivingScenario.h"
+#include "support/RunOwlroute.h"
+#include "support/TempDir.h"
+
+namespace owl {
+namespace {
+
+class AutopilotLevelTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutopilotLevelTest, FinishesTheLevelWithinItsAllowance) {
+    const int level = GetParam();
+    test::TempDir dir;
+    const auto run = test::runOwlroute({"--headless", "--ads", "scripted", "--scene", "2",
+                                        "--autopilot", "--profile", (dir / "p").string(), "--pref",
+                                        "SelectedLevel=" + std::to_string(level)});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    std::smatch line;
+    const std::regex finished("level " + std::to_string(level + 1) +
+                              ": finished in [0-9.]+ s of game time, ([0-9]+) of ([0-9]+) hits");
+    ASSERT_TRUE(std::regex_search(run.out, line, finished)) << run.out;
+    EXPECT_LT(std::stoi(line[1]), std::stoi(line[2])) << run.out;
+    EXPECT_EQ(run.out.find("failed after"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevelTest, ::testing::Range(0, 15));
+
+TEST(AutopilotTest, AFreshProfilePlaysThroughTheMenusAndFinishesAllFifteenLevels) {
+    test::TempDir dir;
+    const std::string profile = (dir / "p").string();
+    const auto run = test::runOwlroute({"--headless", "--autopilot", "--profile", profile});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (int level = 1; level <= 15; ++level)
+        EXPECT_NE(run.out.find("level " + std::to_string(level) + ": finished in"),
+                  std::string::npos)
+            << run.out;
+    EXPECT_EQ(run.out.find("failed after"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::regex_search(
+        run.out, std::regex("autopilot: 15 of 15 levels finished, 0 failed runs; game time [0-9.]+ "
+                            "s .*wall time [0-9.]+ s")))
+        << run.out;
+
+    const auto prefs = test::runOwlroute({"--profile", profile, "--print-prefs"});
+    EXPECT_NE(prefs.out.find("\"UnlockLevel\":14"), std::string::npos) << prefs.out;
+    for (int level = 0; level < 15; ++level)
+        EXPECT_NE(prefs.out.find("\"Level" + std::to_string(level) + "Finished\":1"),
+                  std::string::npos)
+            << prefs.out;
+}
+
+TEST(AutopilotTest, ARangeOfLockedLevelsIsRefusedAsTheMenuRefusesIt) {
+    test::TempDir dir;
+    const auto run = test::runOwlroute(
+        {"--headless", "--autopilot", "--levels", "4-5", "--profile", (dir / "p").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("level 4 is locked on this profile"), std::string::npos) << run.err;
+    for (const char* bad : {"0-3", "3-2", "7-16", "x"}) {
+        const auto refused = test::runOwlroute({"--headless", "--autopilot", "--levels", bad});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_NE(refused.err.find("--levels expects A-B"), std::string::npos) << refused.err;
+    }
+}
+
+TEST(AutopilotTest, TheScriptCommandDrivesAndLetsGo) {
+    // Level 1: the HUD comes after 11 s; the autopilot drives from then until told to stop.
+    test::DrivingScenario run("autopilot on\nwait 32\nautopilot off\nwait 6\nquit\n");
+    const auto checkpoint = run.with({"\"move\"", "levels0/Reset Point"});
+    ASSERT_EQ(checkpoint.size(), 1u);  // it passed the level's checkpoint
+    EXPECT_GT(test::DrivingScenario::gameTime(checkpoint[0]), 11.0);
+    EXPECT_EQ(run.count({"\"pref\"", "Level0Finished"}), 0u);  // and stopped short of the finish
+    test::DrivingScenario bad("autopilot maybe\n", {}, 2);
+    EXPECT_NE(bad.result.err.find("autopilot: expected on or off"), std::string::npos)
+        << bad.result.err;
+}
+
+}  // namespace
+}  // namespace owl
