@@ -3,6 +3,7 @@
 // component owns. Components are copied when a template is copied, so each concrete component
 // derives from ComponentOf<itself>, which supplies the copy.
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/TimedRoutine.h"
@@ -57,6 +58,10 @@ public:
     virtual void onDestroyed() {}
 
     [[nodiscard]] virtual std::unique_ptr<Component> clone() const = 0;
+    // Which of the every-frame hooks this component overrides, so the frame loop visits only
+    // those that do something each frame.
+    static constexpr unsigned kFrameHook = 1, kLateFrameHook = 2;
+    [[nodiscard]] virtual unsigned hooks() const noexcept = 0;
     // After a template copy: point references into the template at the copy instead.
     virtual void remapReferences(const CloneMap& map) { (void)map; }
 
@@ -81,6 +86,15 @@ class ComponentOf : public Base {
 public:
     [[nodiscard]] std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    [[nodiscard]] unsigned hooks() const noexcept override {
+        // A hook Derived (or a base between) does not override still names Component's own.
+        unsigned mask = 0;
+        if constexpr (!std::is_same_v<decltype(&Derived::onFrame), void (Component::*)()>)
+            mask |= Component::kFrameHook;
+        if constexpr (!std::is_same_v<decltype(&Derived::onLateFrame), void (Component::*)()>)
+            mask |= Component::kLateFrameHook;
+        return mask;
     }
 
 protected:

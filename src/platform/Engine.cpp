@@ -24,6 +24,8 @@ Engine::~Engine() {
     toLoad_.clear();
     toStart_.clear();
     components_.clear();
+    frameComponents_.clear();
+    lateComponents_.clear();
     for (auto& root : roots_) markDestroying(*root);
     roots_.clear();
     if (current_ == this) current_ = nullptr;
@@ -79,13 +81,13 @@ void Engine::frame(double realSeconds) {
     if (physics_) physics_->simulate(time_.deltaTime());
     // Components added during the pass wait for the next frame; an object destroyed during the
     // frame still takes its steps until the frame ends.
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+    for (std::size_t i = 0, n = frameComponents_.size(); i < n; ++i) {
+        Component* c = frameComponents_[i];
         if (c->started_ && c->object_->activeInHierarchy()) c->onFrame();
     }
     routines_.resumeDue(time_);
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+    for (std::size_t i = 0, n = lateComponents_.size(); i < n; ++i) {
+        Component* c = lateComponents_[i];
         if (c->started_ && c->object_->activeInHierarchy()) c->onLateFrame();
     }
     endOfFrame();
@@ -163,6 +165,7 @@ SceneObject& Engine::instantiate(const SceneObject& original, const Vec3& positi
     copy->localRotation_ = rotation;
     SceneObject& placed = *copy;
     roots_.push_back(std::move(copy));
+    placed.refreshActiveInTree();
     trace_.line("create").str("object", placed.path()).str("template", original.name());
     ++deferLoads_;
     registerTree(placed);
@@ -179,6 +182,9 @@ void Engine::registerTree(SceneObject& object) {
 
 void Engine::registerComponent(Component& component) {
     components_.push_back(&component);
+    const unsigned hooks = component.hooks();
+    if (hooks & Component::kFrameHook) frameComponents_.push_back(&component);
+    if (hooks & Component::kLateFrameHook) lateComponents_.push_back(&component);
     if (component.object_->activeInHierarchy()) {
         toLoad_.push_back(&component);
         if (deferLoads_ == 0) loadPending();
@@ -245,6 +251,8 @@ void Engine::destroyNow(const std::vector<SceneObject*>& tops, bool traced) {
     }
     auto doomed = [](const Component* c) { return c->object_->destroying_; };
     std::erase_if(components_, doomed);
+    std::erase_if(frameComponents_, doomed);
+    std::erase_if(lateComponents_, doomed);
     std::erase_if(toStart_, doomed);
     std::erase_if(toLoad_, doomed);
     for (SceneObject* top : tops) {

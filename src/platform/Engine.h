@@ -141,6 +141,8 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;
+    std::vector<Component*> frameComponents_;  // those with an every-frame step, in scene order
+    std::vector<Component*> lateComponents_;   // those with a late step
     std::vector<Component*> toLoad_;
     std::vector<Component*> toStart_;
     std::vector<SceneObject*> toDestroy_;

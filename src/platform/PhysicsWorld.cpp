@@ -1,5 +1,6 @@
 #include "platform/PhysicsWorld.h"
 
+#include <cstdint>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -73,6 +74,7 @@ struct Record {
     std::unique_ptr<btCollisionObject> object;
     Vec3 lastPosition{0.0f};
     Quat lastRotation = kIdentityRotation;
+    std::uint64_t lastPoseVersion = UINT64_MAX;  // its object's pose when last followed
     [[nodiscard]] Collider* colliderAt(int index) const {
         if (colliders.empty()) return nullptr;
         return index >= 0 && index < static_cast<int>(colliders.size()) ? colliders[index]
@@ -446,6 +448,10 @@ void PhysicsWorld::runStep() {
     // Loose colliders and kinematic bodies follow their objects (walking passengers, doors).
     for (Record* r : m.looseOrder) {
         const SceneObject& o = r->colliders[0]->object();
+        // Most loose colliders are the city's, which never move: skip them without computing.
+        const std::uint64_t version = o.worldPoseVersion();
+        if (version == r->lastPoseVersion) continue;
+        r->lastPoseVersion = version;
         const Vec3 p = o.position();
         const Quat q = o.rotation();
         if (p == r->lastPosition && q == r->lastRotation) continue;

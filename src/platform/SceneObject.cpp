@@ -18,17 +18,22 @@ std::string SceneObject::path() const {
     return parent_->path() + "/" + name_;
 }
 
-bool SceneObject::activeInHierarchy() const noexcept {
-    if (!registered_) return false;
-    for (const SceneObject* p = this; p; p = p->parent_)
-        if (!p->active_) return false;
-    return true;
+void SceneObject::refreshActiveInTree() noexcept {
+    activeInTree_ = active_ && (!parent_ || parent_->activeInTree_);
+    for (const auto& child : children_) child->refreshActiveInTree();
+}
+
+std::uint64_t SceneObject::worldPoseVersion() const noexcept {
+    std::uint64_t sum = 0;
+    for (const SceneObject* p = this; p; p = p->parent_) sum += p->poseVersion_;
+    return sum;
 }
 
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    refreshActiveInTree();
     if (!registered_) return;
     engine_->trace().line("active").str("object", path()).boolean("value", active);
     if (!wasActive && activeInHierarchy()) engine_->activated(*this);
@@ -54,6 +59,7 @@ SceneObject& SceneObject::addChild(std::string name) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(engine_, std::move(name), template_));
     owned->parent_ = this;
     owned->registered_ = registered_;
+    owned->activeInTree_ = activeInTree_;
     children_.push_back(std::move(owned));
     return *children_.back();
 }
@@ -69,6 +75,7 @@ Quat SceneObject::rotation() const noexcept {
 }
 
 void SceneObject::setWorldPose(const Vec3& position, const Quat& rotation) noexcept {
+    ++poseVersion_;
     if (!parent_) {
         localPosition_ = position;
         localRotation_ = rotation;
@@ -81,6 +88,7 @@ void SceneObject::setWorldPose(const Vec3& position, const Quat& rotation) noexc
 
 void SceneObject::rotateLocalEuler(float x, float y, float z) noexcept {
     localRotation_ = localRotation_ * eulerDegrees(x, y, z);
+    ++poseVersion_;
 }
 
 void SceneObject::lookAt(const Vec3& point) noexcept {

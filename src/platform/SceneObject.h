@@ -2,6 +2,7 @@
 // A scene object: name, tag, active flag, parent and ordered children, a transform and its
 // components. Objects live in the current scene, among the objects kept across scene loads, or
 // in the template store.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ public:
     [[nodiscard]] std::string path() const;
 
     [[nodiscard]] bool activeSelf() const noexcept { return active_; }
-    [[nodiscard]] bool activeInHierarchy() const noexcept;
+    [[nodiscard]] bool activeInHierarchy() const noexcept { return registered_ && activeInTree_; }
     void setActive(bool active);
     [[nodiscard]] bool isTemplate() const noexcept { return template_; }
     [[nodiscard]] bool destroying() const noexcept { return destroying_; }
@@ -45,13 +46,21 @@ public:
     [[nodiscard]] const Vec3& localPosition() const noexcept { return localPosition_; }
     [[nodiscard]] const Quat& localRotation() const noexcept { return localRotation_; }
     [[nodiscard]] const Vec3& localScale() const noexcept { return localScale_; }
-    void setLocalPosition(const Vec3& p) noexcept { localPosition_ = p; }
-    void setLocalRotation(const Quat& r) noexcept { localRotation_ = r; }
+    void setLocalPosition(const Vec3& p) noexcept {
+        localPosition_ = p;
+        ++poseVersion_;
+    }
+    void setLocalRotation(const Quat& r) noexcept {
+        localRotation_ = r;
+        ++poseVersion_;
+    }
     void setLocalScale(const Vec3& s) noexcept { localScale_ = s; }
     // World transform.
     [[nodiscard]] Vec3 position() const noexcept;
     [[nodiscard]] Quat rotation() const noexcept;
     [[nodiscard]] Vec3 forward() const noexcept { return rotation() * Vec3(0, 0, 1); }
+    // Changes whenever this object's or an ancestor's pose changes: a cheap test for "moved?".
+    [[nodiscard]] std::uint64_t worldPoseVersion() const noexcept;
     // Continuous motion from code (walking, spinning): not a placement, so not traced.
     void setWorldPose(const Vec3& position, const Quat& rotation) noexcept;
     void rotateLocalEuler(float x, float y, float z) noexcept;
@@ -95,6 +104,8 @@ private:
     SceneObject(Engine* engine, std::string name, bool isTemplate);
     void attach(std::unique_ptr<Component> component);
     void notifyPlaced();
+    // Recomputes the cached active-in-hierarchy flag of this object and its children.
+    void refreshActiveInTree() noexcept;
 
     Engine* engine_;
     std::string name_;
@@ -103,7 +114,9 @@ private:
     bool template_;
     bool destroying_ = false;
     bool kept_ = false;
-    bool registered_ = false;  // part of the live scene (or kept), not a template or a copy under way
+    bool registered_ = false;
+    bool activeInTree_ = true;  // this object and every ancestor active (cached)
+    std::uint64_t poseVersion_ = 0;  // part of the live scene (or kept), not a template or a copy under way
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
