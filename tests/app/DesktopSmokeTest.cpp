@@ -1,5 +1,6 @@
 // Starts the real game in a window under a virtual X server and looks at what it drew.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,22 +42,26 @@ int difference(const unsigned char* a, const unsigned char* b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
-TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheLevelLabelWhereItsLayoutSaysUnderXvfb) {
+TEST(DesktopSmoke, TheAutopilotDrivesLevelOneInAWindowWithTheCityAndTheLevelLabelDrawn) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
     test::TempDir dir;
     const auto shots = dir.path() / "shots";
     // The window's system libraries (D-Bus, the GL driver) keep one-off allocations that the leak
     // checker cannot trace through them; leaks in the game's own code are checked in-process.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' ") +
-                                OWLROUTE_BINARY + " --scene 2 --pref SelectedLevel=1 --max-seconds 5 --screenshots '" +
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=98 xvfb-run -a -s '-screen 0 1280x720x24' ") +
+                                OWLROUTE_BINARY + " --scene 2 --autopilot --max-seconds 16 --screenshots '" +
                                 shots.string() + "' --profile '" + (dir.path() / "p").string() +
                                 "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    // The run stops at its time cap before the level's finish, which the autopilot reports with
+    // exit code 1; anything else (a crash, a sanitizer report) fails.
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_LE(WEXITSTATUS(status), 1) << status;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(shots)) files.push_back(entry.path());
     ASSERT_FALSE(files.empty());
-    // The last one: the story line is over and the HUD is up.
+    // The last one, at 15 s: the story lines are over, the HUD is up and the autopilot drives.
     std::sort(files.begin(), files.end());
     const Picture picture = load(files.back());
     ASSERT_EQ(picture.width, 1280);
@@ -76,9 +81,8 @@ TEST(DesktopSmoke, DrivingSceneDrawsTheCityAndTheLevelLabelWhereItsLayoutSaysUnd
                                std::make_shared<const LevelCatalog>(
                                    LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath()).catalog));
     Engine engine(std::move(config));
-    engine.prefs().setInt("SelectedLevel", 1);
     ASSERT_TRUE(engine.startScene(2));
-    for (int frame = 0; frame < 4 * 60; ++frame) engine.frame();
+    for (int frame = 0; frame < 12 * 60; ++frame) engine.frame();
     const auto elements = UiLayout::layout(engine, 1280, 720);
     const UiElement* title = nullptr;
     for (const UiElement& e : elements)
