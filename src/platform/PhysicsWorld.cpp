@@ -74,6 +74,12 @@ struct Record {
     std::unique_ptr<btCollisionObject> object;
     Vec3 lastPosition{0.0f};
     Quat lastRotation = kIdentityRotation;
+    // A loose collider's centre, in its object's frame: the Bullet object sits there, so that a
+    // plain shape needs no compound around it (box pairs then take the fast box-box test).
+    Vec3 centre{0.0f};
+    [[nodiscard]] btTransform looseTransform() const {
+        return btTransform(toBt(lastRotation), toBt(lastPosition + lastRotation * centre));
+    }
     std::uint64_t lastPoseVersion = UINT64_MAX;  // its object's pose when last followed
     [[nodiscard]] Collider* colliderAt(int index) const {
         if (colliders.empty()) return nullptr;
@@ -338,17 +344,11 @@ void PhysicsWorld::Impl::buildLoose(Collider& collider, PhysicsBody* owner) {
     record->colliders.push_back(&collider);
     auto shape = makeShape(collider);
     btCollisionShape* used = shape.get();
-    if (collider.centre != Vec3(0.0f)) {
-        record->compound = std::make_unique<btCompoundShape>();
-        btTransform offset = btTransform::getIdentity();
-        offset.setOrigin(toBt(collider.centre * collider.object().localScale()));
-        record->compound->addChildShape(offset, shape.get());
-        used = record->compound.get();
-    }
+    record->centre = collider.centre * collider.object().localScale();
     record->shapes.push_back(std::move(shape));
     record->lastPosition = collider.object().position();
     record->lastRotation = collider.object().rotation();
-    const btTransform pose(toBt(record->lastRotation), toBt(record->lastPosition));
+    const btTransform pose = record->looseTransform();
     if (collider.isTrigger) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(used);
@@ -457,7 +457,7 @@ void PhysicsWorld::runStep() {
         if (p == r->lastPosition && q == r->lastRotation) continue;
         r->lastPosition = p;
         r->lastRotation = q;
-        r->object->setWorldTransform(btTransform(toBt(q), toBt(p)));
+        r->object->setWorldTransform(r->looseTransform());
         m.world.updateSingleAabb(r->object.get());
     }
     for (Record* r : m.bodyOrder) {
@@ -581,7 +581,7 @@ void PhysicsWorld::placed(Collider& collider) {
     Record& r = *it->second;
     r.lastPosition = collider.object().position();
     r.lastRotation = collider.object().rotation();
-    r.object->setWorldTransform(btTransform(toBt(r.lastRotation), toBt(r.lastPosition)));
+    r.object->setWorldTransform(r.looseTransform());
     impl_->world.updateSingleAabb(r.object.get());
 }
 
