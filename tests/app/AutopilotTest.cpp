@@ -11,9 +11,18 @@
 namespace owl {
 namespace {
 
+// Driving whole levels is single-threaded game logic, minutes of it under ThreadSanitizer; that
+// build checks the ad networks' cross-thread events instead, and the other builds drive here.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
+#endif
+
 class AutopilotLevelTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutopilotLevelTest, FinishesTheLevelWithinItsAllowance) {
+    if (kThreadSanitizer) GTEST_SKIP() << "whole levels are driven in the other builds";
     const int level = GetParam();
     test::TempDir dir;
     const auto run = test::runOwlroute({"--headless", "--ads", "scripted", "--scene", "2",
@@ -31,6 +40,7 @@ TEST_P(AutopilotLevelTest, FinishesTheLevelWithinItsAllowance) {
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevelTest, ::testing::Range(0, 15));
 
 TEST(AutopilotTest, AFreshProfilePlaysThroughTheMenusAndFinishesAllFifteenLevels) {
+    if (kThreadSanitizer) GTEST_SKIP() << "the whole game is played in the other builds";
     test::TempDir dir;
     const std::string profile = (dir / "p").string();
     const auto run = test::runOwlroute({"--headless", "--autopilot", "--profile", profile});
