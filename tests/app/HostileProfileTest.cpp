@@ -114,8 +114,12 @@ wait 8
 quit
 )";
 
-TEST(HostileProfileTest, ExtremeStoredValuesStartEverySceneAndVolumesStayInRange) {
-    for (const Extreme& extreme : kExtremes) {
+// One case per store, so the runs spread over the test jobs.
+class HostileStoreTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(HostileStoreTest, StartsEverySceneAndVolumesStayInRange) {
+    const Extreme& extreme = kExtremes[GetParam()];
+    {
         for (const char* scene : {"0", "1", "2"}) {
             SCOPED_TRACE(std::string(extreme.name) + ", scene " + scene);
             TempDir dir;
@@ -139,6 +143,9 @@ TEST(HostileProfileTest, ExtremeStoredValuesStartEverySceneAndVolumesStayInRange
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryExtreme, HostileStoreTest,
+                         ::testing::Range(0, static_cast<int>(std::size(kExtremes))));
 
 TEST(HostileProfileTest, AProfileThatCannotBeWrittenSaysSoOnceAndKeepsProgressForTheRun) {
     // The database file's name is taken by a folder: nothing can open it, as root neither.
