@@ -20,10 +20,13 @@ namespace {
 
 // Which Bullet objects meet: bodies meet everything; static solids meet only bodies; triggers
 // meet bodies and other triggers (a walking passenger's trigger and the bus door).
-enum Group : int { kBody = 1, kStatic = 2, kTrigger = 4, kBodyTrigger = 8 };
-constexpr int kBodyMask = kBody | kStatic | kTrigger | kBodyTrigger;
+enum Group : int { kBody = 1, kStatic = 2, kTrigger = 4, kBodyTrigger = 8, kKinematic = 16 };
+constexpr int kBodyMask = kBody | kStatic | kTrigger | kBodyTrigger | kKinematic;
 constexpr int kStaticMask = kBody;
-constexpr int kTriggerMask = kBody | kTrigger | kBodyTrigger;
+constexpr int kTriggerMask = kBody | kTrigger | kBodyTrigger | kKinematic;
+// Bodies moved by code (walking people, cars on their paths) meet the bus and the triggers, but
+// not the static city: those pairs would be tested every step and can never report anything.
+constexpr int kKinematicMask = kBody | kTrigger | kBodyTrigger;
 // A contact starts when the shapes are this close. It ends only when their bounds are further
 // apart than kSeparation: a bus that rebounds a hand's breadth off a wall and rolls back into
 // it has not left the wall, while one that backs away and drives in again hits it twice.
@@ -321,8 +324,13 @@ void PhysicsWorld::Impl::buildBody(PhysicsBody& body) {
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
         rigid->setActivationState(DISABLE_DEACTIVATION);
     }
-    m.world.addRigidBody(rigid.get(), body.type == BodyType::Static ? kStatic : kBody,
-                         body.type == BodyType::Static ? kStaticMask : kBodyMask);
+    const int group = body.type == BodyType::Static      ? kStatic
+                      : body.type == BodyType::Kinematic ? kKinematic
+                                                         : kBody;
+    const int mask = body.type == BodyType::Static      ? kStaticMask
+                     : body.type == BodyType::Kinematic ? kKinematicMask
+                                                        : kBodyMask;
+    m.world.addRigidBody(rigid.get(), group, mask);
     if (dynamic) {
         if (!body.useGravity) {
             rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
