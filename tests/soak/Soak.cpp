@@ -32,9 +32,10 @@
 #include "support/RandomPlay.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// A small quarantine: memory freed and held back for checking would otherwise look like growth.
+// A small quarantine, and freed memory handed back to the system at once: memory the checker
+// holds for itself would otherwise look like the game's growth.
 extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=16";
+    return "quarantine_size_mb=16:allocator_release_to_os_interval_ms=0";
 }
 #endif
 
