@@ -1,8 +1,5 @@
 #include "app/DesktopRunner.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -21,6 +18,7 @@
 #include "platform/UiLayout.h"
 #include "platform/desktop/AudioOutput.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/DesktopSession.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/SceneRenderer.h"
 #include "platform/desktop/ScreenshotWriter.h"
@@ -48,8 +46,9 @@ DesktopRunner::DesktopRunner(Engine& engine, ScenarioRunner& runner, const RunOp
 
 int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& out,
                        std::ostream& err) {
-    if (SDL_Init(0) != 0) {
-        err << "owlroute: " << SDL_GetError() << '\n';
+    desktop::DesktopSession session;
+    if (!session.ok()) {
+        err << "owlroute: " << session.error() << '\n';
         return 1;
     }
     int code = 0;
@@ -111,9 +110,7 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                         scene.render(engine_, *view, w, h, engine_.time().realTime(),
                                      resolution.scale());
                     } else {
-                        glViewport(0, 0, w, h);
-                        glClearColor(0.02f, 0.025f, 0.05f, 1.0f);
-                        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                        scene.clear(w, h);
                     }
                     elements = UiLayout::layout(engine_, w, h);
                     adBoxes = AdOverlay::layout(engine_.ads().onScreen(), w, h);
@@ -156,7 +153,6 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
             }
         }
     }
-    SDL_Quit();
     return code;
 }
 

@@ -119,6 +119,12 @@ void SceneRenderer::updateRain(const Engine& engine) {
     });
 }
 
+void SceneRenderer::clear(int width, int height) const {
+    glViewport(0, 0, width, height);
+    glClearColor(0.02f, 0.025f, 0.05f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void SceneRenderer::render(const Engine& engine, const CameraView& view, int windowWidth,
                            int windowHeight, double time, float scale) {
     drawCalls_ = 0;

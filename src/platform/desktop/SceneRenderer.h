@@ -26,6 +26,8 @@ class SceneRenderer {
     ~SceneRenderer();
 
     // Draws into the window's back buffer; the scene itself at `scale` of the window's pixels.
+    // No camera looks at the scene (a menu over its background): the night colour only.
+    void clear(int width, int height) const;
     void render(const Engine& engine, const CameraView& view, int width, int height, double time,
                 float scale = 1.0f);
     // Draw calls of the last frame, for the frame statistics.
