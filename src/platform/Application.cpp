@@ -22,7 +22,6 @@ void Application::setResolution(int width, int height, bool fullScreen) {
     fullScreen_ = fullScreen;
     trace_.line("resolution").num("width", width).num("height", height).boolean("fullscreen",
                                                                                  fullScreen);
-    if (resolutionListener_) resolutionListener_(width, height, fullScreen);
 }
 
 void Application::setScreenSize(int width, int height) noexcept {

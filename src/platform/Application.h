@@ -1,7 +1,5 @@
 #pragma once
 // The device as the game sees it: frame-rate target, screen, memory, network, quitting.
-#include <functional>
-
 namespace owl {
 
 class Trace;
@@ -43,11 +41,6 @@ public:
     void quit();
     [[nodiscard]] bool quitRequested() const noexcept { return quitRequested_; }
 
-    // The desktop runner applies resolution requests to its window through this.
-    void setResolutionListener(std::function<void(int, int, bool)> listener) {
-        resolutionListener_ = std::move(listener);
-    }
-
 private:
     Trace& trace_;
     int targetFrameRate_ = -1;
@@ -56,7 +49,6 @@ private:
     int systemMemoryMB_;
     NetworkReachability reachability_;
     bool quitRequested_ = false;
-    std::function<void(int, int, bool)> resolutionListener_;
 };
 
 }  // namespace owl

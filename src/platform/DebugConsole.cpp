@@ -1,6 +1,5 @@
 #include "platform/DebugConsole.h"
 
-#include <iostream>
 
 #include "platform/Trace.h"
 
@@ -28,7 +27,6 @@ void DebugConsole::write(std::string_view text) {
     lines_.emplace_back(text);
     if (lines_.size() > kKeptLines) lines_.pop_front();
     trace_.line("log").str("text", text);
-    if (echo_) std::clog << text << '\n';
 }
 
 }  // namespace owl

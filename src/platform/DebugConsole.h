@@ -18,7 +18,6 @@ class DebugConsole {
     void log(std::string_view text);
     // The most recent lines, oldest first (bounded).
     [[nodiscard]] const std::deque<std::string>& lines() const noexcept { return lines_; }
-    void setEcho(bool echo) noexcept { echo_ = echo; }
     // Main loop: writes the lines that other threads logged since the last call.
     void flushFromOtherThreads();
 
@@ -29,7 +28,6 @@ class DebugConsole {
     Trace& trace_;
     std::thread::id mainThread_;
     std::deque<std::string> lines_;
-    bool echo_ = false;
     std::mutex pendingMutex_;
     std::vector<std::string> pending_;
 };

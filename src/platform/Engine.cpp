@@ -283,15 +283,6 @@ SceneObject* Engine::findByTag(std::string_view tag) const {
     return findFirst(roots_, [tag](const SceneObject& o) { return o.tag() == tag; });
 }
 
-std::vector<SceneObject*> Engine::findAllByTag(std::string_view tag) const {
-    std::vector<SceneObject*> found;
-    findFirst(roots_, [&](const SceneObject& o) {
-        if (o.tag() == tag) found.push_back(const_cast<SceneObject*>(&o));
-        return false;
-    });
-    return found;
-}
-
 SceneObject* Engine::findPath(std::string_view path) const {
     const auto* level = &roots_;
     SceneObject* found = nullptr;

@@ -86,7 +86,6 @@ public:
     [[nodiscard]] SceneObject* find(std::string_view name) const;
     // The first active object with this tag, in scene order; null if none.
     [[nodiscard]] SceneObject* findByTag(std::string_view tag) const;
-    [[nodiscard]] std::vector<SceneObject*> findAllByTag(std::string_view tag) const;
     // The first object (active or not) at this path ("HUD/topUI/hitsText"); null if none.
     [[nodiscard]] SceneObject* findPath(std::string_view path) const;
     [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& roots() const noexcept {
