@@ -49,6 +49,7 @@ void PathMover::onStart() {
         segment_ = (segment_ + 1) % path.size();
     }
     along_ = rest;
+    facingSegment_ = SIZE_MAX;
     place();
 }
 
@@ -72,8 +73,9 @@ bool PathMover::blocked() const {
     if (Bus::instance && Bus::instance->object().activeInHierarchy() &&
         inTheWay(Bus::instance->object().position(), kBusReach))
         return true;
+    // Where the other is comes first: it is kept here, while its object is elsewhere in memory.
     for (const PathMover* other : liveMovers())
-        if (other != this && other->object().activeInHierarchy() && inTheWay(other->at_, 0.0f))
+        if (other != this && inTheWay(other->at_, 0.0f) && other->object().activeInHierarchy())
             return true;
     return false;
 }
@@ -109,10 +111,15 @@ void PathMover::place() {
     const Vec3 way = to - from;
     const float length = glm::length(way);
     at_ = length > 0.0f ? from + way * (along_ / length) : from;
-    if (length > 0.0f)
-        heading_ = Vec3(way.x, 0.0f, way.z) / glm::length(Vec2(way.x, way.z) + 1e-6f);
-    const float yaw = length > 0.0f ? glm::degrees(std::atan2(way.x, way.z)) : 0.0f;
-    object().setWorldPose(at_, eulerDegrees(0.0f, yaw, 0.0f));
+    // The heading changes only at a corner: worked out once per segment.
+    if (facingSegment_ != segment_) {
+        facingSegment_ = segment_;
+        if (length > 0.0f)
+            heading_ = Vec3(way.x, 0.0f, way.z) / glm::length(Vec2(way.x, way.z) + 1e-6f);
+        const float yaw = length > 0.0f ? glm::degrees(std::atan2(way.x, way.z)) : 0.0f;
+        facing_ = eulerDegrees(0.0f, yaw, 0.0f);
+    }
+    object().setWorldPose(at_, facing_);
 }
 
 }  // namespace owl

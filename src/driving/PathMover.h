@@ -3,6 +3,7 @@
 // goes: the city's cars on the boulevard and the people on the pavements and crossings. A mover
 // that yields (the cars) waits while the player's bus, a person or another mover is just ahead
 // of it in its way, so traffic neither drives through the bus nor runs anyone over.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -43,6 +44,8 @@ class PathMover : public ComponentOf<PathMover> {
     float waiting_ = 0.0f;     // seconds of pause left
     Vec3 at_{0.0f};
     Vec3 heading_{0.0f, 0.0f, 1.0f};
+    Quat facing_ = kIdentityRotation;
+    std::size_t facingSegment_ = SIZE_MAX;  // the segment `heading_` and `facing_` belong to
     bool registered_ = false;
 };
 

@@ -1,11 +1,14 @@
 #include "driving/TrafficWheel.h"
 
+#include "platform/Math.h"
 #include "platform/SceneObject.h"
 
 namespace owl {
 
 void TrafficWheel::onFrame() {
-    object().rotateLocalEuler(6.0f, 0.0f, 0.0f);
+    // The same turn every frame: worked out once, not per wheel and frame.
+    static const Quat turn = eulerDegrees(6.0f, 0.0f, 0.0f);
+    object().setLocalRotation(object().localRotation() * turn);
 }
 
 }  // namespace owl

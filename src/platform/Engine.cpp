@@ -181,6 +181,7 @@ void Engine::registerTree(SceneObject& object) {
 }
 
 void Engine::registerComponent(Component& component) {
+    ++activityVersion_;
     components_.push_back(&component);
     const unsigned hooks = component.hooks();
     if (hooks & Component::kFrameHook) frameComponents_.push_back(&component);
@@ -215,6 +216,7 @@ void Engine::loadPending() {
 
 void Engine::markDestroying(SceneObject& object) {
     object.destroying_ = true;
+    ++object.engine_->activityVersion_;
     for (const auto& child : object.children_) markDestroying(*child);
 }
 

@@ -58,6 +58,9 @@ public:
     [[nodiscard]] AdNetworks& ads() noexcept { return ads_; }
     [[nodiscard]] PhysicsSystem* physics() noexcept { return physics_.get(); }
     void setPhysics(std::unique_ptr<PhysicsSystem> physics) { physics_ = std::move(physics); }
+    // Changes whenever a component joins the scene or an object is switched on or off or starts
+    // being destroyed: systems that mirror the scene rescan it only on the frames it changed.
+    [[nodiscard]] std::uint64_t activityVersion() const noexcept { return activityVersion_; }
 
     // --- Scenes ---
     // Loads a scene at once (the first scene of a run, or tests); false if it does not exist.
@@ -137,6 +140,7 @@ private:
     AdNetworks ads_;
     std::unique_ptr<PhysicsSystem> physics_;
     int refreshRate_;
+    std::uint64_t activityVersion_ = 0;
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;

@@ -32,6 +32,13 @@ constexpr int kKinematicMask = kBody | kTrigger | kBodyTrigger;
 // it has not left the wall, while one that backs away and drives in again hits it twice.
 constexpr btScalar kTouching = 0.01f;
 constexpr btScalar kSeparation = 0.3f;
+// A body moved by code meets only dynamic bodies and triggers. One that is further than
+// kWakeReach from all of them, both where it is and where Bullet last had it, rests: Bullet
+// keeps its old place and the step costs nothing for it (most of the city's people and cars,
+// far from the bus). Rests are reviewed every kRestReviewSteps steps, and at once after a
+// placement from code; closing kWakeReach between two reviews would take 300 m/s.
+constexpr btScalar kWakeReach = 50.0f;
+constexpr int kRestReviewSteps = 10;
 
 std::unique_ptr<btCollisionShape> makeShape(const Collider& collider) {
     const Vec3 scale = glm::abs(collider.object().localScale());
@@ -84,6 +91,7 @@ struct Record {
         return btTransform(toBt(lastRotation), toBt(lastPosition + lastRotation * centre));
     }
     std::uint64_t lastPoseVersion = UINT64_MAX;  // its object's pose when last followed
+    bool resting = false;  // a body moved by code, far from all it could meet
     [[nodiscard]] Collider* colliderAt(int index) const {
         if (colliders.empty()) return nullptr;
         return index >= 0 && index < static_cast<int>(colliders.size()) ? colliders[index]
@@ -119,6 +127,8 @@ struct PhysicsWorld::Impl {
         SceneObject* other;
     };
     std::vector<Callback> queue;
+    std::uint64_t seenActivity = UINT64_MAX;  // the engine's activity when last scanned
+    int restReviewIn = 0;                      // steps to the next review of resting bodies
 
     void removeFromWorld(Record& r) {
         if (auto* rigid = btRigidBody::upcast(r.object.get()))
@@ -160,6 +170,7 @@ struct PhysicsWorld::Impl {
     }
     void buildBody(PhysicsBody& body);
     void buildLoose(Collider& collider, PhysicsBody* owner);
+    void reviewRests();
     void forgetPairs(const Collider* c) {
         std::erase_if(touching, [c](const auto& p) { return p.first.a == c || p.first.b == c; });
     }
@@ -386,12 +397,17 @@ void PhysicsWorld::Impl::buildLoose(Collider& collider, PhysicsBody* owner) {
 
 void PhysicsWorld::prepare() {
     Impl& m = *impl_;
-    // Objects switched on or off since the last step join or leave the world.
-    for (PhysicsBody* b : m.bodies)
-        if (live(*b) != b->link_.active) m.dirtyBodies.push_back(b);
-    for (Collider* c : m.colliders)
-        if (live(*c) != c->link_.active) m.dirtyColliders.push_back(c);
+    // Objects switched on or off since the last step join or leave the world; on most steps no
+    // object was, and there is nothing to look for.
+    if (const std::uint64_t activity = engine_.activityVersion(); activity != m.seenActivity) {
+        m.seenActivity = activity;
+        for (PhysicsBody* b : m.bodies)
+            if (live(*b) != b->link_.active) m.dirtyBodies.push_back(b);
+        for (Collider* c : m.colliders)
+            if (live(*c) != c->link_.active) m.dirtyColliders.push_back(c);
+    }
     if (m.dirtyBodies.empty() && m.dirtyColliders.empty()) return;
+    m.restReviewIn = 0;
 
     auto registered = [](const PhysicsBody& b) { return b.link_.world != nullptr; };
     std::vector<PhysicsBody*> rebuild;
@@ -430,6 +446,48 @@ void PhysicsWorld::prepare() {
     }
 }
 
+void PhysicsWorld::Impl::reviewRests() {
+    struct Box {
+        btVector3 min, max;
+    };
+    std::vector<Box> meets;  // what a body moved by code can meet: dynamic bodies and triggers
+    for (const Record* r : bodyOrder)
+        if (r->body->type == BodyType::Dynamic)
+            if (const btBroadphaseProxy* proxy = r->object->getBroadphaseHandle())
+                meets.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
+    for (const Record* r : looseOrder)
+        if (r->colliders[0]->isTrigger)
+            if (const btBroadphaseProxy* proxy = r->object->getBroadphaseHandle())
+                meets.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
+    const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
+    auto nearAny = [&](const btVector3& min, const btVector3& max) {
+        return std::any_of(meets.begin(), meets.end(), [&](const Box& b) {
+            return TestAabbAgainstAabb2(min - reach, max + reach, b.min, b.max);
+        });
+    };
+    for (Record* r : bodyOrder) {
+        if (r->body->type != BodyType::Kinematic) continue;
+        auto* rigid = btRigidBody::upcast(r->object.get());
+        const btBroadphaseProxy* proxy = rigid->getBroadphaseHandle();
+        if (!proxy) continue;
+        const btTransform pose = centreOfMassPose(*r->body);
+        btVector3 min, max;
+        rigid->getCollisionShape()->getAabb(pose, min, max);
+        const bool rest = !nearAny(min, max) && !nearAny(proxy->m_aabbMin, proxy->m_aabbMax);
+        if (rest == r->resting) continue;
+        r->resting = rest;
+        if (rest) {
+            rigid->forceActivationState(ISLAND_SLEEPING);
+        } else {
+            // Woken where it is now, without a jump that would read as a speed.
+            rigid->forceActivationState(DISABLE_DEACTIVATION);
+            rigid->setWorldTransform(pose);
+            rigid->setInterpolationWorldTransform(pose);
+            world.updateSingleAabb(rigid);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- stepping
 
 void PhysicsWorld::simulate(double frameDelta) {
@@ -452,12 +510,23 @@ void PhysicsWorld::step() {
 void PhysicsWorld::runStep() {
     Impl& m = *impl_;
     prepare();
+    if (--m.restReviewIn <= 0) {
+        m.reviewRests();
+        m.restReviewIn = kRestReviewSteps;
+    }
     const float dt = static_cast<float>(kStep);
     // Loose colliders and kinematic bodies follow their objects (walking passengers, doors).
+    // Siblings follow each other in registration order: one walk up the chain serves them all.
+    const SceneObject* lastParent = nullptr;
+    std::uint64_t lastParentVersion = 0;
     for (Record* r : m.looseOrder) {
         const SceneObject& o = r->colliders[0]->object();
+        if (o.parent() != lastParent || !lastParent) {
+            lastParent = o.parent();
+            lastParentVersion = lastParent ? lastParent->worldPoseVersion() : 0;
+        }
         // Most loose colliders are the city's, which never move: skip them without computing.
-        const std::uint64_t version = o.worldPoseVersion();
+        const std::uint64_t version = o.localPoseVersion() + lastParentVersion;
         if (version == r->lastPoseVersion) continue;
         r->lastPoseVersion = version;
         const Vec3 p = o.position();
@@ -472,7 +541,7 @@ void PhysicsWorld::runStep() {
         PhysicsBody& b = *r->body;
         auto* rigid = btRigidBody::upcast(r->object.get());
         if (b.type == BodyType::Kinematic) {
-            rigid->setWorldTransform(centreOfMassPose(b));
+            if (!r->resting) rigid->setWorldTransform(centreOfMassPose(b));
         } else if (b.type == BodyType::Dynamic && rigid->isActive()) {
             // Drag as a per-second coefficient: v *= 1 / (1 + step * drag), every step.
             rigid->setLinearVelocity(rigid->getLinearVelocity() / (1.0f + dt * b.drag));
@@ -581,6 +650,7 @@ void PhysicsWorld::placed(PhysicsBody& body) {
     rigid->setInterpolationWorldTransform(t);
     rigid->clearForces();
     impl_->world.updateSingleAabb(rigid);
+    impl_->restReviewIn = 0;
 }
 
 void PhysicsWorld::placed(Collider& collider) {
@@ -591,6 +661,7 @@ void PhysicsWorld::placed(Collider& collider) {
     r.lastRotation = collider.object().rotation();
     r.object->setWorldTransform(r.looseTransform());
     impl_->world.updateSingleAabb(r.object.get());
+    if (collider.isTrigger) impl_->restReviewIn = 0;
 }
 
 void PhysicsWorld::velocityChanged(PhysicsBody& body) {
@@ -598,6 +669,7 @@ void PhysicsWorld::velocityChanged(PhysicsBody& body) {
     if (!rigid || body.type != BodyType::Dynamic) return;
     rigid->setLinearVelocity(toBt(body.linearVelocity_));
     rigid->setAngularVelocity(toBt(body.angularVelocity_));
+    impl_->restReviewIn = 0;
     if (body.linearVelocity_ != Vec3(0.0f) || body.angularVelocity_ != Vec3(0.0f)) {
         body.sleepRequested_ = false;
         rigid->activate(true);

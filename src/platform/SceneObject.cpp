@@ -34,6 +34,7 @@ void SceneObject::setActive(bool active) {
     const bool wasActive = activeInHierarchy();
     active_ = active;
     refreshActiveInTree();
+    ++engine_->activityVersion_;
     if (!registered_) return;
     engine_->trace().line("active").str("object", path()).boolean("value", active);
     if (!wasActive && activeInHierarchy()) engine_->activated(*this);

@@ -60,7 +60,9 @@ public:
     [[nodiscard]] Quat rotation() const noexcept;
     [[nodiscard]] Vec3 forward() const noexcept { return rotation() * Vec3(0, 0, 1); }
     // Changes whenever this object's or an ancestor's pose changes: a cheap test for "moved?".
+    // It is this object's own count of pose changes plus its parent's world pose version.
     [[nodiscard]] std::uint64_t worldPoseVersion() const noexcept;
+    [[nodiscard]] std::uint64_t localPoseVersion() const noexcept { return poseVersion_; }
     // Continuous motion from code (walking, spinning): not a placement, so not traced.
     void setWorldPose(const Vec3& position, const Quat& rotation) noexcept;
     void rotateLocalEuler(float x, float y, float z) noexcept;

@@ -98,6 +98,36 @@ TEST(PhysicsWorldTest, ATriggerReportsOneEntryPerPass) {
     EXPECT_TRUE(gate->collisions.empty());
 }
 
+// A body moved by code far from the bus rests in the physics world; it must still meet the bus
+// wherever the two come together, and never where it rested but has since walked away from.
+TEST(PhysicsWorldTest, ABodyMovedByCodeRestsFarAwayAndMeetsTheBusWhereItIsNow) {
+    SceneObject* walker = nullptr;
+    PhysicsScene scene([&](Engine& e) {
+        walker = &addBox(e, "walker", Vec3(300, 1, 40), Vec3(2, 2, 2));
+        walker->setTag("Walker");
+        walker->addComponent<PhysicsBody>().type = BodyType::Kinematic;
+    });
+    const auto& body = *walker->getComponent<PhysicsBody>();
+    auto& busLog = scene.bus->addComponent<ContactLog>();
+    scene.engine.seconds(0.5);
+    EXPECT_TRUE(scene.world().sleeping(body));
+
+    // Its rest is where it stood: the bus placed there and driven through meets nothing.
+    walker->setWorldPose(Vec3(-300, 1, 40), kIdentityRotation);
+    scene.bus->place(Vec3(300, 0, 22), kIdentityRotation);
+    scene.drive(1.0f, 0.0f, 10.0);
+    EXPECT_GT(scene.bus->position().z, 45.0f);
+    EXPECT_TRUE(busLog.collisions.empty());
+
+    // Walked by code into the bus's way, it wakes in time to be hit.
+    scene.bus->place(Vec3(0, 0, 0), kIdentityRotation);
+    scene.engine.seconds(0.5);
+    walker->setWorldPose(Vec3(0, 1, 40), kIdentityRotation);
+    scene.drive(1.0f, 0.0f, 12.0);
+    EXPECT_FALSE(scene.world().sleeping(body));
+    EXPECT_EQ(ContactLog::count(busLog.collisions, "Walker"), 1);
+}
+
 TEST(PhysicsWorldTest, AWalkingPassengersTriggerMeetsTheDoorOnceAndSkipsTheDestroyed) {
     SceneObject* walker = nullptr;
     PhysicsScene scene([&](Engine& e) {
