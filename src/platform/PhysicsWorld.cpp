@@ -90,6 +90,7 @@ struct Record {
     [[nodiscard]] btTransform looseTransform() const {
         return btTransform(toBt(lastRotation), toBt(lastPosition + lastRotation * centre));
     }
+    const SceneObject* followed = nullptr;       // a loose collider's object, kept at hand
     std::uint64_t lastPoseVersion = UINT64_MAX;  // its object's pose when last followed
     bool resting = false;  // a body moved by code, far from all it could meet
     [[nodiscard]] Collider* colliderAt(int index) const {
@@ -361,6 +362,7 @@ void PhysicsWorld::Impl::buildLoose(Collider& collider, PhysicsBody* owner) {
     auto record = std::make_unique<Record>();
     record->body = owner;
     record->colliders.push_back(&collider);
+    record->followed = &collider.object();
     auto shape = makeShape(collider);
     btCollisionShape* used = shape.get();
     record->centre = collider.centre * collider.object().localScale();
@@ -520,7 +522,7 @@ void PhysicsWorld::runStep() {
     const SceneObject* lastParent = nullptr;
     std::uint64_t lastParentVersion = 0;
     for (Record* r : m.looseOrder) {
-        const SceneObject& o = r->colliders[0]->object();
+        const SceneObject& o = *r->followed;
         if (o.parent() != lastParent || !lastParent) {
             lastParent = o.parent();
             lastParentVersion = lastParent ? lastParent->worldPoseVersion() : 0;
