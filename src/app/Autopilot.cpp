@@ -21,6 +21,8 @@ constexpr float kSlowest = 3.5f;       // m/s through the tightest corner
 constexpr float kPlanAhead = 60.0f;    // metres of route the speed plan looks at
 constexpr float kKeepBack = 5.0f;      // metres left in front of something in the way
 constexpr float kStuckAfter = 6.0f;    // seconds without moving before asking for a respawn
+constexpr float kAimAlongBus = 0.7f;   // where the aim point sits, rear axle 0 to front end 1
+constexpr float kMostAim = 1.3f;       // radians: a target behind is turned towards, not chased
 
 float flatDistance(const Vec3& a, const Vec3& b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -41,19 +43,19 @@ void Autopilot::startRun(SceneObject& bus) {
     const GameplayManager& manager = *GameplayManager::instance;
     const auto level = static_cast<std::size_t>(manager.currentLevel);
     route_ = level < levels_->levels.size() ? levels_->levels[level].route : std::vector<Vec3>{};
-    segment_ = 0;
-    along_ = 0.0f;
+    place_ = {};
     stuckFor_ = 0.0f;
 }
 
-void Autopilot::findPlace(const Vec3& at, bool anywhere) {
-    if (route_.size() < 2) return;
+Autopilot::RoutePlace Autopilot::placeOf(const Vec3& at, std::size_t from, bool anywhere) const {
+    RoutePlace place{from, 0.0f};
+    if (route_.size() < 2) return place;
     const std::size_t last = route_.size() - 2;
     // Onwards from the leg it was on, so a route that crosses itself is not taken back.
-    const std::size_t from = anywhere ? 0 : segment_;
-    const std::size_t to = anywhere ? last : std::min(last, segment_ + 6);
+    const std::size_t first = anywhere ? 0 : std::min(from, last);
+    const std::size_t to = anywhere ? last : std::min(last, from + 6);
     float best = std::numeric_limits<float>::max();
-    for (std::size_t i = from; i <= to; ++i) {
+    for (std::size_t i = first; i <= to; ++i) {
         const Vec2 a(route_[i].x, route_[i].z), b(route_[i + 1].x, route_[i + 1].z);
         const Vec2 p(at.x, at.z);
         const float length = glm::length(b - a);
@@ -63,15 +65,15 @@ void Autopilot::findPlace(const Vec3& at, bool anywhere) {
         // A later leg wins a tie: at a corner the bus is on the leg it turns into.
         if (d <= best + 0.01f) {
             best = d;
-            segment_ = i;
-            along_ = t * length;
+            place = {i, t * length};
         }
     }
+    return place;
 }
 
-Vec3 Autopilot::pointAhead(float distance) const {
-    std::size_t i = segment_;
-    float left = along_ + distance;
+Vec3 Autopilot::pointAhead(const RoutePlace& place, float distance) const {
+    std::size_t i = place.segment;
+    float left = place.along + distance;
     while (i + 1 < route_.size()) {
         const float length = flatDistance(route_[i], route_[i + 1]);
         if (left <= length || i + 2 == route_.size()) {
@@ -86,8 +88,8 @@ Vec3 Autopilot::pointAhead(float distance) const {
 
 float Autopilot::plannedSpeed() const {
     float limit = kCruise;
-    float ahead = -along_;
-    for (std::size_t i = segment_; i + 2 < route_.size() && ahead < kPlanAhead; ++i) {
+    float ahead = -place_.along;
+    for (std::size_t i = place_.segment; i + 2 < route_.size() && ahead < kPlanAhead; ++i) {
         const Vec3 in = route_[i + 1] - route_[i], out = route_[i + 2] - route_[i + 1];
         const float lin = glm::length(Vec2(in.x, in.z)), lout = glm::length(Vec2(out.x, out.z));
         ahead += lin;
@@ -137,19 +139,26 @@ bool Autopilot::beforeFrame() {
     const VehicleDefinition& d = vehicle->definition;
     const Vec3 heading = glm::normalize(Vec3(bus->forward().x, 0.0f, bus->forward().z));
     const Vec3 rear = bus->position() + heading * d.rearAxle;
-    findPlace(rear, false);
-    if (flatDistance(pointAhead(0.0f), rear) > 12.0f) findPlace(rear, true);  // respawned
+    place_ = placeOf(rear, place_.segment, false);
+    if (flatDistance(pointAhead(place_, 0.0f), rear) > 12.0f)
+        place_ = placeOf(rear, 0, true);  // respawned
     const float speed = vehicle->speedKmh() / 3.6f;
 
-    // Pure pursuit from the rear axle: the arc through the point one look-ahead on.
+    // The aim point, most of the way from the rear axle to the front, is steered at the route a
+    // look-ahead further on. Aiming the rear axle let a long bus's front swing wide out of a
+    // chicane into a bollard; aiming the very front lets the rear cut in. For a point `r` ahead
+    // of the rear axle, the wheel angle that sends it towards the target is
+    // atan(wheelbase * tan(alpha) / r).
     const float wheelbase = d.frontAxle - d.rearAxle;
-    const float lookAhead = std::clamp(5.0f + 0.55f * std::abs(speed), 6.0f, 14.0f);
-    const Vec3 target = pointAhead(lookAhead);
-    const Vec3 toTarget = target - rear;
-    const float alpha = std::atan2(heading.z * toTarget.x - heading.x * toTarget.z,
-                                   heading.x * toTarget.x + heading.z * toTarget.z);
-    const float distance = std::max(1.0f, glm::length(Vec2(toTarget.x, toTarget.z)));
-    const float wheelAngle = std::atan(2.0f * wheelbase * std::sin(alpha) / distance);
+    const float r = std::max(1.0f, kAimAlongBus * (d.size.z * 0.5f - d.rearAxle));
+    const Vec3 aim = rear + heading * r;
+    const float lookAhead = std::clamp(6.0f + 0.55f * std::abs(speed), 3.0f, 20.0f);
+    const Vec3 target = pointAhead(placeOf(aim, place_.segment, false), lookAhead);
+    const Vec3 toTarget = target - aim;
+    const float alpha = std::clamp(std::atan2(heading.z * toTarget.x - heading.x * toTarget.z,
+                                              heading.x * toTarget.x + heading.z * toTarget.z),
+                                   -kMostAim, kMostAim);
+    const float wheelAngle = std::atan(wheelbase * std::tan(alpha) / r);
     const float reach = std::clamp(std::abs(speed) / (d.topSpeedKmh / 3.6f), 0.0f, 1.0f);
     const float maxSteer =
         glm::radians(d.maxSteerDegrees + (d.steerDegreesAtTopSpeed - d.maxSteerDegrees) * reach);

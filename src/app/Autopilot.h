@@ -1,7 +1,8 @@
 #pragma once
 // A player stand-in at the wheel: follows the level's route (start, checkpoints, finish) along
 // the streets by writing the driving input, as the keyboard or the on-screen controls would.
-// Pure pursuit on the route's waypoints steers; the speed is planned from the bends ahead, and
+// It steers by aiming a point well forward on the bus at the route a little further on; the
+// speed is planned from the bends ahead, and
 // the bus slows and waits for cars and people in its way. It drives only while the on-screen
 // controls are shown, reads the scene and the level data, and changes no game state itself.
 #include <memory>
@@ -26,10 +27,15 @@ class Autopilot {
     bool beforeFrame();
 
   private:
-    struct Follow;
+    // A place on the route: a leg and the metres along it.
+    struct RoutePlace {
+        std::size_t segment = 0;
+        float along = 0.0f;
+    };
     void startRun(SceneObject& bus);
-    void findPlace(const Vec3& at, bool anywhere);
-    [[nodiscard]] Vec3 pointAhead(float distance) const;
+    // The place on the route nearest `at`: on the legs from `from` onwards, or anywhere.
+    [[nodiscard]] RoutePlace placeOf(const Vec3& at, std::size_t from, bool anywhere) const;
+    [[nodiscard]] Vec3 pointAhead(const RoutePlace& place, float distance) const;
     [[nodiscard]] float plannedSpeed() const;
     [[nodiscard]] float clearance(const Vec3& front, const Vec3& heading, float reach) const;
 
@@ -38,8 +44,7 @@ class Autopilot {
     bool driving_ = false;
     SceneObject* bus_ = nullptr;  // the bus of the run being driven
     std::vector<Vec3> route_;
-    std::size_t segment_ = 0;  // the route leg the bus is on
-    float along_ = 0.0f;       // metres along that leg
+    RoutePlace place_;  // where the bus's rear axle is on the route
     float stuckFor_ = 0.0f;
 };
 

@@ -15,6 +15,7 @@ namespace {
 constexpr double kLookEvery = 0.25;   // seconds between looks at the screen
 constexpr double kThinkTime = 1.0;    // a player reads a menu before pressing
 constexpr double kGiveUpAfter = 900;  // game seconds one level run may take
+constexpr int kMostRunsOfALevel = 3;  // failed runs of one level before the autopilot stops
 
 std::string seconds(double value) {
     char text[32];
@@ -55,15 +56,25 @@ void AutopilotRun::report(int level, bool won) {
     const auto index = static_cast<std::size_t>(manager.currentLevel);
     const int allowed = index < manager.hitsAllowed.size() ? manager.hitsAllowed[index] : 0;
     const int spent = allowed - static_cast<int>(manager.remainingHits);
-    out_ << "level " << level + 1 << ": " << (won ? "finished in " : "failed after ")
-         << seconds(time) << " s of game time, " << spent << " of " << allowed << " hits spent"
-         << (won ? "" : "; replaying") << '\n'
-         << std::flush;
     if (won) {
         ++finished_;
         levelsTime_ += time;
+        failedInARow_ = 0;
     } else {
         ++failedRuns_;
+        ++failedInARow_;
+    }
+    // A level it keeps failing would fail the same way again: the run ends there.
+    const bool givingUp = failedInARow_ >= kMostRunsOfALevel;
+    out_ << "level " << level + 1 << ": " << (won ? "finished in " : "failed after ")
+         << seconds(time) << " s of game time, " << spent << " of " << allowed << " hits spent"
+         << (won ? "" : givingUp ? "; giving up" : "; replaying") << '\n'
+         << std::flush;
+    if (givingUp) {
+        err_ << "owlroute: autopilot: gave up on level " << level + 1 << " after "
+             << failedInARow_ << " failed runs\n";
+        done_ = true;
+        engine_.app().quit();
     }
 }
 

@@ -3,7 +3,7 @@
 // for the menu, opens the levels panel and presses the level's button; in the driving scene the
 // autopilot drives; on the win menu it presses next level, on the fail menu replay. It prints
 // one line per level run (level, result, game time, hits spent) and a closing summary, and
-// quits after the last level of its range.
+// quits after the last level of its range, or after failing one level three runs in a row.
 #include <chrono>
 #include <ostream>
 #include <string>
@@ -40,7 +40,7 @@ class AutopilotRun {
     double runStart_ = -1.0;     // game time the current level run began
     double runLoadedAt_ = -1.0;  // game time the watched level run's scene loaded
     bool reported_ = false;
-    int finished_ = 0, failedRuns_ = 0;
+    int finished_ = 0, failedRuns_ = 0, failedInARow_ = 0;
     double levelsTime_ = 0.0;
     bool done_ = false;
 };

@@ -2,7 +2,10 @@
 // fresh profile through the menus and all fifteen levels, and drives when a script asks it to.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 
 #include "support/DrivingScenario.h"
 #include "support/RunOwlroute.h"
@@ -38,6 +41,60 @@ TEST_P(AutopilotLevelTest, FinishesTheLevelWithinItsAllowance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AutopilotLevelTest, ::testing::Range(0, 15));
+
+// The longer buses through the tightest chicanes and bollard lines: a long front end swinging
+// wide, or a long rear cutting in, is what hits there. (bus index, level index)
+class AutopilotLongBusTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(AutopilotLongBusTest, FinishesTheLevelWithoutAHit) {
+    if (kThreadSanitizer) GTEST_SKIP() << "whole levels are driven in the other builds";
+    const auto [bus, level] = GetParam();
+    test::TempDir dir;
+    const auto run = test::runOwlroute(
+        {"--headless", "--ads", "scripted", "--scene", "2", "--autopilot", "--profile",
+         (dir / "p").string(), "--pref", "SelectedLevel=" + std::to_string(level), "--pref",
+         "SelectedBus=" + std::to_string(bus)});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(std::regex_search(
+        run.out, std::regex("level " + std::to_string(level + 1) +
+                            ": finished in [0-9.]+ s of game time, 0 of [0-9]+ hits")))
+        << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(ChicaneLevels, AutopilotLongBusTest,
+                         ::testing::Values(std::pair{1, 5}, std::pair{1, 9}, std::pair{1, 14},
+                                           std::pair{2, 6}, std::pair{2, 11}));
+
+TEST(AutopilotTest, ALevelFailedThreeRunsInARowEndsThePlay) {
+    if (kThreadSanitizer) GTEST_SKIP() << "whole levels are driven in the other builds";
+    // Level 1 with a wall across its first street and a single hit allowed.
+    std::ifstream in(std::filesystem::path(OWL_ASSETS_DIR) / "levels.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto levels = nlohmann::json::parse(text.str());
+    auto& first = levels["levels"][0];
+    first["hitsAllowed"] = 1;
+    const auto& start = first["route"][0];
+    first["obstacles"].push_back({{"kind", "barrier"},
+                                  {"position", {start[0], 0.0, start[2].get<double>() + 25.0}},
+                                  {"yaw", 0.0},
+                                  {"size", {14.0, 2.0, 0.5}}});
+    test::TempDir dir;
+    const auto file = dir / "levels.json";
+    std::ofstream(file) << levels.dump();
+
+    const auto run = test::runOwlroute({"--headless", "--ads", "scripted", "--autopilot",
+                                        "--levels-config", file.string(), "--profile",
+                                        (dir / "p").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_TRUE(std::regex_search(
+        run.out, std::regex("(level 1: failed after .*replaying\n){2}"
+                            "level 1: failed after .*giving up\n"
+                            "autopilot: 0 of 15 levels finished, 3 failed runs")))
+        << run.out;
+    EXPECT_NE(run.err.find("gave up on level 1 after 3 failed runs"), std::string::npos)
+        << run.err;
+}
 
 TEST(AutopilotTest, AFreshProfilePlaysThroughTheMenusAndFinishesAllFifteenLevels) {
     if (kThreadSanitizer) GTEST_SKIP() << "the whole game is played in the other builds";
