@@ -1,0 +1,146 @@
+// The on-screen driving controls through the real pointer path: SDL mouse events at the places
+// the pedals, the horn and the steering wheel are laid out, in a window on a virtual display.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "driving/GameplaySoundController.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/UiLayout.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/DesktopSession.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "scenes/AdsConfig.h"
+#include "scenes/CityPlan.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelCatalog.h"
+#include "scenes/UiLayoutFile.h"
+
+namespace owl {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+class DrivingWindow {
+  public:
+    DrivingWindow() : window_({kWidth, kHeight, false, false, "Owl Route input test"}) {
+        if (!window_.open()) return;
+        EngineConfig config;
+        config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{},
+                                   std::make_shared<const LevelCatalog>(
+                                       LevelCatalog::loadWithCity(LevelCatalog::defaultPath(),
+                                                                  CityPlan::defaultPath())
+                                           .catalog));
+        engine_ = std::make_unique<Engine>(std::move(config));
+        engine_->setPhysics(std::make_unique<PhysicsWorld>(*engine_));
+        input_ = std::make_unique<desktop::DesktopInput>(*engine_, window_);
+        engine_->startScene(2);
+        // The story lines are read out before the on-screen controls come up.
+        frames(12 * 60);
+    }
+    [[nodiscard]] bool open() const { return engine_ != nullptr; }
+    [[nodiscard]] const std::string& error() const { return window_.error(); }
+    Engine& engine() { return *engine_; }
+
+    // Frames as the desktop runner runs them: the devices first, then the game, then the layout
+    // the next presses are hit-tested against.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            input_->poll(elements_);
+            engine_->frame();
+            elements_ = UiLayout::layout(*engine_, kWidth, kHeight);
+        }
+    }
+    // The window pixel at the middle of the named element, offset in pixels.
+    SDL_Point centreOf(const std::string& name, float dx = 0, float dy = 0) const {
+        for (const UiElement& e : elements_)
+            if (e.object->name() == name) {
+                const Vec2 c = e.rect.center();
+                // The layout counts up from the bottom, the window down from the top.
+                return {static_cast<int>(std::lround(c.x + dx)),
+                        kHeight - static_cast<int>(std::lround(c.y + dy))};
+            }
+        ADD_FAILURE() << name << " is not laid out";
+        return {0, 0};
+    }
+    static void mouse(Uint32 type, SDL_Point at) {
+        SDL_Event e{};
+        if (type == SDL_MOUSEMOTION) {
+            e.motion = {type, 0, 0, 0, SDL_BUTTON_LMASK, at.x, at.y, 0, 0};
+        } else {
+            e.button.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = at.x;
+            e.button.y = at.y;
+        }
+        SDL_PushEvent(&e);
+    }
+
+  private:
+    desktop::DesktopSession session_;
+    desktop::DesktopWindow window_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<desktop::DesktopInput> input_;
+    std::vector<UiElement> elements_;
+};
+
+TEST(DesktopInputTest, ThePedalsTheHornAndTheWheelDriveThroughThePointer) {
+    DrivingWindow game;
+    if (!game.open()) GTEST_SKIP() << "no window: " << game.error();
+    DrivingInput& input = game.engine().drivingInput();
+
+    // The gas pedal, held for two seconds, drives the bus; letting go lets the throttle off.
+    DrivingWindow::mouse(SDL_MOUSEBUTTONDOWN, game.centreOf("throttleButton"));
+    game.frames(1);
+    EXPECT_EQ(input.throttle, 1.0f);
+    game.frames(120);
+    EXPECT_EQ(input.throttle, 1.0f);
+    DrivingWindow::mouse(SDL_MOUSEBUTTONUP, game.centreOf("throttleButton"));
+    game.frames(1);
+    EXPECT_EQ(input.throttle, 0.0f);
+
+    // The brake pedal holds the brake while it is pressed.
+    DrivingWindow::mouse(SDL_MOUSEBUTTONDOWN, game.centreOf("brakeButton"));
+    game.frames(1);
+    EXPECT_TRUE(input.brake);
+    DrivingWindow::mouse(SDL_MOUSEBUTTONUP, game.centreOf("brakeButton"));
+    game.frames(1);
+    EXPECT_FALSE(input.brake);
+
+    // The horn sounds while it is held.
+    const AudioSource* horn = GameplaySoundController::instance->horn;
+    DrivingWindow::mouse(SDL_MOUSEBUTTONDOWN, game.centreOf("hornButton"));
+    game.frames(1);
+    EXPECT_TRUE(horn->isPlaying());
+    DrivingWindow::mouse(SDL_MOUSEBUTTONUP, game.centreOf("hornButton"));
+    game.frames(1);
+    EXPECT_FALSE(horn->isPlaying());
+
+    // The wheel, grabbed at its right rim and dragged a quarter turn down, steers one way;
+    // let go, it springs back to straight ahead.
+    const SDL_Point rim = game.centreOf("steeringWheel", 80, 0);
+    DrivingWindow::mouse(SDL_MOUSEBUTTONDOWN, rim);
+    game.frames(1);
+    for (int step = 1; step <= 9; ++step) {
+        const float a = -static_cast<float>(step) * 0.1745f;  // 10 degrees a step, clockwise
+        DrivingWindow::mouse(SDL_MOUSEMOTION,
+                             game.centreOf("steeringWheel", 80 * std::cos(a), 80 * std::sin(a)));
+        game.frames(1);
+    }
+    // Clockwise steers right: a quarter turn of a wheel that turns 450 degrees each way.
+    EXPECT_NEAR(input.steer, 90.0f / 450.0f, 0.02f);
+    DrivingWindow::mouse(SDL_MOUSEBUTTONUP, game.centreOf("steeringWheel", 0, -80));
+    game.frames(120);
+    EXPECT_EQ(input.steer, 0.0f);
+}
+
+}  // namespace
+}  // namespace owl
