@@ -204,6 +204,9 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
             mesh->drawInstanced(batch);
             ++drawCalls_;
         }
+        // A software rasteriser starts shading only what has been flushed: the buildings are
+        // shaded while the rest of the city is still being sent.
+        if (kind == MeshKind::Box) glFlush();
     }
     glDisable(GL_CULL_FACE);
 
