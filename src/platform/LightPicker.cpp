@@ -64,7 +64,7 @@ int LightPicker::lightsFor(const Vec3& centre, float radius,
         const float falloff =
             std::max(1.0f - nearest * nearest / (light.range * light.range), 0.0f);
         const float strength = light.intensity * falloff * falloff;
-        if (strength <= 0) continue;
+        if (strength < kFaintest) continue;
         // Keep the strongest ones, sorted, by insertion.
         int at = count < kLightsPerShape ? count++ : kLightsPerShape;
         if (at == kLightsPerShape) {

@@ -26,6 +26,9 @@ class LightPicker {
   public:
     static constexpr int kTableSize = 32;      // lights a frame can use at all
     static constexpr int kLightsPerShape = 4;  // lights one shape is lit by
+    // A light whose most on a shape is below this (intensity times falloff) adds under a step
+    // of the display's colour to the dark city, so the shape is not lit by it at all.
+    static constexpr float kFaintest = 0.06f;
 
     // The active lights of the scene ranked for a camera at `eye`; lights farther than
     // `cullDistance` (plus their range) are dropped.

@@ -16,13 +16,21 @@ std::size_t ShapeBatches::instanceCount() const noexcept {
     return n;
 }
 
+bool ShapeBatches::inView(const Vec3& centre, float radius) const noexcept {
+    const Vec3 toShape = centre - view_.eye;
+    const float reach = view_.cullDistance + radius;
+    return glm::dot(toShape, toShape) <= reach * reach &&
+           glm::dot(toShape, view_.forward) >= -radius && view_.frustum.mayShow(centre, radius);
+}
+
 void ShapeBatches::add(MeshKind kind, const glm::mat4& model, const Vec3& centre, float radius,
                        const MeshShape& shape, float seed) {
     const Vec3 toShape = centre - view_.eye;
     const float distance2 = glm::dot(toShape, toShape);
-    const float reach = view_.cullDistance + radius;
-    // Lost in the fog, or wholly behind the camera: not worth its vertices.
-    if (distance2 > reach * reach || glm::dot(toShape, view_.forward) < -radius) return;
+    // Lost in the fog, wholly behind the camera, off screen or too small to see: not worth its
+    // vertices.
+    if (!inView(centre, radius)) return;
+    if (radius * radius < view_.smallestAngle * view_.smallestAngle * distance2) return;
     Sorted entry{distance2, {}};
     ShapeInstance& instance = entry.instance;
     std::copy_n(glm::value_ptr(model), 16, instance.model);
@@ -42,20 +50,47 @@ void ShapeBatches::add(MeshKind kind, const glm::mat4& model, const Vec3& centre
 }
 
 void ShapeBatches::addTiled(MeshKind kind, const Vec3& centre, const Quat& rotation,
-                            const Vec3& size, const MeshShape& shape, float seed) {
+                            const Vec3& size, const MeshShape& shape, float seed, float lift) {
     const int nx = std::max(1, static_cast<int>(std::ceil(size.x / kTile)));
     const int nz = std::max(1, static_cast<int>(std::ceil(size.z / kTile)));
-    const Vec3 tile(size.x / static_cast<float>(nx), size.y, size.z / static_cast<float>(nz));
-    const float radius = 0.5f * glm::length(tile);
-    for (int ix = 0; ix < nx; ++ix)
-        for (int iz = 0; iz < nz; ++iz) {
-            const Vec3 local((static_cast<float>(ix) + 0.5f) * tile.x - 0.5f * size.x, 0.0f,
-                             (static_cast<float>(iz) + 0.5f) * tile.z - 0.5f * size.z);
-            const Vec3 at = centre + rotation * local;
-            const glm::mat4 model =
-                glm::scale(glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(rotation), tile);
-            add(kind, model, at, radius, shape, seed);
-        }
+    const Vec3 cell(size.x / static_cast<float>(nx), size.y, size.z / static_cast<float>(nz));
+    addCells({kind, centre, rotation, size, cell, lift, &shape, seed}, 0, nx, 0, nz);
+}
+
+void ShapeBatches::addCells(const Tiling& t, int x0, int x1, int z0, int z1) {
+    const Vec3 span(static_cast<float>(x1 - x0) * t.cell.x, t.cell.y,
+                    static_cast<float>(z1 - z0) * t.cell.z);
+    const Vec3 local(0.5f * static_cast<float>(x0 + x1) * t.cell.x - 0.5f * t.size.x, 0.0f,
+                     0.5f * static_cast<float>(z0 + z1) * t.cell.z - 0.5f * t.size.z);
+    const Vec3 at = t.centre + t.rotation * local;
+    const float radius = 0.5f * glm::length(span);
+    // A stretch the camera cannot see needs no tiles at all.
+    if (!inView(at, radius)) return;
+    bool whole = x1 - x0 == 1 && z1 - z0 == 1;
+    if (!whole && span.x <= kFarTile && span.z <= kFarTile &&
+        glm::distance(at, view_.eye) - radius > kMergeDistance) {
+        std::array<float, LightPicker::kLightsPerShape> none{};
+        whole = !lights_ || lights_->lightsFor(at, radius, none) == 0;
+    }
+    if (whole) {
+        const Vec3 top = at + t.rotation * Vec3(0.0f, t.lift, 0.0f);
+        const Vec3 scale = t.kind == MeshKind::Plane ? Vec3(span.x, 1.0f, span.z) : span;
+        const glm::mat4 model =
+            glm::scale(glm::translate(glm::mat4(1.0f), top) * glm::mat4_cast(t.rotation), scale);
+        add(t.kind, model, at, radius, *t.shape, t.seed);
+        return;
+    }
+    // Halve the longer side, so tiles stay square-ish.
+    if (static_cast<float>(x1 - x0) * t.cell.x >= static_cast<float>(z1 - z0) * t.cell.z &&
+        x1 - x0 > 1) {
+        const int mid = (x0 + x1) / 2;
+        addCells(t, x0, mid, z0, z1);
+        addCells(t, mid, x1, z0, z1);
+    } else {
+        const int mid = (z0 + z1) / 2;
+        addCells(t, x0, x1, z0, mid);
+        addCells(t, x0, x1, mid, z1);
+    }
 }
 
 void ShapeBatches::gather(const Engine& engine, const View& view, const LightPicker& lights) {
@@ -75,7 +110,10 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
         switch (shape.kind) {
             case ShapeKind::Box:
                 // A facade's window grid is laid out over the whole box, so buildings stay whole.
-                if (long_ && !shape.litWindows)
+                if (long_ && !shape.litWindows && size.y <= kFlatBox) {
+                    addTiled(MeshKind::Plane, centre, rotation, size, shape, seed, 0.5f * size.y);
+                    add(MeshKind::Rim, glm::scale(placed, size), centre, radius, shape, seed);
+                } else if (long_ && !shape.litWindows)
                     addTiled(MeshKind::Box, centre, rotation, size, shape, seed);
                 else
                     add(MeshKind::Box, glm::scale(placed, size), centre, radius, shape, seed);

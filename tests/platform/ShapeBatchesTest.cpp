@@ -69,7 +69,7 @@ TEST(ShapeBatches, TilesLongFlatShapesCullsWhatIsBehindAndSortsNearToFar) {
     engine->startScene(0);
     LightPicker lights;
     ShapeBatches batches;
-    batches.gather(*engine, {Vec3(0, 2, -5), Vec3(0, 0, 1), 500}, lights);
+    batches.gather(*engine, {Vec3(0, 2, -5), Vec3(0, 0, 1), 500, ViewFrustum(), 0.0f}, lights);
     // 64 x 32 in tiles of at most 16: 4 x 2, all in front of or around the eye.
     EXPECT_EQ(batches.batch(MeshKind::Plane, Surface::Plain).size(), 8u);
     // A facade stays whole so its windows line up; the box behind the eye is not drawn.
@@ -84,6 +84,55 @@ TEST(ShapeBatches, TilesLongFlatShapesCullsWhatIsBehindAndSortsNearToFar) {
     for (std::size_t i = 1; i < tiles.size(); ++i)
         EXPECT_LE(distance(tiles[i - 1]), distance(tiles[i]));
     EXPECT_FLOAT_EQ(tiles[0].model[0], 16.0f);  // each tile is 16 m wide
+}
+
+TEST(ShapeBatches, FlatBoxesAreDrawnAsTiledTopsWithOneRimAndFarUnlitTilesAreMerged) {
+    auto engine = test::TestEngine(
+        {{0, [](Engine& e) {
+              // A pavement next to the eye, and a stretch of ground far ahead of it.
+              e.createObject("pavement").addComponent<MeshShape>(ShapeKind::Box,
+                                                                 Vec3(64, 0.2f, 32), Color{});
+              SceneObject& ground = e.createObject("ground");
+              ground.setLocalPosition({0, -0.5f, 300});
+              ground.addComponent<MeshShape>(ShapeKind::Box, Vec3(256, 1, 256), Color{});
+          }}});
+    engine->startScene(0);
+    const ShapeBatches::View view{Vec3(0, 2, -5), Vec3(0, 0, 1), 1000, ViewFrustum(), 0.0f};
+    auto tilesAt = [](const std::vector<ShapeInstance>& tiles, float z0, float z1) {
+        std::vector<ShapeInstance> in;
+        for (const ShapeInstance& t : tiles)
+            if (t.model[14] > z0 && t.model[14] < z1) in.push_back(t);
+        return in;
+    };
+    LightPicker dark;
+    ShapeBatches batches;
+    batches.gather(*engine, view, dark);
+    EXPECT_TRUE(batches.batch(MeshKind::Box, Surface::Plain).empty());
+    EXPECT_EQ(batches.batch(MeshKind::Rim, Surface::Plain).size(), 2u);
+    const auto& tops = batches.batch(MeshKind::Plane, Surface::Plain);
+    // Near the eye the pavement keeps its 16 m tiles, on its top face.
+    const auto pavement = tilesAt(tops, -20, 20);
+    ASSERT_EQ(pavement.size(), 8u);
+    for (const ShapeInstance& t : pavement) {
+        EXPECT_FLOAT_EQ(t.model[0], 16.0f);
+        EXPECT_FLOAT_EQ(t.model[13], 0.1f);
+    }
+    // Far away and unlit, the ground needs only tiles of 64 m: 4 x 4.
+    ASSERT_EQ(tilesAt(tops, 100, 500).size(), 16u);
+
+    // A lamp over the far ground: the tiles it reaches are cut back to 16 m.
+    LightPicker lamp;
+    lamp.pick({{Vec3(0, 3, 300), 10, Vec3(1), 1, false, Vec3(0, 0, 1), 50}}, view.eye, 1000);
+    batches.gather(*engine, view, lamp);
+    const auto ground = tilesAt(batches.batch(MeshKind::Plane, Surface::Plain), 100, 500);
+    EXPECT_GT(ground.size(), 16u);
+    int lit = 0;
+    for (const ShapeInstance& t : ground) {
+        if (t.lights[0] < 0) continue;
+        ++lit;
+        EXPECT_FLOAT_EQ(t.model[0], 16.0f);
+    }
+    EXPECT_EQ(lit, 4);  // the four tiles around the lamp's foot, which sits on their corner
 }
 
 }  // namespace

@@ -44,21 +44,23 @@ SceneRenderer::SceneRenderer()
     : sky_(SceneShaders::skyVertex, SceneShaders::skyFragment),
       stars_(SceneShaders::starVertex, SceneShaders::starFragment),
       rain_(SceneShaders::rainVertex, SceneShaders::rainFragment),
+      upscale_(SceneShaders::upscaleVertex, SceneShaders::upscaleFragment),
       box_(meshOf(ShapeGeometry::box())),
+      rim_(meshOf(ShapeGeometry::rim())),
       cylinder_(meshOf(ShapeGeometry::cylinder())),
       sphere_(meshOf(ShapeGeometry::sphere())),
       plane_(meshOf(ShapeGeometry::plane())),
       quad_(meshOf(ShapeGeometry::quad())) {
     for (int i = 0; i < kSurfaceCount; ++i)
         shapes_[i] = std::make_unique<GlProgram>(
-            SceneShaders::shapeVertex,
+            SceneShaders::shapeVertex(static_cast<Surface>(i)).c_str(),
             SceneShaders::shapeFragment(static_cast<Surface>(i)).c_str());
     glGenVertexArrays(1, &emptyVao_);
 }
 
 SceneRenderer::~SceneRenderer() {
     glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteRenderbuffers(1, &colorBuffer_);
+    glDeleteTextures(1, &colorTexture_);
     glDeleteRenderbuffers(1, &depthBuffer_);
     glDeleteVertexArrays(1, &emptyVao_);
 }
@@ -69,46 +71,52 @@ void SceneRenderer::resizeTarget(int width, int height) {
     targetHeight_ = height;
     if (!framebuffer_) {
         glGenFramebuffers(1, &framebuffer_);
-        glGenRenderbuffers(1, &colorBuffer_);
+        glGenTextures(1, &colorTexture_);
         glGenRenderbuffers(1, &depthBuffer_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindTexture(GL_TEXTURE_2D, colorTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void SceneRenderer::setLights(GlProgram& program) {
     constexpr int n = LightPicker::kTableSize;
-    float pos[n * 4] = {}, color[n * 4] = {}, dir[n * 4] = {};
+    float pos[n * 4] = {}, color[n * 4] = {}, cone[n * 4] = {};
     const auto& table = lights_.table();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const PickedLight& light = table[i];
         const Vec3 p = light.position;
-        const float half = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
-        const float values[12] = {p.x,
-                                  p.y,
-                                  p.z,
+        // The cone fades from the outer edge (cos of half the angle) to the inner (60% of it):
+        // t = dot(to the light, forward) * scale + offset, so a point light has scale 0, offset 1.
+        float scale = 0.0f, offset = 1.0f;
+        if (light.spot) {
+            const float half = glm::radians(std::clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+            const float outer = std::cos(half), inner = std::cos(half * 0.6f);
+            scale = -1.0f / std::max(inner - outer, 1e-4f);  // `to the light` points backwards
+            offset = -outer * -scale;
+        }
+        const float values[12] = {p.x,           p.y,           p.z,
                                   1.0f / (light.range * light.range),
-                                  light.color.r,
-                                  light.color.g,
-                                  light.color.b,
-                                  light.spot ? std::cos(half) : -2.0f,
-                                  light.forward.x,
-                                  light.forward.y,
-                                  light.forward.z,
-                                  std::cos(half * 0.6f)};
+                                  light.color.r, light.color.g, light.color.b,
+                                  scale,         light.forward.x, light.forward.y,
+                                  light.forward.z, offset};
         std::copy_n(values, 4, pos + 4 * i);
         std::copy_n(values + 4, 4, color + 4 * i);
-        std::copy_n(values + 8, 4, dir + 4 * i);
+        std::copy_n(values + 8, 4, cone + 4 * i);
     }
     glUniform4fv(program.uniform("uLightPos"), n, pos);
     glUniform4fv(program.uniform("uLightColor"), n, color);
-    glUniform4fv(program.uniform("uLightDir"), n, dir);
+    glUniform4fv(program.uniform("uLightCone"), n, cone);
 }
 
 void SceneRenderer::updateRain(const Engine& engine) {
@@ -146,8 +154,13 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
     // Beyond this the fog hides 99% of a shape.
     const float cullDistance = std::min(view.farClip, 4.6f / fogDensity);
     lights_.pick(engine, view.position, cullDistance);
-    shapeBatches_.gather(
-        engine, {view.position, view.rotation * Vec3(0.0f, 0.0f, 1.0f), cullDistance}, lights_);
+    // A shape narrower than about a pixel would be drawn as a flickering speck, if at all.
+    const float pixelAngle =
+        2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f) / static_cast<float>(height);
+    shapeBatches_.gather(engine,
+                         {view.position, view.rotation * Vec3(0.0f, 0.0f, 1.0f), cullDistance,
+                          ViewFrustum(viewProj), 0.5f * pixelAngle},
+                         lights_);
 
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
@@ -161,6 +174,7 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
     const std::pair<MeshKind, GlMesh*> order[] = {{MeshKind::Box, box_.get()},
                                                   {MeshKind::Cylinder, cylinder_.get()},
                                                   {MeshKind::Sphere, sphere_.get()},
+                                                  {MeshKind::Rim, rim_.get()},
                                                   {MeshKind::Quad, quad_.get()},
                                                   {MeshKind::Plane, plane_.get()}};
     for (auto& program : shapes_) {
@@ -190,6 +204,9 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
             mesh->drawInstanced(batch);
             ++drawCalls_;
         }
+        // A software rasteriser starts shading only what has been flushed: the buildings are
+        // shaded while the rest of the city is still being sent.
+        if (kind == MeshKind::Box) glFlush();
     }
     glDisable(GL_CULL_FACE);
 
@@ -230,12 +247,20 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
     }
     glBindVertexArray(0);
     if (offscreen) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        // Stretched over the window as one filtered quad: on a software rasteriser that costs
+        // less than a framebuffer blit.
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, windowWidth, windowHeight);
+        glDisable(GL_DEPTH_TEST);
+        upscale_.use();
+        glUniform1i(upscale_.uniform("uScene"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, colorTexture_);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glEnable(GL_DEPTH_TEST);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the 3D scene from the camera director's view: every MeshShape instanced by kind (one
 // draw per kind, near to far), each lit by the few LightSources that reach it, then the sky and
-// stars where nothing else was drawn, and rain while a RainArea is active.
+// stars where nothing else was drawn, and rain while a RainArea is active. Below full size the
+// scene is drawn into a smaller texture and stretched over the window.
 #include <array>
 #include <memory>
 #include <vector>
@@ -39,12 +40,12 @@ class SceneRenderer {
     void resizeTarget(int width, int height);
 
     std::array<std::unique_ptr<GlProgram>, kSurfaceCount> shapes_;  // one per surface
-    GlProgram sky_, stars_, rain_;
-    std::unique_ptr<GlMesh> box_, cylinder_, sphere_, plane_, quad_;
+    GlProgram sky_, stars_, rain_, upscale_;
+    std::unique_ptr<GlMesh> box_, rim_, cylinder_, sphere_, plane_, quad_;
     LightPicker lights_;
     ShapeBatches shapeBatches_;
     GLuint emptyVao_ = 0;
-    GLuint framebuffer_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+    GLuint framebuffer_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     float rainDensity_ = 0;
     int drawCalls_ = 0;

@@ -2,8 +2,9 @@
 
 namespace owl::desktop {
 
-const char* const SceneShaders::shapeVertex = R"(#version 330 core
-#define MAX_LIGHTS 32
+// Both shape shaders are compiled once per surface with FACADE or WET defined: a software
+// rasteriser runs both sides of every branch, so each surface gets only its own code.
+const char* const SceneShaders::shapeVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -17,78 +18,88 @@ layout(location = 9) in vec4 iLights;  // indices into the light table, -1 for n
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform float uFogDensity;
-uniform vec4 uLightPos[MAX_LIGHTS];    // xyz, w = 1 / range^2
-uniform vec4 uLightColor[MAX_LIGHTS];  // rgb * intensity, w = cos of the outer cone (-2: point)
-uniform vec4 uLightDir[MAX_LIGHTS];    // xyz spot direction, w = cos of the inner cone
 out vec3 vWorld;
+// Wet ground is flat, so its normal need not be interpolated.
+#ifdef WET
+flat out vec3 vNormal;
+#else
 out vec3 vNormal;
+#endif
 out vec3 vLocal;
 out float vFog;
 flat out vec3 vLocalNormal;
 flat out vec3 vColor;
 flat out vec3 vEmissive;
 flat out vec2 vPattern;  // seed, height
-// The shape's own lights travel as flat values: a fragment reading them by a per-shape index
-// would gather lane by lane on a software rasteriser.
-flat out vec4 vLightPos[4];
-flat out vec4 vLightColor[4];
-flat out vec4 vLightDir[4];
+// Only the indices travel to the fragments: every value a triangle carries costs its set-up on
+// the thread that also runs the game, and the light table itself is a handful of uniforms.
+flat out vec4 vLights;
 void main() {
     mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
     vec3 s = vec3(length(m[0].xyz), length(m[1].xyz), length(m[2].xyz));
     vec4 w = m * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = mat3(m) * (aNormal / (s * s));
+#ifdef WET
+    vNormal = normalize(vNormal);
+#endif
     vLocal = aPos * s;
     vLocalNormal = aNormal;
     vColor = iColor.rgb;
     vEmissive = iEmissive.rgb;
     vPattern = vec2(iParams.x, s.y);
-    for (int k = 0; k < 4; ++k) {
-        int i = int(iLights[k]);
-        bool used = i >= 0;
-        i = max(i, 0);
-        vLightPos[k] = used ? uLightPos[i] : vec4(0.0, -1e4, 0.0, 1.0);
-        vLightColor[k] = used ? uLightColor[i] : vec4(0.0, 0.0, 0.0, -2.0);
-        vLightDir[k] = uLightDir[i];
-    }
+    vLights = iLights;
     // Shapes are tiled small enough that fog read at the corners does not show.
     vFog = 1.0 - exp(-length(uCamPos - w.xyz) * uFogDensity);
     gl_Position = uViewProj * w;
 }
 )";
 
-// Compiled once per surface with FACADE or WET defined: a software rasteriser runs both sides
-// of every branch, so each surface gets only its own code.
 const char* const SceneShaders::shapeFragmentBody = R"(
+#define MAX_LIGHTS 32
 in vec3 vWorld;
+#ifdef WET
+flat in vec3 vNormal;
+#else
 in vec3 vNormal;
+#endif
 in vec3 vLocal;
 in float vFog;
 flat in vec3 vLocalNormal;
 flat in vec3 vColor;
 flat in vec3 vEmissive;
 flat in vec2 vPattern;
-flat in vec4 vLightPos[4];
-flat in vec4 vLightColor[4];
-flat in vec4 vLightDir[4];
+flat in vec4 vLights;
+uniform vec4 uLightPos[MAX_LIGHTS];    // xyz, w = 1 / range^2
+uniform vec4 uLightColor[MAX_LIGHTS];  // rgb * intensity, w = cone scale
+uniform vec4 uLightCone[MAX_LIGHTS];   // xyz spot direction, w = cone offset (points: 0, 1)
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uWetness;
 out vec4 fragColor;
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A few multiplies instead of a sine: the same scatter of lit windows and puddles.
+float hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 
 void main() {
+#ifdef WET
+    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
+#else
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+#endif
     vec3 albedo = vColor;
     vec3 emit = vEmissive;
 #ifdef FACADE
     // A grid of windows, some lit warm or cool, the rest dark glass; roofs stay plain.
     float side = step(abs(vLocalNormal.y), 0.5);
     vec2 uv = vec2(abs(vLocalNormal.x) > 0.5 ? vLocal.z : vLocal.x, vLocal.y + 0.5 * vPattern.y);
-    vec2 cell = floor(uv / vec2(3.0, 3.4));
-    vec2 f = fract(uv / vec2(3.0, 3.4));
+    vec2 cellUv = uv * vec2(1.0 / 3.0, 1.0 / 3.4);
+    vec2 cell = floor(cellUv);
+    vec2 f = cellUv - cell;
     float win = step(0.22, f.x) * step(f.x, 0.78) * step(0.3, f.y) * step(f.y, 0.82)
               * step(1.0, cell.y) * step(uv.y, vPattern.y - 1.0) * side;
     float face = dot(vLocalNormal, vec3(3.0, 0.0, 7.0));
@@ -103,41 +114,59 @@ void main() {
     albedo *= 0.55 - 0.2 * puddle;
     float gloss = 0.45 + 0.35 * uWetness + 0.2 * puddle;
     vec3 v = normalize(uCamPos - vWorld);
-    float shininess = 8.0 + 120.0 * gloss;
+    // pow(h, shininess) near its peak, with one exponential instead of two.
+    float sharpness = (8.0 + 120.0 * gloss) * 1.442695;
+    vec3 shine = vec3(0.0);
 #endif
 
-    vec3 lit = albedo * (vec3(0.035, 0.04, 0.07) * (0.7 + 0.3 * n.y)
-                         + vec3(0.05, 0.06, 0.11) * max(dot(n, vec3(-0.3, 0.8, -0.5)), 0.0));
+    vec3 diffuse = vec3(0.035, 0.04, 0.07) * (0.7 + 0.3 * n.y)
+                 + vec3(0.05, 0.06, 0.11) * max(dot(n, vec3(-0.3, 0.8, -0.5)), 0.0);
+    // The shape's lights come strongest first; a software rasteriser leaves the loop as soon as
+    // a shape has no more of them.
     for (int k = 0; k < 4; ++k) {
-        vec3 l = vLightPos[k].xyz - vWorld;
+        int i = int(vLights[k]);
+        if (i < 0) break;
+        vec4 p = uLightPos[i], c = uLightColor[i], cone = uLightCone[i];
+        vec3 l = p.xyz - vWorld;
         float d2 = dot(l, l);
-        float att = max(1.0 - d2 * vLightPos[k].w, 0.0);
-        att *= att;
         l *= inversesqrt(max(d2, 1e-4));
-        float cone = smoothstep(vLightColor[k].w, vLightDir[k].w, dot(-l, vLightDir[k].xyz));
-        att *= vLightColor[k].w > -1.5 ? cone : 1.0;
-        vec3 light = albedo * max(dot(n, l), 0.0);
+        float att = max(1.0 - d2 * p.w, 0.0);
+        // Inside a spot's cone, faded from its outer to its inner edge; points have no cone.
+        float t = clamp(dot(l, cone.xyz) * c.w + cone.w, 0.0, 1.0);
+        vec3 light = c.rgb * (att * att * t * t * (3.0 - 2.0 * t));
+        diffuse += light * max(dot(n, l), 0.0);
 #ifdef WET
-        light += pow(max(dot(n, normalize(l + v)), 0.0), shininess) * gloss * 4.0;
+        shine += light * exp2(sharpness * (max(dot(n, normalize(l + v)), 0.0) - 1.0));
 #endif
-        lit += vLightColor[k].rgb * att * light;
     }
+    vec3 lit = albedo * diffuse + emit;
 #ifdef WET
-    // The wet street mirrors the glow of the sky at grazing angles.
+    // The wet street mirrors the lights and, at grazing angles, the glow of the sky.
     float grazing = 1.0 - max(dot(n, v), 0.0);
     grazing *= grazing;
-    lit += gloss * uFogColor * 0.8 * grazing * grazing;
+    lit += gloss * (4.0 * shine + uFogColor * 0.8 * grazing * grazing);
 #endif
-    lit += emit;
     fragColor = vec4(mix(lit, uFogColor, vFog), 1.0);
 }
 )";
 
-std::string SceneShaders::shapeFragment(Surface surface) {
+namespace {
+
+std::string forSurface(Surface surface, const char* body) {
     std::string source = "#version 330 core\n";
     if (surface == Surface::Facade) source += "#define FACADE 1\n";
     if (surface == Surface::WetRoad) source += "#define WET 1\n";
-    return source + shapeFragmentBody;
+    return source + body;
+}
+
+}  // namespace
+
+std::string SceneShaders::shapeVertex(Surface surface) {
+    return forSurface(surface, shapeVertexBody);
+}
+
+std::string SceneShaders::shapeFragment(Surface surface) {
+    return forSurface(surface, shapeFragmentBody);
 }
 
 const char* const SceneShaders::skyVertex = R"(#version 330 core
@@ -214,6 +243,22 @@ in float vFade;
 uniform float uDensity;
 out vec4 fragColor;
 void main() { fragColor = vec4(vec3(0.55, 0.62, 0.75) * (0.25 + 0.35 * vFade) * uDensity, 1.0); }
+)";
+
+// The scene drawn at a lower resolution, stretched over the window: one quad, filtered.
+const char* const SceneShaders::upscaleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vUv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const SceneShaders::upscaleFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = texture(uScene, vUv); }
 )";
 
 }  // namespace owl::desktop

@@ -8,9 +8,10 @@
 namespace owl::desktop {
 
 struct SceneShaders {
-    static const char* const shapeVertex;
+    static const char* const shapeVertexBody;    // without its version line
     static const char* const shapeFragmentBody;  // without its version line
-    // The shape fragment shader of one surface.
+    // The shape shaders of one surface.
+    static std::string shapeVertex(Surface surface);
     static std::string shapeFragment(Surface surface);
     static const char* const skyVertex;
     static const char* const skyFragment;
@@ -18,6 +19,8 @@ struct SceneShaders {
     static const char* const starFragment;
     static const char* const rainVertex;
     static const char* const rainFragment;
+    static const char* const upscaleVertex;
+    static const char* const upscaleFragment;
 };
 
 }  // namespace owl::desktop

@@ -20,7 +20,10 @@ void quadIndices(Geometry& g, std::uint32_t a) {
 
 }  // namespace
 
-Geometry ShapeGeometry::box() {
+namespace {
+
+// The unit box's faces; `sidesOnly` leaves out the top and the bottom.
+Geometry boxFaces(bool sidesOnly) {
     Geometry g;
     // Each face: normal, and two axes spanning it so that (u x v) = normal.
     const float faces[6][9] = {
@@ -29,6 +32,7 @@ Geometry ShapeGeometry::box() {
         {0, 0, 1, 1, 0, 0, 0, 1, 0},   {0, 0, -1, -1, 0, 0, 0, 1, 0},
     };
     for (const auto& f : faces) {
+        if (sidesOnly && f[1] != 0) continue;
         const std::uint32_t base = count(g);
         const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (const auto& c : corners) {
@@ -40,6 +44,12 @@ Geometry ShapeGeometry::box() {
     }
     return g;
 }
+
+}  // namespace
+
+Geometry ShapeGeometry::box() { return boxFaces(false); }
+
+Geometry ShapeGeometry::rim() { return boxFaces(true); }
 
 Geometry ShapeGeometry::cylinder(int segments) {
     Geometry g;

@@ -14,6 +14,7 @@ struct Geometry {
 class ShapeGeometry {
 public:
     static Geometry box();
+    static Geometry rim();  // the box's four sides, without top and bottom
     static Geometry cylinder(int segments = 12);
     static Geometry sphere(int segments = 12, int rings = 8);
     static Geometry plane();  // in x and z, facing +y
