@@ -49,8 +49,11 @@ TEST(DesktopSmoke, TheAutopilotDrivesLevelOneInAWindowWithTheCityAndTheLevelLabe
     const auto shots = dir.path() / "shots";
     // The window's system libraries (D-Bus, the GL driver) keep one-off allocations that the leak
     // checker cannot trace through them; leaks in the game's own code are checked in-process.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=98 xvfb-run -a -s '-screen 0 1280x720x24' ") +
-                                OWLROUTE_BINARY + " --scene 2 --autopilot --max-seconds 16 --screenshots '" +
+    // The X authority file lives in the test's own folder: left to make its own folder, xvfb-run
+    // can fail to remove it with other virtual displays about and exit 5 after a good run.
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=98 xvfb-run -a -f '") +
+                                (dir.path() / "Xauthority").string() +
+                                "' -s '-screen 0 1280x720x24' " + OWLROUTE_BINARY + " --scene 2 --autopilot --max-seconds 16 --screenshots '" +
                                 shots.string() + "' --profile '" + (dir.path() / "p").string() +
                                 "' >/dev/null 2>&1";
     // The run stops at its time cap before the level's finish, which the autopilot reports with
