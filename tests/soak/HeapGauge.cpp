@@ -11,7 +11,8 @@ std::size_t __sanitizer_get_current_allocated_bytes();
 std::size_t __sanitizer_get_heap_size();
 int __sanitizer_get_ownership(const volatile void* p);
 std::size_t __sanitizer_get_allocated_size(const volatile void* p);
-int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                  std::size_t),
                                               void (*free_hook)(const volatile void*));
 }
 #if defined(__SANITIZE_ADDRESS__)
@@ -34,8 +35,8 @@ std::atomic<long long> deltaAtStart{0};
 std::atomic<std::size_t> liveAtStart{0};
 
 void onMalloc(const volatile void*, std::size_t size) {
-    const long long now = delta.fetch_add(static_cast<long long>(size)) +
-                          static_cast<long long>(size);
+    const long long now =
+        delta.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
     long long peak = deltaPeak.load(std::memory_order_relaxed);
     while (now > peak && !deltaPeak.compare_exchange_weak(peak, now)) {
     }
@@ -99,6 +100,8 @@ std::size_t HeapGauge::runPeak() const {
 }
 
 // In use from the main heap and the other arenas, plus the chunks too big for them (mapped).
+// Chunks parked in glibc's per-thread cache count as in use here, so this drifts by some tens
+// of kB as that cache fills; the sanitizers' count is of the game's bytes alone.
 std::size_t HeapGauge::live() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;

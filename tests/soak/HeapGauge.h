@@ -1,7 +1,7 @@
 #pragma once
 // The program's own heap, as the allocator counts it: the bytes handed out and not yet freed.
-// Under a sanitizer's allocator every allocation and free is counted as it happens, so a run's peak
-// is exact; under glibc the heap is read before every frame, so the peak is that of frame
+// Under a sanitizer's allocator every allocation and free is counted as it happens, so a run's
+// peak is exact; under glibc the heap is read before every frame, so the peak is that of frame
 // boundaries.
 #include <cstddef>
 

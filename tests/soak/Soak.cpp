@@ -1,7 +1,8 @@
 // Soak: many headless level runs in one process, each pressing random visible buttons, moving
 // sliders, flipping the network, answering ads at random and driving at random. After every run
 // each stored value must be in its key's range; the peak memory of the last hundred runs must
-// stay within 10% of the first hundred's. Built with the sanitizers, a report stops the run.
+// stay within 10% of the first hundred's (the heap's peak; without a sanitizer the resident
+// set's too). Built with the sanitizers, a report stops the run.
 //
 //   owl_soak [--runs N] [--seed S]
 #include <sys/resource.h>
@@ -264,7 +265,9 @@ int main(int argc, char** argv) {
     memory.reserve(static_cast<std::size_t>(runs));
     int badValues = 0;
     owl::Tally tally;
-    const int window = std::min(100, runs);
+    // The first hundred runs against the last hundred; a shorter soak compares its halves, so
+    // that the two never overlap (overlapping windows would call any growth flat).
+    const int window = std::max(1, std::min(100, runs / 2));
     constexpr double kAllowedGrowth = 0.10;
     const bool verbose = std::getenv("OWL_SOAK_VERBOSE") != nullptr;
     // The runner reports every press that finds no button; random play makes many of them.
