@@ -318,7 +318,7 @@ int main(int argc, char** argv) {
     growthOf(&owl::RunMemory::heapAfter, "heap_after_run");
     growthOf(&owl::RunMemory::heapMapped, "heap_mapped");
     // The goal is the game's own memory: its heap's peak per run. Under a sanitizer the
-    // resident set is mostly the checker's (shadow, stack traces of every allocation, the
+    // resident set is mostly the checker's (shadow, a stored trace per allocation path, the
     // quarantine of freed chunks, size-class regions spread by that quarantine), and that part
     // keeps growing slowly while the heap stays flat; there the heap, counted per allocation,
     // is the measure. Without a sanitizer the resident set is mostly the game's, so both count.
