@@ -1,7 +1,8 @@
 // Soak: many headless level runs in one process, each pressing random visible buttons, moving
 // sliders, flipping the network, answering ads at random and driving at random. After every run
 // each stored value must be in its key's range; the peak memory of the last hundred runs must
-// stay within 10% of the first hundred's. Built with the sanitizers, a report stops the run.
+// stay within 10% of the first hundred's (the heap's peak; without a sanitizer the resident
+// set's too). Built with the sanitizers, a report stops the run.
 //
 //   owl_soak [--runs N] [--seed S]
 #include <sys/resource.h>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <numeric>
 #include <string>
 
 #include "app/ScenarioRunner.h"
@@ -30,10 +30,11 @@
 #include "scenes/UiLayoutFile.h"
 #include "support/PrefRanges.h"
 #include "support/RandomPlay.h"
+#include "soak/HeapGauge.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// A small quarantine, and freed memory handed back to the system at once: memory the checker
-// holds for itself would otherwise look like the game's growth.
+// A small quarantine, and freed memory handed back to the system at once, so that the resident
+// set printed stays near the game's; the goal itself is judged on the heap (see main).
 extern "C" const char* __asan_default_options() {
     return "quarantine_size_mb=16:allocator_release_to_os_interval_ms=0";
 }
@@ -52,6 +53,12 @@ long peakKb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
 }
 void resetPeak() {
@@ -117,7 +124,7 @@ struct Tally {
 };
 
 void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBackend& kept,
-                unsigned seed, Tally& tally) {
+                unsigned seed, Tally& tally, test::HeapGauge& heap) {
     EngineConfig config;
     config.device = {1280, 720, 4096,
                      random.chance(0.8) ? NetworkReachability::ViaLocalAreaNetwork
@@ -148,6 +155,7 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
     ScenarioRunner runner(engine);
     addTeleportCommand(runner);
     runner.setMaxSeconds(60.0);
+    runner.setBeforeFrame([&heap] { heap.sample(); });
 
     while (!runner.finished()) {
         switch (random.number(0, 9)) {
@@ -209,10 +217,29 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
     for (const auto& [key, value] : engine.prefs().backend().entries()) kept.write(key, value);
 }
 
-double mean(const std::vector<long>& values, std::size_t from, std::size_t count) {
-    return std::accumulate(values.begin() + static_cast<long>(from),
-                           values.begin() + static_cast<long>(from + count), 0.0) /
-           static_cast<double>(count);
+// One run's memory, in kB: the resident set's peak and what stays resident after it, the
+// heap's peak and what stays live after it, and what the allocator has mapped for the heap.
+struct RunMemory {
+    double rssPeak = 0, rssAfter = 0, heapPeak = 0, heapAfter = 0, heapMapped = 0;
+};
+
+// The goal is only as good as the gauge: one that missed allocations would call any soak flat.
+bool gaugeSeesAllocations(test::HeapGauge& heap) {
+    constexpr std::size_t kBlock = 4u << 20;
+    static char* volatile held = nullptr;  // volatile: the block must really be allocated
+    heap.startRun();
+    held = new char[kBlock];
+    heap.sample();
+    delete[] held;
+    held = nullptr;
+    return heap.runPeak() >= kBlock;
+}
+
+double mean(const std::vector<RunMemory>& runs, std::size_t from, std::size_t count,
+            double RunMemory::*figure) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + count; ++i) sum += runs[i].*figure;
+    return sum / static_cast<double>(count);
 }
 
 }  // namespace
@@ -228,10 +255,21 @@ int main(int argc, char** argv) {
     }
     const owl::Content content = owl::loadContent();
     owl::test::RandomPlay random(seed);
+    owl::test::HeapGauge heap;
+    if (!owl::gaugeSeesAllocations(heap)) {
+        std::cerr << "soak: the heap gauge missed a 4 MB allocation\n";
+        return 2;
+    }
     owl::MemoryPrefBackend kept;
-    std::vector<long> peaks;
+    std::vector<owl::RunMemory> memory;
+    memory.reserve(static_cast<std::size_t>(runs));
     int badValues = 0;
     owl::Tally tally;
+    // The first hundred runs against the last hundred; a shorter soak compares its halves, so
+    // that the two never overlap (overlapping windows would call any growth flat).
+    const int window = std::max(1, std::min(100, runs / 2));
+    constexpr double kAllowedGrowth = 0.10;
+    const bool verbose = std::getenv("OWL_SOAK_VERBOSE") != nullptr;
     // The runner reports every press that finds no button; random play makes many of them.
     std::ostream report(std::cerr.rdbuf());
     std::cerr.rdbuf(nullptr);
@@ -239,10 +277,21 @@ int main(int argc, char** argv) {
         // Now and then a new player, so that both fresh and advanced profiles are played.
         if (run % 50 == 0) kept = owl::MemoryPrefBackend();
         owl::resetPeak();
-        owl::playOneRun(content, random, kept, seed * 100000u + static_cast<unsigned>(run), tally);
-        peaks.push_back(owl::peakKb());
-        if (std::getenv("OWL_SOAK_VERBOSE"))
-            report << "run " << run + 1 << " peak " << peaks.back() << " kB\n";
+        heap.startRun();
+        owl::playOneRun(content, random, kept, seed * 100000u + static_cast<unsigned>(run), tally,
+                        heap);
+        const owl::RunMemory m{static_cast<double>(owl::peakKb()),
+                               static_cast<double>(owl::residentKb()),
+                               static_cast<double>(heap.runPeak()) / 1024.0,
+                               static_cast<double>(owl::test::HeapGauge::live()) / 1024.0,
+                               static_cast<double>(owl::test::HeapGauge::heapSize()) / 1024.0};
+        memory.push_back(m);
+        if (verbose)
+            report << "run " << run + 1 << " rss_peak " << m.rssPeak << " rss_after "
+                   << m.rssAfter << " heap_peak " << static_cast<long>(m.heapPeak)
+                   << " heap_after " << static_cast<long>(m.heapAfter) << " heap_mapped "
+                   << static_cast<long>(m.heapMapped) << " kB" << std::endl;
+        if (verbose && (run + 1 == window || run + 1 == runs)) heap.printAllocatorStats();
         for (const auto& [key, value] : kept.entries()) {
             if (auto why = owl::test::prefRangeProblem(key, value); !why.empty()) {
                 ++badValues;
@@ -250,15 +299,33 @@ int main(int argc, char** argv) {
             }
         }
     }
-    const std::size_t window = std::min<std::size_t>(100, peaks.size());
-    const double first = owl::mean(peaks, 0, window);
-    const double last = owl::mean(peaks, peaks.size() - window, window);
-    const double growth = first > 0 ? (last - first) / first : 0.0;
+    const std::size_t lastFrom = memory.size() - static_cast<std::size_t>(window);
+    auto growthOf = [&](double owl::RunMemory::*figure, const char* name) {
+        const double first = owl::mean(memory, 0, static_cast<std::size_t>(window), figure);
+        const double last = owl::mean(memory, lastFrom, static_cast<std::size_t>(window), figure);
+        const double growth = first > 0 ? (last - first) / first : 0.0;
+        std::printf("soak_%s_kb: first %d runs %.0f, last %d runs %.0f (%+.1f%%)\n", name,
+                    window, first, window, last, growth * 100.0);
+        return growth;
+    };
     std::printf(
         "soak_runs: %d (%ld in a level), %ld presses, %ld store writes (%ld rewards), "
         "stored values out of range: %d\n",
         runs, tally.levelRuns, tally.presses, tally.writes, tally.rewards, badValues);
-    std::printf("soak_peak_rss_kb: first %zu runs %.0f, last %zu runs %.0f (%+.1f%%)\n", window,
-                first, window, last, growth * 100.0);
-    return badValues == 0 && growth <= 0.10 ? 0 : 1;
+    const double rssGrowth = growthOf(&owl::RunMemory::rssPeak, "peak_rss");
+    growthOf(&owl::RunMemory::rssAfter, "rss_after_run");
+    const double heapGrowth = growthOf(&owl::RunMemory::heapPeak, "peak_heap");
+    growthOf(&owl::RunMemory::heapAfter, "heap_after_run");
+    growthOf(&owl::RunMemory::heapMapped, "heap_mapped");
+    // The goal is the game's own memory: its heap's peak per run. Under a sanitizer the
+    // resident set is mostly the checker's (shadow, a stored trace per allocation path, the
+    // quarantine of freed chunks, size-class regions spread by that quarantine), and that part
+    // keeps growing slowly while the heap stays flat; there the heap, counted per allocation,
+    // is the measure. Without a sanitizer the resident set is mostly the game's, so both count.
+    const bool flat = heapGrowth <= kAllowedGrowth &&
+                      (owl::test::HeapGauge::exact() || rssGrowth <= kAllowedGrowth);
+    std::printf("soak_memory_goal: %s within %.0f%%: %s\n",
+                owl::test::HeapGauge::exact() ? "peak_heap" : "peak_heap and peak_rss",
+                kAllowedGrowth * 100.0, flat ? "yes" : "no");
+    return badValues == 0 && flat ? 0 : 1;
 }
