@@ -15,6 +15,7 @@ namespace owl::desktop {
 namespace {
 
 constexpr int kStars = 500;
+constexpr int kLampUnit = 1;  // texture units of the lamp light map (unit 0 is the upscale's)
 constexpr float kFogDensityDry = 0.0085f, kFogDensityRain = 0.016f;
 const glm::vec3 kFogColor(0.135f, 0.085f, 0.085f);  // the sodium glow of the city on low cloud
 
@@ -153,6 +154,7 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
     const float fogDensity = glm::mix(kFogDensityDry, kFogDensityRain, rainDensity_);
     // Beyond this the fog hides 99% of a shape.
     const float cullDistance = std::min(view.farClip, 4.6f / fogDensity);
+    if (lampMap_.update(engine)) lampTextures_.upload(lampMap_);
     lights_.pick(engine, view.position, cullDistance);
     // A shape narrower than about a pixel would be drawn as a flickering speck, if at all.
     const float pixelAngle =
@@ -185,7 +187,13 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
         glUniform1f(program->uniform("uFogDensity"), fogDensity);
         glUniform1f(program->uniform("uWetness"), rainDensity_);
         setLights(*program);
+        glUniform1i(program->uniform("uLampLight"), kLampUnit);
+        glUniform1i(program->uniform("uLampDir"), kLampUnit + 1);
+        glUniform4fv(program->uniform("uLampMap"), 1, lampTextures_.placement());
+        glUniform2f(program->uniform("uLampScale"), 1.0f / lampTextures_.lampHeight(),
+                    LightMap::kBrightest);
     }
+    lampTextures_.bind(kLampUnit);
     glFrontFace(GL_CW);
     for (const auto& [kind, mesh] : order) {
         // Planes and quads are seen from both sides.

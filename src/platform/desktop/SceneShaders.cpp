@@ -73,6 +73,10 @@ flat in vec4 vLights;
 uniform vec4 uLightPos[MAX_LIGHTS];    // xyz, w = 1 / range^2
 uniform vec4 uLightColor[MAX_LIGHTS];  // rgb * intensity, w = cone scale
 uniform vec4 uLightCone[MAX_LIGHTS];   // xyz spot direction, w = cone offset (points: 0, 1)
+uniform sampler2D uLampLight;  // the fixed lamps' light baked over the ground, sqrt-encoded
+uniform sampler2D uLampDir;    // the direction it comes from, seen at street level
+uniform vec4 uLampMap;         // xy world x, z of the map's corner; zw 1 / its extent
+uniform vec2 uLampScale;       // x 1 / the lamps' height, y the light a stored 1 stands for
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uWetness;
@@ -121,8 +125,21 @@ void main() {
 
     vec3 diffuse = vec3(0.035, 0.04, 0.07) * (0.7 + 0.3 * n.y)
                  + vec3(0.05, 0.06, 0.11) * max(dot(n, vec3(-0.3, 0.8, -0.5)), 0.0);
-    // The shape's lights come strongest first; a software rasteriser leaves the loop as soon as
-    // a shape has no more of them.
+    // The street lamps, baked: one light from one direction. Seen from above the lamps it comes
+    // from below, and it fades out between twice and three times their height.
+    vec2 mapUv = (vWorld.xz - uLampMap.xy) * uLampMap.zw;
+    vec3 lamps = texture(uLampLight, mapUv).rgb;
+    vec3 toLamps = texture(uLampDir, mapUv).xyz * 2.0 - 1.0;
+    float heightShare = vWorld.y * uLampScale.x;
+    toLamps.y *= 1.0 - heightShare;
+    toLamps *= inversesqrt(max(dot(toLamps, toLamps), 1e-4));
+    lamps *= lamps * (uLampScale.y * clamp(3.0 - heightShare, 0.0, 1.0));
+    diffuse += lamps * max(dot(n, toLamps), 0.0);
+#ifdef WET
+    shine += lamps * exp2(sharpness * (max(dot(n, normalize(toLamps + v)), 0.0) - 1.0));
+#endif
+    // The shape's moving lights come strongest first; a software rasteriser leaves the loop as
+    // soon as a shape has no more of them.
     for (int k = 0; k < 4; ++k) {
         int i = int(vLights[k]);
         if (i < 0) break;
