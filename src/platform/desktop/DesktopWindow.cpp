@@ -54,4 +54,6 @@ void DesktopWindow::toggleFullscreen() {
 
 void DesktopWindow::swap() { SDL_GL_SwapWindow(window_); }
 
+void DesktopWindow::flush() { glFlush(); }
+
 }  // namespace owl::desktop
