@@ -18,6 +18,11 @@ bool sameLights(const std::vector<PickedLight>& a, const std::vector<PickedLight
                       });
 }
 
+// How bright a light is, whatever its colour.
+float strengthOf(const Vec3& color) {
+    return (color.r + color.g + color.b) / 3.0f;
+}
+
 std::uint8_t toByte(float unit) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
 }
@@ -45,59 +50,64 @@ void LightMap::bake(std::vector<PickedLight> lights) {
     });
     baked_ = std::move(lights);
     width_ = depth_ = 0;
-    light_.clear();
-    direction_.clear();
+    cells_.clear();
+    color_ = Vec3(0.0f);
     if (baked_.empty()) return;
 
     // The grid spans every lamp's reach, with one spare cell so its rim stays dark.
     Vec2 lo(baked_[0].position.x, baked_[0].position.z), hi = lo;
-    float height = 0;
+    float height = 0, strengths = 0;
     for (const PickedLight& l : baked_) {
         const Vec2 at(l.position.x, l.position.z);
         lo = glm::min(lo, at - l.range);
         hi = glm::max(hi, at + l.range);
         height += l.position.y;
+        color_ += l.color;
+        strengths += strengthOf(l.color);
     }
     lampHeight_ = height / static_cast<float>(baked_.size());
+    // Strength is the colour's mean channel, so the mean colour over its own strength tints it.
+    color_ *= kBrightest / strengths;
     origin_ = lo - kCell;
     width_ = static_cast<int>(std::ceil((hi.x - lo.x) / kCell)) + 2;
     depth_ = static_cast<int>(std::ceil((hi.y - lo.y) / kCell)) + 2;
     const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(depth_);
-    std::vector<Vec3> sum(cells, Vec3(0.0f)), towards(cells, Vec3(0.0f));
+    std::vector<float> sum(cells, 0.0f);
+    std::vector<Vec3> towards(cells, Vec3(0.0f));
     for (const PickedLight& l : baked_) {
         const int x0 = std::max(0, static_cast<int>((l.position.x - l.range - origin_.x) / kCell));
         const int z0 = std::max(0, static_cast<int>((l.position.z - l.range - origin_.y) / kCell));
-        const int x1 = std::min(width_ - 1, static_cast<int>((l.position.x + l.range - origin_.x) / kCell));
-        const int z1 = std::min(depth_ - 1, static_cast<int>((l.position.z + l.range - origin_.y) / kCell));
+        const int x1 =
+            std::min(width_ - 1, static_cast<int>((l.position.x + l.range - origin_.x) / kCell));
+        const int z1 =
+            std::min(depth_ - 1, static_cast<int>((l.position.z + l.range - origin_.y) / kCell));
         const float inverseRange2 = 1.0f / (l.range * l.range);
+        const float strength = strengthOf(l.color);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
-                // The cell's centre at street level, as the shaders' falloff reads it.
+                // The cell's centre at street level, with the shaders' falloff.
                 const Vec3 at(origin_.x + (static_cast<float>(x) + 0.5f) * kCell, 0.0f,
                               origin_.y + (static_cast<float>(z) + 0.5f) * kCell);
                 const Vec3 toLight = l.position - at;
                 const float d2 = glm::dot(toLight, toLight);
                 const float falloff = 1.0f - d2 * inverseRange2;
                 if (falloff <= 0) continue;
-                const Vec3 light = l.color * (falloff * falloff);
+                const float light = strength * falloff * falloff;
                 const std::size_t i = static_cast<std::size_t>(z) * width_ + x;
                 sum[i] += light;
                 // Weighted by the square of its strength, the nearest lamp's direction wins, so
                 // its reflection stays where it was.
-                const float strength = light.r + light.g + light.b;
-                towards[i] += toLight * (strength * strength / std::sqrt(std::max(d2, 1e-4f)));
+                towards[i] += toLight * (light * light / std::sqrt(std::max(d2, 1e-4f)));
             }
     }
-    light_.resize(cells * 4);
-    direction_.resize(cells * 4);
+    cells_.resize(cells * 4);
     for (std::size_t i = 0; i < cells; ++i) {
         const float length = glm::length(towards[i]);
         const Vec3 d = length > 0 ? towards[i] / length : Vec3(0.0f, 1.0f, 0.0f);
-        for (int k = 0; k < 3; ++k) {
-            light_[i * 4 + k] = toByte(std::sqrt(sum[i][k] / kBrightest));
-            direction_[i * 4 + k] = toByte(0.5f * d[k] + 0.5f);
-        }
-        light_[i * 4 + 3] = direction_[i * 4 + 3] = 255;
+        cells_[i * 4] = toByte(std::sqrt(sum[i] / kBrightest));
+        cells_[i * 4 + 1] = toByte(0.5f * d.x + 0.5f);
+        cells_[i * 4 + 2] = toByte(0.5f * d.z + 0.5f);
+        cells_[i * 4 + 3] = 255;
     }
 }
 
@@ -111,21 +121,18 @@ int LightMap::cellAt(float x, float z) const {
 Vec3 LightMap::lightAt(float x, float z) const {
     const int i = cellAt(x, z);
     if (i < 0) return Vec3(0.0f);
-    Vec3 v;
-    for (int k = 0; k < 3; ++k) {
-        const float stored = static_cast<float>(light_[static_cast<std::size_t>(i) * 4 + k]) / 255.0f;
-        v[k] = stored * stored * kBrightest;
-    }
-    return v;
+    const float stored = static_cast<float>(cells_[static_cast<std::size_t>(i) * 4]) / 255.0f;
+    return color_ * (stored * stored);
 }
 
 Vec3 LightMap::directionAt(float x, float z) const {
     const int i = cellAt(x, z);
     if (i < 0) return Vec3(0.0f, 1.0f, 0.0f);
-    Vec3 v;
-    for (int k = 0; k < 3; ++k)
-        v[k] = static_cast<float>(direction_[static_cast<std::size_t>(i) * 4 + k]) / 127.5f - 1.0f;
-    return v;
+    const std::uint8_t* cell = &cells_[static_cast<std::size_t>(i) * 4];
+    Vec3 d(static_cast<float>(cell[1]) / 127.5f - 1.0f, 0.0f,
+           static_cast<float>(cell[2]) / 127.5f - 1.0f);
+    d.y = std::sqrt(std::max(1.0f - d.x * d.x - d.z * d.z, 0.0f));
+    return d;
 }
 
 }  // namespace owl

@@ -1,9 +1,10 @@
 #pragma once
 // The light of the city's fixed lamps, baked once per scene into a grid over the ground (world
-// x and z): per cell, the lamps' summed colour and the direction their light comes from, seen
-// from the street. A fragment reads its cell instead of looping over the lamps, and shades with
-// that one direction (diffuse and the wet road's gloss), corrected for its height. Pure logic,
-// so it is tested headless; the renderer uploads the two grids as textures.
+// x and z): per cell, how strong the lamps' summed light is and the direction it comes from,
+// seen from the street. A fragment reads its cell (one texture read) instead of looping over
+// the lamps, and shades with that one direction (diffuse and the wet road's gloss), corrected
+// for its height. The lamps share one colour, their mean. Pure logic, so it is tested headless;
+// the renderer uploads the grid as a texture.
 #include <cstdint>
 #include <vector>
 
@@ -31,13 +32,15 @@ class LightMap {
     [[nodiscard]] Vec2 origin() const noexcept { return origin_; }  // world x, z of the grid corner
     // The lamps' mean height: where the stored directions come from.
     [[nodiscard]] float lampHeight() const noexcept { return lampHeight_; }
-    // RGBA8 per cell, rows along x, z growing: rgb = sqrt(light / kBrightest) (finer steps in
-    // the dark, where the eye sees them), a = 1.
-    [[nodiscard]] const std::vector<std::uint8_t>& light() const noexcept { return light_; }
-    // RGBA8 per cell: xyz = (unit direction towards the lamps + 1) / 2, a = 1.
-    [[nodiscard]] const std::vector<std::uint8_t>& direction() const noexcept { return direction_; }
+    // The lamps' mean colour (times their intensity), scaled so that a stored strength of 1
+    // stands for it times kBrightest.
+    [[nodiscard]] Vec3 color() const noexcept { return color_; }
+    // RGBA8 per cell, rows along x, z growing: r = sqrt(strength / kBrightest) (finer steps in
+    // the dark, where the eye sees them), g and b = (the x and z of the unit direction towards
+    // the lamps + 1) / 2; the lamps are above the street, so its y is the positive rest. a = 1.
+    [[nodiscard]] const std::vector<std::uint8_t>& cells() const noexcept { return cells_; }
 
-    // What a fragment at world (x, z) reads, decoded (nearest cell; zero off the grid).
+    // What a fragment at world (x, z) reads, decoded (nearest cell; none off the grid).
     [[nodiscard]] Vec3 lightAt(float x, float z) const;
     [[nodiscard]] Vec3 directionAt(float x, float z) const;
 
@@ -48,7 +51,8 @@ class LightMap {
     int width_ = 0, depth_ = 0;
     Vec2 origin_{0.0f};
     float lampHeight_ = 0;
-    std::vector<std::uint8_t> light_, direction_;
+    Vec3 color_{0.0f};
+    std::vector<std::uint8_t> cells_;
 };
 
 }  // namespace owl

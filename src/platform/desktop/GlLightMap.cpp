@@ -22,26 +22,21 @@ void fill(GLuint texture, int width, int height, const std::uint8_t* texels) {
 }  // namespace
 
 GlLightMap::GlLightMap() {
-    glGenTextures(1, &light_);
-    glGenTextures(1, &direction_);
-    const std::uint8_t dark[4] = {0, 0, 0, 255}, up[4] = {128, 255, 128, 255};
-    fill(light_, 1, 1, dark);
-    fill(direction_, 1, 1, up);
+    glGenTextures(1, &cells_);
+    const std::uint8_t dark[4] = {0, 128, 128, 255};
+    fill(cells_, 1, 1, dark);
 }
 
-GlLightMap::~GlLightMap() {
-    glDeleteTextures(1, &light_);
-    glDeleteTextures(1, &direction_);
-}
+GlLightMap::~GlLightMap() { glDeleteTextures(1, &cells_); }
 
 void GlLightMap::upload(const LightMap& map) {
+    color_ = map.color();
     if (map.empty()) {
-        const std::uint8_t dark[4] = {0, 0, 0, 255};
-        fill(light_, 1, 1, dark);
+        const std::uint8_t dark[4] = {0, 128, 128, 255};
+        fill(cells_, 1, 1, dark);
         return;
     }
-    fill(light_, map.width(), map.depth(), map.light().data());
-    fill(direction_, map.width(), map.depth(), map.direction().data());
+    fill(cells_, map.width(), map.depth(), map.cells().data());
     placement_[0] = map.origin().x;
     placement_[1] = map.origin().y;
     placement_[2] = 1.0f / (static_cast<float>(map.width()) * LightMap::kCell);
@@ -51,9 +46,7 @@ void GlLightMap::upload(const LightMap& map) {
 
 void GlLightMap::bind(int unit) const {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    glBindTexture(GL_TEXTURE_2D, light_);
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit) + 1);
-    glBindTexture(GL_TEXTURE_2D, direction_);
+    glBindTexture(GL_TEXTURE_2D, cells_);
     glActiveTexture(GL_TEXTURE0);
 }
 
