@@ -256,24 +256,23 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
-    {
-        // Copied (or doubled) onto the window as one unfiltered, unblended quad of a BGRA
-        // texture on a window without depth: a software rasteriser fills that along its fast
-        // path (at full size a plain copy of rows), quicker than a framebuffer blit or a
-        // filtered quad (about 1 and 2 ms against 4.5 on two cores at 720p).
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, windowWidth, windowHeight);
-        glDisable(GL_DEPTH_TEST);
-        upscale_.use();
-        glUniform1i(upscale_.uniform("uScene"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, colorTexture_);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        glBindVertexArray(0);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glEnable(GL_DEPTH_TEST);
-    }
+
+    // Copied (or doubled) onto the window as one unfiltered, unblended quad of a BGRA texture on
+    // a window without depth: a software rasteriser fills that along its fast path (at full
+    // size a plain copy of rows), quicker than a framebuffer blit or a filtered quad (about 1
+    // and 2 ms against 4.5 on two cores at 720p).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_DEPTH_TEST);
+    upscale_.use();
+    glUniform1i(upscale_.uniform("uScene"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colorTexture_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace owl::desktop

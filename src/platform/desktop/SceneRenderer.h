@@ -1,9 +1,9 @@
 #pragma once
 // Draws the 3D scene from the camera director's view: every MeshShape instanced by kind (one
 // draw per kind, near to far), lit by the baked street lamps and the few moving LightSources
-// that reach it, then the sky and
-// stars where nothing else was drawn, and rain while a RainArea is active. Below full size the
-// scene is drawn into a smaller texture and stretched over the window.
+// that reach it, then the sky and stars where nothing else was drawn, and rain while a RainArea
+// is active. The scene is drawn into a texture of its own, at full or half size, and copied
+// onto the window.
 #include <array>
 #include <memory>
 #include <vector>
