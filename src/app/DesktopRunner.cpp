@@ -85,6 +85,7 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                 const std::filesystem::path shotFolder =
                     options_.screenshots.value_or(options_.profileDir / "screenshots");
                 auto last = std::chrono::steady_clock::now();
+                bool drawnNotShown = false;
 
                 auto capture = [&](const std::filesystem::path& file, int w, int h) {
                     std::string error;
@@ -100,6 +101,11 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                     last = frameStart;
                     engine_.frame(dt);
                     audio.update(engine_);
+                    // The last frame's picture was drawn and flushed before this game frame ran,
+                    // so the rasteriser's threads shaded it while the game stepped; it is shown
+                    // only now, just before the next one is drawn. The game's own frame order
+                    // is untouched: only the swap moved.
+                    if (std::exchange(drawnNotShown, false)) window.swap();
 
                     int w = 0, h = 0;
                     window.drawableSize(w, h);
@@ -124,7 +130,8 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                         capture(options_.profileDir / "screenshots" /
                                     (stampedName() + "-" + std::to_string(++shots) + ".png"),
                                 w, h);
-                    window.swap();
+                    window.flush();
+                    drawnNotShown = true;
 
                     // With vsync the display paces frames; a lower target frame rate waits here.
                     const int target = engine_.app().targetFrameRate();
@@ -146,6 +153,7 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                 else
                     runner_.runUntilDone();
                 runner_.setFrameStepper({});
+                if (drawnNotShown) window.swap();
                 if (options_.frameStats) stats.print(out);
             } catch (const std::exception& e) {
                 err << "owlroute: the renderer cannot start: " << e.what() << '\n';

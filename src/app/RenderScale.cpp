@@ -1,7 +1,5 @@
 #include "app/RenderScale.h"
 
-#include <algorithm>
-
 namespace owl {
 
 void RenderScale::add(double frameSeconds) {
@@ -12,14 +10,18 @@ void RenderScale::add(double frameSeconds) {
     frames_ = 0;
     if (holdWindows_ > 0) --holdWindows_;
     // Vsync holds a frame at the display's period, so "kept up" means close to it.
-    if (average > kTargetFrame * 1.08) {
-        calmWindows_ = 0;
-        if (scale_ > kLowest) {
-            scale_ = scale_ >= 1.0f ? kFirstStep : std::max(kLowest, scale_ - kStep);
+    if (scale_ >= 1.0f) {
+        if (average > kTargetFrame * 1.08) {
+            scale_ = kLowest;
             holdWindows_ = 20;
+            calmWindows_ = 0;
         }
-    } else if (++calmWindows_ >= 4 && holdWindows_ == 0 && scale_ < 1.0f) {
-        scale_ = scale_ + kStep > kFirstStep + 1e-4f ? 1.0f : scale_ + kStep;
+    } else if (average < kTargetFrame * kRoomToGrow) {
+        if (++calmWindows_ >= 4 && holdWindows_ == 0) {
+            scale_ = 1.0f;
+            calmWindows_ = 0;
+        }
+    } else {
         calmWindows_ = 0;
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Dynamic resolution: the share of the window's pixels the 3D scene is drawn at, lowered when
+// Dynamic resolution: the share of the window's pixels the 3D scene is drawn at, halved when
 // frames come slower than 60 per second and raised again when there is time to spare. The UI is
 // always drawn at the window's full size, so text stays sharp.
 namespace owl {
@@ -7,11 +7,13 @@ namespace owl {
 class RenderScale {
 public:
     static constexpr double kTargetFrame = 1.0 / 60.0;
-    static constexpr float kLowest = 0.5f, kStep = 0.1f;
-    // Drawing off screen at all costs a fixed upscale (about 4-5 ms on two software cores), so a
-    // small step below full size loses time: the first step down goes straight here, and the
-    // way back up from here goes straight to full size.
-    static constexpr float kFirstStep = 0.7f;
+    // Only full and half size: the scene is then copied onto the window texel for texel or
+    // each texel onto two by two pixels, which a software rasteriser does in a fraction of
+    // the time a filtered stretch to any other size costs.
+    static constexpr float kLowest = 0.5f;
+    // Full size shades four times the pixels of half size, so half size steps back up only when
+    // its frames are well under this share of the target.
+    static constexpr double kRoomToGrow = 0.4;
     static constexpr int kWindowFrames = 30;
 
     // One frame's duration; may change `scale()`.
@@ -22,8 +24,8 @@ private:
     float scale_ = 1.0f;
     double sum_ = 0;
     int frames_ = 0;
-    int calmWindows_ = 0;   // windows in a row that kept up
-    int holdWindows_ = 0;   // after a step up failed, wait this many windows before another
+    int calmWindows_ = 0;   // windows in a row with room to grow
+    int holdWindows_ = 0;   // after a step down, wait this many windows before a step up
 };
 
 }  // namespace owl

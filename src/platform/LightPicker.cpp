@@ -11,6 +11,8 @@ void LightPicker::pick(const Engine& engine, const Vec3& eye, float cullDistance
     std::vector<PickedLight> lights;
     engine.forEach<LightSource>([&](LightSource& light) {
         if (!light.object().activeInHierarchy() || light.intensity <= 0 || light.range <= 0) return;
+        // The fixed lamps are baked into the light map; the table holds the lights that move.
+        if (light.fixed && light.kind == LightKind::Point) return;
         const Color& c = light.color;
         lights.push_back({light.object().position(), light.range,
                           Vec3(c.r, c.g, c.b) * light.intensity, light.intensity,

@@ -30,8 +30,9 @@ class LightPicker {
     // of the display's colour to the dark city, so the shape is not lit by it at all.
     static constexpr float kFaintest = 0.06f;
 
-    // The active lights of the scene ranked for a camera at `eye`; lights farther than
-    // `cullDistance` (plus their range) are dropped.
+    // The active lights of the scene ranked for a camera at `eye`, all but the fixed point
+    // lights (the light map holds those); lights farther than `cullDistance` (plus their range)
+    // are dropped.
     void pick(const Engine& engine, const Vec3& eye, float cullDistance);
     // Same, from a ready list (tests, tools).
     void pick(std::vector<PickedLight> lights, const Vec3& eye, float cullDistance);

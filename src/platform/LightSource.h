@@ -19,6 +19,10 @@ public:
     float range = 12.0f;                   // metres; the light fades to nothing there
     float intensity = 1.0f;
     float spotAngle = 50.0f;  // full cone angle in degrees, for spots
+    // A point light that never moves, dims or changes colour while its scene is up (a street
+    // lamp): the renderer bakes its light into the city's light map once instead of adding it
+    // again in every pixel of every frame.
+    bool fixed = false;
 };
 
 }  // namespace owl

@@ -81,7 +81,8 @@ void buildLamp(SceneObject& lamp, const Vec3& at) {
     head.setLocalPosition(Vec3(0.0f, 6.0f, 0.0f));
     head.addComponent<MeshShape>(ShapeKind::Sphere, Vec3(0.5f), Color{1, 0.8f, 0.5f, 1}).emissive =
         Color{2.0f, 1.5f, 0.8f, 1};
-    head.addComponent<LightSource>(LightKind::Point, Color{1.0f, 0.75f, 0.45f, 1}, 18.0f, 1.6f);
+    head.addComponent<LightSource>(LightKind::Point, Color{1.0f, 0.75f, 0.45f, 1}, 18.0f, 1.6f)
+        .fixed = true;
 }
 
 void buildCrossing(SceneObject& crossing, const Pose& pose, float width) {

@@ -14,7 +14,9 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The scene keeps its depth in its own target; a window without one lets a software
+    // rasteriser copy the finished scene onto it along its fast path.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -53,5 +55,7 @@ void DesktopWindow::toggleFullscreen() {
 }
 
 void DesktopWindow::swap() { SDL_GL_SwapWindow(window_); }
+
+void DesktopWindow::flush() { glFlush(); }
 
 }  // namespace owl::desktop

@@ -29,6 +29,9 @@ public:
     [[nodiscard]] bool fullscreen() const noexcept;
     void toggleFullscreen();
     void swap();
+    // Hands everything drawn so far to the driver without waiting for it: a software
+    // rasteriser shades it on its own threads meanwhile.
+    void flush();
 
 private:
     SDL_Window* window_ = nullptr;

@@ -1,15 +1,18 @@
 #pragma once
 // Draws the 3D scene from the camera director's view: every MeshShape instanced by kind (one
-// draw per kind, near to far), each lit by the few LightSources that reach it, then the sky and
-// stars where nothing else was drawn, and rain while a RainArea is active. Below full size the
-// scene is drawn into a smaller texture and stretched over the window.
+// draw per kind, near to far), lit by the baked street lamps and the few moving LightSources
+// that reach it, then the sky and stars where nothing else was drawn, and rain while a RainArea
+// is active. The scene is drawn into a texture of its own, at full or half size, and copied
+// onto the window.
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "platform/CameraDirector.h"
+#include "platform/LightMap.h"
 #include "platform/LightPicker.h"
 #include "platform/ShapeBatches.h"
+#include "platform/desktop/GlLightMap.h"
 #include "platform/desktop/GlMesh.h"
 #include "platform/desktop/GlProgram.h"
 
@@ -43,6 +46,8 @@ class SceneRenderer {
     GlProgram sky_, stars_, rain_, upscale_;
     std::unique_ptr<GlMesh> box_, rim_, cylinder_, sphere_, plane_, quad_;
     LightPicker lights_;
+    LightMap lampMap_;
+    GlLightMap lampTextures_;
     ShapeBatches shapeBatches_;
     GLuint emptyVao_ = 0;
     GLuint framebuffer_ = 0, colorTexture_ = 0, depthBuffer_ = 0;

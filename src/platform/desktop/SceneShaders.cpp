@@ -73,6 +73,12 @@ flat in vec4 vLights;
 uniform vec4 uLightPos[MAX_LIGHTS];    // xyz, w = 1 / range^2
 uniform vec4 uLightColor[MAX_LIGHTS];  // rgb * intensity, w = cone scale
 uniform vec4 uLightCone[MAX_LIGHTS];   // xyz spot direction, w = cone offset (points: 0, 1)
+// The fixed lamps' light baked over the ground: r sqrt of its strength, gb the x and z of the
+// direction it comes from, seen at street level.
+uniform sampler2D uLampCells;
+uniform vec4 uLampMap;    // xy world x, z of the map's corner; zw 1 / its extent
+uniform vec3 uLampColor;  // what a strength of 1 stands for
+uniform float uLampHeightInverse;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uWetness;
@@ -121,8 +127,22 @@ void main() {
 
     vec3 diffuse = vec3(0.035, 0.04, 0.07) * (0.7 + 0.3 * n.y)
                  + vec3(0.05, 0.06, 0.11) * max(dot(n, vec3(-0.3, 0.8, -0.5)), 0.0);
-    // The shape's lights come strongest first; a software rasteriser leaves the loop as soon as
-    // a shape has no more of them.
+    // The street lamps, baked: one light from one direction. Seen from above the lamps it comes
+    // from below, and it fades out between twice and three times their height.
+    vec2 mapUv = (vWorld.xz - uLampMap.xy) * uLampMap.zw;
+    vec3 lampCell = texture(uLampCells, mapUv).rgb;
+    vec2 across = lampCell.gb * 2.0 - 1.0;
+    float heightShare = vWorld.y * uLampHeightInverse;
+    vec3 toLamps = vec3(across.x, sqrt(max(1.0 - dot(across, across), 0.0)) * (1.0 - heightShare),
+                        across.y);
+    toLamps *= inversesqrt(max(dot(toLamps, toLamps), 1e-4));
+    vec3 lamps = uLampColor * (lampCell.r * lampCell.r * clamp(3.0 - heightShare, 0.0, 1.0));
+    diffuse += lamps * max(dot(n, toLamps), 0.0);
+#ifdef WET
+    shine += lamps * exp2(sharpness * (max(dot(n, normalize(toLamps + v)), 0.0) - 1.0));
+#endif
+    // The shape's moving lights come strongest first; a software rasteriser leaves the loop as
+    // soon as a shape has no more of them.
     for (int k = 0; k < 4; ++k) {
         int i = int(vLights[k]);
         if (i < 0) break;
@@ -245,11 +265,15 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vec3(0.55, 0.62, 0.75) * (0.25 + 0.35 * vFade) * uDensity, 1.0); }
 )";
 
-// The scene drawn at a lower resolution, stretched over the window: one quad, filtered.
+// The scene's own target copied onto the window: one quad, unfiltered.
+// Two triangles, not a strip: a software rasteriser recognises a pair of triangles as a rectangle.
 const char* const SceneShaders::upscaleVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
-    vUv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    // Of the corners (0, 0) (1, 0) (0, 1) (1, 1).
+    const int corners[6] = int[6](0, 1, 2, 2, 1, 3);
+    int corner = corners[gl_VertexID];
+    vUv = vec2(float(corner & 1), float(corner >> 1));
     gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
