@@ -23,6 +23,17 @@ float strengthOf(const Vec3& color) {
     return (color.r + color.g + color.b) / 3.0f;
 }
 
+// Whether the ground of the world cell (x, z) lies in a puddle: about one cell in three, scattered
+// by an integer hash so the pattern stays put whatever the grid's corner.
+bool puddleAt(int x, int z) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^
+                      static_cast<std::uint32_t>(z) * 0xd8163841u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return h % 100u < 32u;
+}
+
 std::uint8_t toByte(float unit) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
 }
@@ -107,7 +118,13 @@ void LightMap::bake(std::vector<PickedLight> lights) {
         cells_[i * 4] = toByte(std::sqrt(sum[i] / kBrightest));
         cells_[i * 4 + 1] = toByte(0.5f * d.x + 0.5f);
         cells_[i * 4 + 2] = toByte(0.5f * d.z + 0.5f);
-        cells_[i * 4 + 3] = 255;
+        // Puddles only inside the rim, so the ground beyond the grid stays merely wet.
+        const int x = static_cast<int>(i % static_cast<std::size_t>(width_));
+        const int z = static_cast<int>(i / static_cast<std::size_t>(width_));
+        const bool inside = x > 0 && z > 0 && x < width_ - 1 && z < depth_ - 1;
+        const int worldX = static_cast<int>(std::floor(origin_.x / kCell)) + x;
+        const int worldZ = static_cast<int>(std::floor(origin_.y / kCell)) + z;
+        cells_[i * 4 + 3] = inside && puddleAt(worldX, worldZ) ? 255 : 0;
     }
 }
 

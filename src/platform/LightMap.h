@@ -37,7 +37,9 @@ class LightMap {
     [[nodiscard]] Vec3 color() const noexcept { return color_; }
     // RGBA8 per cell, rows along x, z growing: r = sqrt(strength / kBrightest) (finer steps in
     // the dark, where the eye sees them), g and b = (the x and z of the unit direction towards
-    // the lamps + 1) / 2; the lamps are above the street, so its y is the positive rest. a = 1.
+    // the lamps + 1) / 2; the lamps are above the street, so its y is the positive rest. a = 1
+    // where the cell's ground lies in a puddle, else 0 (always 0 on the rim): read filtered, the
+    // wet road gets soft-edged puddles from the same texture read as the lamps' light.
     [[nodiscard]] const std::vector<std::uint8_t>& cells() const noexcept { return cells_; }
 
     // What a fragment at world (x, z) reads, decoded (nearest cell; none off the grid).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/LightSource.h"
 #include "support/TestEngine.h"
 
@@ -67,6 +69,43 @@ TEST(LightMap, SumsOverlappingPoolsAndKeepsTheNearestLampsDirection) {
               0.98f);
     // Lamps that give no light are left out: the grid stays around the two lit ones.
     EXPECT_LT(map.depth() * LightMap::kCell, 60.0f);
+}
+
+// The wet road reads its puddles from the texel's alpha: scattered over the grid's inside, never
+// on its rim (the clamped texture repeats the rim beyond the grid), and the same ground keeps
+// its puddles when the grid moves.
+TEST(LightMap, ScattersPuddlesInsideTheRimThatStayPutWhenTheGridMoves) {
+    LightMap map;
+    map.bake({lamp({10, 6, 20})});
+    const auto& cells = map.cells();
+    const int w = map.width(), d = map.depth();
+    int inside = 0, wet = 0;
+    for (int z = 0; z < d; ++z)
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t a = cells[(static_cast<std::size_t>(z) * w + x) * 4 + 3];
+            ASSERT_TRUE(a == 0 || a == 255) << x << ", " << z;
+            if (x == 0 || z == 0 || x == w - 1 || z == d - 1) {
+                EXPECT_EQ(a, 0) << "rim " << x << ", " << z;
+            } else {
+                ++inside;
+                wet += a == 255;
+            }
+        }
+    const float share = static_cast<float>(wet) / static_cast<float>(inside);
+    EXPECT_GT(share, 0.2f);
+    EXPECT_LT(share, 0.45f);
+
+    // A second lamp to the west widens the grid: the cells over the first lamp keep their puddles.
+    LightMap wider;
+    wider.bake({lamp({10, 6, 20}), lamp({-20, 6, 20})});
+    const auto puddleAt = [](const LightMap& m, float x, float z) {
+        const int cx = static_cast<int>(std::floor((x - m.origin().x) / LightMap::kCell));
+        const int cz = static_cast<int>(std::floor((z - m.origin().y) / LightMap::kCell));
+        return m.cells()[(static_cast<std::size_t>(cz) * m.width() + cx) * 4 + 3];
+    };
+    for (float x = 2.5f; x < 18.0f; x += 1.0f)
+        for (float z = 12.5f; z < 28.0f; z += 1.0f)
+            EXPECT_EQ(puddleAt(map, x, z), puddleAt(wider, x, z)) << x << ", " << z;
 }
 
 TEST(LightMap, BakesTheSceneFixedPointLightsAndThePickerLoopsOnlyOverTheRest) {

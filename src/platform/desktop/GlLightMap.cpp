@@ -23,7 +23,7 @@ void fill(GLuint texture, int width, int height, const std::uint8_t* texels) {
 
 GlLightMap::GlLightMap() {
     glGenTextures(1, &cells_);
-    const std::uint8_t dark[4] = {0, 128, 128, 255};
+    const std::uint8_t dark[4] = {0, 128, 128, 0};
     fill(cells_, 1, 1, dark);
 }
 
@@ -32,7 +32,7 @@ GlLightMap::~GlLightMap() { glDeleteTextures(1, &cells_); }
 void GlLightMap::upload(const LightMap& map) {
     color_ = map.color();
     if (map.empty()) {
-        const std::uint8_t dark[4] = {0, 128, 128, 255};
+        const std::uint8_t dark[4] = {0, 128, 128, 0};
         fill(cells_, 1, 1, dark);
         return;
     }

@@ -26,7 +26,11 @@ flat out vec3 vNormal;
 out vec3 vNormal;
 #endif
 out vec3 vLocal;
+#ifdef WET
+out vec2 vFog;  // x fog, y the sky's glow mirrored at grazing angles
+#else
 out float vFog;
+#endif
 flat out vec3 vLocalNormal;
 flat out vec3 vColor;
 flat out vec3 vEmissive;
@@ -50,7 +54,16 @@ void main() {
     vPattern = vec2(iParams.x, s.y);
     vLights = iLights;
     // Shapes are tiled small enough that fog read at the corners does not show.
-    vFog = 1.0 - exp(-length(uCamPos - w.xyz) * uFogDensity);
+    vec3 toCam = uCamPos - w.xyz;
+    float dist = length(toCam);
+#ifdef WET
+    // The glow changes slowly across a tile, so it is read at the corners like the fog.
+    float grazing = 1.0 - max(dot(vNormal, toCam) / max(dist, 1e-4), 0.0);
+    grazing *= grazing;
+    vFog = vec2(1.0 - exp(-dist * uFogDensity), grazing * grazing);
+#else
+    vFog = 1.0 - exp(-dist * uFogDensity);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -64,7 +77,11 @@ flat in vec3 vNormal;
 in vec3 vNormal;
 #endif
 in vec3 vLocal;
+#ifdef WET
+in vec2 vFog;
+#else
 in float vFog;
+#endif
 flat in vec3 vLocalNormal;
 flat in vec3 vColor;
 flat in vec3 vEmissive;
@@ -99,6 +116,8 @@ void main() {
 #endif
     vec3 albedo = vColor;
     vec3 emit = vEmissive;
+    vec2 mapUv = (vWorld.xz - uLampMap.xy) * uLampMap.zw;
+    vec4 lampCell = texture(uLampCells, mapUv);
 #ifdef FACADE
     // A grid of windows, some lit warm or cool, the rest dark glass; roofs stay plain.
     float side = step(abs(vLocalNormal.y), 0.5);
@@ -116,7 +135,8 @@ void main() {
 #endif
 #ifdef WET
     // Wet asphalt: darker, with puddles that mirror the lights more sharply.
-    float puddle = smoothstep(0.55, 0.75, hash(floor(vWorld.xz * 0.7)));
+    // The puddles come baked with the lamps' light, in the same texel.
+    float puddle = lampCell.a;
     albedo *= 0.55 - 0.2 * puddle;
     float gloss = 0.45 + 0.35 * uWetness + 0.2 * puddle;
     vec3 v = normalize(uCamPos - vWorld);
@@ -129,8 +149,6 @@ void main() {
                  + vec3(0.05, 0.06, 0.11) * max(dot(n, vec3(-0.3, 0.8, -0.5)), 0.0);
     // The street lamps, baked: one light from one direction. Seen from above the lamps it comes
     // from below, and it fades out between twice and three times their height.
-    vec2 mapUv = (vWorld.xz - uLampMap.xy) * uLampMap.zw;
-    vec3 lampCell = texture(uLampCells, mapUv).rgb;
     vec2 across = lampCell.gb * 2.0 - 1.0;
     float heightShare = vWorld.y * uLampHeightInverse;
     vec3 toLamps = vec3(across.x, sqrt(max(1.0 - dot(across, across), 0.0)) * (1.0 - heightShare),
@@ -162,11 +180,11 @@ void main() {
     vec3 lit = albedo * diffuse + emit;
 #ifdef WET
     // The wet street mirrors the lights and, at grazing angles, the glow of the sky.
-    float grazing = 1.0 - max(dot(n, v), 0.0);
-    grazing *= grazing;
-    lit += gloss * (4.0 * shine + uFogColor * 0.8 * grazing * grazing);
-#endif
+    lit += gloss * (4.0 * shine + uFogColor * (0.8 * vFog.y));
+    fragColor = vec4(mix(lit, uFogColor, vFog.x), 1.0);
+#else
     fragColor = vec4(mix(lit, uFogColor, vFog), 1.0);
+#endif
 }
 )";
 
