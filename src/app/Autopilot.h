@@ -2,9 +2,9 @@
 // A player stand-in at the wheel: follows the level's route (start, checkpoints, finish) along
 // the streets by writing the driving input, as the keyboard or the on-screen controls would.
 // It steers by aiming a point well forward on the bus at the route a little further on; the
-// speed is planned from the bends ahead, and
-// the bus slows and waits for cars and people in its way. It drives only while the on-screen
-// controls are shown, reads the scene and the level data, and changes no game state itself.
+// speed is planned from the bends ahead, and the bus slows and waits for cars and people in its
+// way. It drives only while the on-screen controls are shown, reads the scene and the level
+// data, and changes no game state itself.
 #include <memory>
 #include <vector>
 

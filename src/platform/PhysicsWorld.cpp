@@ -523,7 +523,7 @@ void PhysicsWorld::runStep() {
     std::uint64_t lastParentVersion = 0;
     for (Record* r : m.looseOrder) {
         const SceneObject& o = *r->followed;
-        if (o.parent() != lastParent || !lastParent) {
+        if (o.parent() != lastParent) {
             lastParent = o.parent();
             lastParentVersion = lastParent ? lastParent->worldPoseVersion() : 0;
         }
