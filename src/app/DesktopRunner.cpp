@@ -101,23 +101,22 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                     last = frameStart;
                     engine_.frame(dt);
                     audio.update(engine_);
-                    // The last frame's picture was drawn and flushed before this game frame ran,
-                    // so the rasteriser's threads shaded it while the game stepped; it is shown
-                    // only now, just before the next one is drawn. The game's own frame order
-                    // is untouched: only the swap moved.
-                    if (std::exchange(drawnNotShown, false)) window.swap();
 
                     int w = 0, h = 0;
                     window.drawableSize(w, h);
                     if (w != engine_.app().screenWidth() || h != engine_.app().screenHeight())
                         engine_.app().setScreenSize(w, h);
                     const std::optional<CameraView> view = cameras.update(engine_);
-                    if (view) {
-                        scene.render(engine_, *view, w, h, engine_.time().realTime(),
-                                     resolution.scale());
-                    } else {
+                    if (view) scene.prepare(engine_, *view, w, h, resolution.scale());
+                    // The last frame's picture was drawn and flushed before this game frame ran,
+                    // so the rasteriser's threads shaded it while the game stepped and the new
+                    // picture's shapes were picked; it is shown only now, just before the next
+                    // one is drawn. The game's own frame order is untouched: only the swap moved.
+                    if (std::exchange(drawnNotShown, false)) window.swap();
+                    if (view)
+                        scene.draw(engine_.time().realTime());
+                    else
                         scene.clear(w, h);
-                    }
                     elements = UiLayout::layout(engine_, w, h);
                     adBoxes = AdOverlay::layout(engine_.ads().onScreen(), w, h);
                     ui.render(elements, w, h, input.pressed(), adBoxes);

@@ -40,13 +40,13 @@ void ShapeBatches::add(MeshKind kind, const glm::mat4& model, const Vec3& centre
     std::copy_n(color, 4, instance.color);
     std::copy_n(emissive, 4, instance.emissive);
     instance.params[0] = seed;
-    instance.params[1] =
-        lights_ ? static_cast<float>(lights_->lightsFor(centre, radius, instance.lights)) : 0.0f;
+    const int lit = lights_ ? lights_->lightsFor(centre, radius, instance.lights) : 0;
     if (!lights_) instance.lights.fill(-1.0f);
+    instance.params[1] = static_cast<float>(lit);
     const Surface surface = shape.litWindows ? Surface::Facade
                             : shape.wetRoad  ? Surface::WetRoad
                                              : Surface::Plain;
-    sorting_[index(kind, surface)].push_back(entry);
+    sorting_[index(kind, surface, lit)].push_back(entry);
 }
 
 void ShapeBatches::addTiled(MeshKind kind, const Vec3& centre, const Quat& rotation,

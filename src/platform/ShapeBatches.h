@@ -1,7 +1,10 @@
 #pragma once
-// The frame's shapes as the renderer draws them: one instance list per unit mesh and surface, each
-// instance with its model matrix, look and the lights that reach it, sorted near to far so the
-// depth test spares the fragments hidden behind them. What the camera cannot see (off screen,
+// The frame's shapes as the renderer draws them: one instance list per unit mesh, surface and
+// number of moving lights, each instance with its model matrix, look and the lights that reach
+// it, sorted near to far so the depth test spares the fragments hidden behind them. Grouping by
+// the number of lights lets each group's shader loop exactly that many times: a software
+// rasteriser runs a loop's body for every fragment until all of them have left it, so one loop
+// for every count would light each fragment of the unlit city once for nothing. What the camera cannot see (off screen,
 // lost in the fog, too small) is left out. Long flat shapes (the ground, a road, a
 // pavement) are cut into tiles, so each tile carries only the lamps near it. Pure logic, so it
 // is tested headless.
@@ -55,16 +58,23 @@ class ShapeBatches {
 
     // Rebuilds every list for this view, lit from `lights` (already picked for the view).
     void gather(const Engine& engine, const View& view, const LightPicker& lights);
-    [[nodiscard]] const std::vector<ShapeInstance>& batch(MeshKind kind,
-                                                          Surface surface) const noexcept {
-        return batches_[index(kind, surface)];
+    // The instances of one mesh and surface that `lights` moving lights reach (0 to
+    // LightPicker::kLightsPerShape).
+    [[nodiscard]] const std::vector<ShapeInstance>& batch(MeshKind kind, Surface surface,
+                                                          int lights) const noexcept {
+        return batches_[index(kind, surface, lights)];
     }
     [[nodiscard]] std::size_t instanceCount() const noexcept;
 
+    static constexpr int kLightCounts = LightPicker::kLightsPerShape + 1;
+
   private:
-    static constexpr int index(MeshKind kind, Surface surface) noexcept {
-        return static_cast<int>(kind) * kSurfaceCount + static_cast<int>(surface);
+    static constexpr int index(MeshKind kind, Surface surface, int lights) noexcept {
+        return (static_cast<int>(kind) * kSurfaceCount + static_cast<int>(surface)) *
+                   kLightCounts +
+               lights;
     }
+    static constexpr int kBatchCount = kMeshKindCount * kSurfaceCount * kLightCounts;
     struct Sorted {
         float distance2;
         ShapeInstance instance;
@@ -93,8 +103,8 @@ class ShapeBatches {
 
     View view_;
     const LightPicker* lights_ = nullptr;
-    std::array<std::vector<Sorted>, kMeshKindCount * kSurfaceCount> sorting_;
-    std::array<std::vector<ShapeInstance>, kMeshKindCount * kSurfaceCount> batches_;
+    std::array<std::vector<Sorted>, kBatchCount> sorting_;
+    std::array<std::vector<ShapeInstance>, kBatchCount> batches_;
 };
 
 }  // namespace owl

@@ -71,13 +71,13 @@ TEST(ShapeBatches, TilesLongFlatShapesCullsWhatIsBehindAndSortsNearToFar) {
     ShapeBatches batches;
     batches.gather(*engine, {Vec3(0, 2, -5), Vec3(0, 0, 1), 500, ViewFrustum(), 0.0f}, lights);
     // 64 x 32 in tiles of at most 16: 4 x 2, all in front of or around the eye.
-    EXPECT_EQ(batches.batch(MeshKind::Plane, Surface::Plain).size(), 8u);
+    EXPECT_EQ(batches.batch(MeshKind::Plane, Surface::Plain, 0).size(), 8u);
     // A facade stays whole so its windows line up; the box behind the eye is not drawn.
-    ASSERT_EQ(batches.batch(MeshKind::Box, Surface::Facade).size(), 1u);
-    const auto& boxes = batches.batch(MeshKind::Box, Surface::Plain);
+    ASSERT_EQ(batches.batch(MeshKind::Box, Surface::Facade, 0).size(), 1u);
+    const auto& boxes = batches.batch(MeshKind::Box, Surface::Plain, 0);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FLOAT_EQ(boxes[0].model[14], 0.0f);  // the near box, at z = 0
-    const auto& tiles = batches.batch(MeshKind::Plane, Surface::Plain);
+    const auto& tiles = batches.batch(MeshKind::Plane, Surface::Plain, 0);
     auto distance = [](const ShapeInstance& s) {
         return glm::length(Vec3(s.model[12], s.model[13], s.model[14]) - Vec3(0, 2, -5));
     };
@@ -107,9 +107,9 @@ TEST(ShapeBatches, FlatBoxesAreDrawnAsTiledTopsWithOneRimAndFarUnlitTilesAreMerg
     LightPicker dark;
     ShapeBatches batches;
     batches.gather(*engine, view, dark);
-    EXPECT_TRUE(batches.batch(MeshKind::Box, Surface::Plain).empty());
-    EXPECT_EQ(batches.batch(MeshKind::Rim, Surface::Plain).size(), 2u);
-    const auto& tops = batches.batch(MeshKind::Plane, Surface::Plain);
+    EXPECT_TRUE(batches.batch(MeshKind::Box, Surface::Plain, 0).empty());
+    EXPECT_EQ(batches.batch(MeshKind::Rim, Surface::Plain, 0).size(), 2u);
+    const auto& tops = batches.batch(MeshKind::Plane, Surface::Plain, 0);
     // Near the eye the pavement keeps its 16 m tiles, on its top face.
     const auto pavement = tilesAt(tops, -20, 20);
     ASSERT_EQ(pavement.size(), 8u);
@@ -124,15 +124,21 @@ TEST(ShapeBatches, FlatBoxesAreDrawnAsTiledTopsWithOneRimAndFarUnlitTilesAreMerg
     LightPicker lamp;
     lamp.pick({{Vec3(0, 3, 300), 10, Vec3(1), 1, false, Vec3(0, 0, 1), 50}}, view.eye, 1000);
     batches.gather(*engine, view, lamp);
-    const auto ground = tilesAt(batches.batch(MeshKind::Plane, Surface::Plain), 100, 500);
+    // Each group holds the tiles that exactly that many lights reach.
+    std::vector<ShapeInstance> ground;
+    for (int n = 0; n < ShapeBatches::kLightCounts; ++n)
+        for (const ShapeInstance& t : tilesAt(batches.batch(MeshKind::Plane, Surface::Plain, n),
+                                              100, 500)) {
+            EXPECT_EQ(t.params[1], static_cast<float>(n));
+            for (int k = 0; k < LightPicker::kLightsPerShape; ++k)
+                EXPECT_EQ(t.lights[static_cast<std::size_t>(k)] >= 0, k < n);
+            ground.push_back(t);
+        }
     EXPECT_GT(ground.size(), 16u);
-    int lit = 0;
-    for (const ShapeInstance& t : ground) {
-        if (t.lights[0] < 0) continue;
-        ++lit;
-        EXPECT_FLOAT_EQ(t.model[0], 16.0f);
-    }
-    EXPECT_EQ(lit, 4);  // the four tiles around the lamp's foot, which sits on their corner
+    const auto lit = tilesAt(batches.batch(MeshKind::Plane, Surface::Plain, 1), 100, 500);
+    // The four tiles around the lamp's foot, which sits on their corner.
+    ASSERT_EQ(lit.size(), 4u);
+    for (const ShapeInstance& t : lit) EXPECT_FLOAT_EQ(t.model[0], 16.0f);
 }
 
 }  // namespace

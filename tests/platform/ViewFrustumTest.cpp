@@ -59,14 +59,14 @@ TEST(ShapeBatches, LeavesOutShapesOffScreenAndShapesTooSmallToSee) {
     ShapeBatches batches;
     ShapeBatches::View view{Vec3(0), Vec3(0, 0, -1), 1000, squareView(), 0.001f};
     batches.gather(*engine, view, lights);
-    const auto& boxes = batches.batch(MeshKind::Box, Surface::Plain);
+    const auto& boxes = batches.batch(MeshKind::Box, Surface::Plain, 0);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_FLOAT_EQ(boxes[0].model[14], -20.0f);   // ahead
     EXPECT_FLOAT_EQ(boxes[1].model[0], 20.0f);     // the tower, 20 m wide
     // With no size limit the speck is drawn too; the shape aside never is.
     view.smallestAngle = 0;
     batches.gather(*engine, view, lights);
-    EXPECT_EQ(batches.batch(MeshKind::Box, Surface::Plain).size(), 3u);
+    EXPECT_EQ(batches.batch(MeshKind::Box, Surface::Plain, 0).size(), 3u);
 }
 
 }  // namespace

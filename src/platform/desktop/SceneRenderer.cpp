@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -52,10 +54,14 @@ SceneRenderer::SceneRenderer()
       sphere_(meshOf(ShapeGeometry::sphere())),
       plane_(meshOf(ShapeGeometry::plane())),
       quad_(meshOf(ShapeGeometry::quad())) {
-    for (int i = 0; i < kSurfaceCount; ++i)
-        shapes_[i] = std::make_unique<GlProgram>(
-            SceneShaders::shapeVertex(static_cast<Surface>(i)).c_str(),
-            SceneShaders::shapeFragment(static_cast<Surface>(i)).c_str());
+    for (int i = 0; i < kSurfaceCount; ++i) {
+        const auto surface = static_cast<Surface>(i);
+        const std::string vertex = SceneShaders::shapeVertex(surface);
+        for (int lights = 0; lights < ShapeBatches::kLightCounts; ++lights)
+            shapes_[static_cast<std::size_t>(i * ShapeBatches::kLightCounts + lights)] =
+                std::make_unique<GlProgram>(vertex.c_str(),
+                                            SceneShaders::shapeFragment(surface, lights).c_str());
+    }
     glGenVertexArrays(1, &emptyVao_);
 }
 
@@ -140,15 +146,18 @@ void SceneRenderer::clear(int width, int height) const {
 
 void SceneRenderer::render(const Engine& engine, const CameraView& view, int windowWidth,
                            int windowHeight, double time, float scale) {
-    drawCalls_ = 0;
+    prepare(engine, view, windowWidth, windowHeight, scale);
+    draw(time);
+}
+
+void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int windowWidth,
+                            int windowHeight, float scale) {
     scale = std::clamp(scale, 0.25f, 1.0f);
     // Always drawn into a target of its own, then copied or stretched onto the window.
     const bool fullSize = scale >= 0.999f;
     const int width = fullSize ? windowWidth : std::max(1, static_cast<int>(windowWidth * scale));
     const int height =
         fullSize ? windowHeight : std::max(1, static_cast<int>(windowHeight * scale));
-    resizeTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const glm::mat4 projection =
         glm::perspective(glm::radians(view.fieldOfView), aspect, view.nearClip, view.farClip);
@@ -157,7 +166,7 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
     const float fogDensity = glm::mix(kFogDensityDry, kFogDensityRain, rainDensity_);
     // Beyond this the fog hides 99% of a shape.
     const float cullDistance = std::min(view.farClip, 4.6f / fogDensity);
-    if (lampMap_.update(engine)) lampTextures_.upload(lampMap_);
+    if (lampMap_.update(engine)) lampMapChanged_ = true;
     lights_.pick(engine, view.position, cullDistance);
     // A shape narrower than about a pixel would be drawn as a flickering speck, if at all.
     const float pixelAngle =
@@ -166,7 +175,15 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
                          {view.position, view.rotation * Vec3(0.0f, 0.0f, 1.0f), cullDistance,
                           ViewFrustum(viewProj), 0.5f * pixelAngle},
                          lights_);
+    frame_ = {width, height, windowWidth, windowHeight, viewProj, view.position, fogDensity};
+}
 
+void SceneRenderer::draw(double time) {
+    const auto& [width, height, windowWidth, windowHeight, viewProj, eye, fogDensity] = frame_;
+    drawCalls_ = 0;
+    resizeTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (std::exchange(lampMapChanged_, false)) lampTextures_.upload(lampMap_);
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
@@ -185,7 +202,7 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
     for (auto& program : shapes_) {
         program->use();
         glUniformMatrix4fv(program->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(program->uniform("uCamPos"), 1, glm::value_ptr(view.position));
+        glUniform3fv(program->uniform("uCamPos"), 1, glm::value_ptr(eye));
         glUniform3fv(program->uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
         glUniform1f(program->uniform("uFogDensity"), fogDensity);
         glUniform1f(program->uniform("uWetness"), rainDensity_);
@@ -208,11 +225,14 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
         static constexpr Surfaces kUsual{Surface::Plain, Surface::Facade, Surface::WetRoad};
         static constexpr Surfaces kGround{Surface::WetRoad, Surface::Plain, Surface::Facade};
         for (const Surface surface : kind == MeshKind::Plane ? kGround : kUsual) {
-            const auto& batch = shapeBatches_.batch(kind, surface);
-            if (batch.empty()) continue;
-            shapes_[static_cast<int>(surface)]->use();
-            mesh->drawInstanced(batch);
-            ++drawCalls_;
+            // The most lit first: they are the shapes nearest the bus.
+            for (int lights = ShapeBatches::kLightCounts - 1; lights >= 0; --lights) {
+                const auto& batch = shapeBatches_.batch(kind, surface, lights);
+                if (batch.empty()) continue;
+                shapeProgram(surface, lights).use();
+                mesh->drawInstanced(batch);
+                ++drawCalls_;
+            }
         }
         // A software rasteriser starts shading only what has been flushed: the buildings are
         // shaded while the rest of the city is still being sent.
@@ -227,7 +247,7 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
     sky_.use();
     glUniformMatrix4fv(sky_.uniform("uInvViewProj"), 1, GL_FALSE,
                        glm::value_ptr(glm::inverse(viewProj)));
-    glUniform3fv(sky_.uniform("uCamPos"), 1, glm::value_ptr(view.position));
+    glUniform3fv(sky_.uniform("uCamPos"), 1, glm::value_ptr(eye));
     glUniform3fv(sky_.uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
@@ -246,7 +266,7 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
         glDepthMask(GL_FALSE);
         rain_.use();
         glUniformMatrix4fv(rain_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(rain_.uniform("uCamPos"), 1, glm::value_ptr(view.position));
+        glUniform3fv(rain_.uniform("uCamPos"), 1, glm::value_ptr(eye));
         glUniform1f(rain_.uniform("uTime"), static_cast<float>(std::fmod(time, 1000.0)));
         glUniform1f(rain_.uniform("uDensity"), 0.6f + 0.4f * rainDensity_);
         glBindVertexArray(emptyVao_);
@@ -270,6 +290,8 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
+    // Sent at once, so the rasteriser copies while the UI is laid out and sent after it.
+    glFlush();
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glEnable(GL_DEPTH_TEST);

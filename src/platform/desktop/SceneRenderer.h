@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 #include "platform/CameraDirector.h"
 #include "platform/LightMap.h"
 #include "platform/LightPicker.h"
@@ -34,6 +36,11 @@ class SceneRenderer {
     void clear(int width, int height) const;
     void render(const Engine& engine, const CameraView& view, int width, int height, double time,
                 float scale = 1.0f);
+    // The same in two halves. `prepare` reads the scene and picks what to draw without touching
+    // GL, so it can run while the rasteriser still shades the last frame; `draw` sends it.
+    void prepare(const Engine& engine, const CameraView& view, int width, int height,
+                 float scale = 1.0f);
+    void draw(double time);
     // Draw calls of the last frame, for the frame statistics.
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
 
@@ -42,7 +49,23 @@ class SceneRenderer {
     void setLights(GlProgram& program);
     void resizeTarget(int width, int height);
 
-    std::array<std::unique_ptr<GlProgram>, kSurfaceCount> shapes_;  // one per surface
+    // What `prepare` chose, for `draw`.
+    struct Frame {
+        int width = 0, height = 0;              // the scene's own target
+        int windowWidth = 0, windowHeight = 0;  // the window it is copied onto
+        glm::mat4 viewProj{1.0f};
+        Vec3 eye{0.0f};
+        float fogDensity = 0;
+    };
+
+    [[nodiscard]] GlProgram& shapeProgram(Surface surface, int lights) {
+        return *shapes_[static_cast<std::size_t>(static_cast<int>(surface) *
+                                                     ShapeBatches::kLightCounts +
+                                                 lights)];
+    }
+
+    // One per surface and number of moving lights.
+    std::array<std::unique_ptr<GlProgram>, kSurfaceCount * ShapeBatches::kLightCounts> shapes_;
     GlProgram sky_, stars_, rain_, upscale_;
     std::unique_ptr<GlMesh> box_, rim_, cylinder_, sphere_, plane_, quad_;
     LightPicker lights_;
@@ -54,6 +77,8 @@ class SceneRenderer {
     int targetWidth_ = 0, targetHeight_ = 0;
     float rainDensity_ = 0;
     int drawCalls_ = 0;
+    Frame frame_;
+    bool lampMapChanged_ = false;  // baked again since it was last uploaded
 };
 
 }  // namespace owl::desktop

@@ -2,8 +2,9 @@
 
 namespace owl::desktop {
 
-// Both shape shaders are compiled once per surface with FACADE or WET defined: a software
-// rasteriser runs both sides of every branch, so each surface gets only its own code.
+// Both shape shaders are compiled once per surface with FACADE or WET defined, and the fragment
+// shader once more per number of moving lights (LIGHTS): a software rasteriser runs both sides
+// of every branch, so each surface gets only its own code and each shape only its own lights.
 const char* const SceneShaders::shapeVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -159,11 +160,10 @@ void main() {
 #ifdef WET
     shine += lamps * exp2(sharpness * (max(dot(n, normalize(toLamps + v)), 0.0) - 1.0));
 #endif
-    // The shape's moving lights come strongest first; a software rasteriser leaves the loop as
-    // soon as a shape has no more of them.
-    for (int k = 0; k < 4; ++k) {
+    // The shape's moving lights, strongest first. Each shape is drawn by the shader built for
+    // its number of them, so the loop has a fixed count and no fragment runs an empty round.
+    for (int k = 0; k < LIGHTS; ++k) {
         int i = int(vLights[k]);
-        if (i < 0) break;
         vec4 p = uLightPos[i], c = uLightColor[i], cone = uLightCone[i];
         vec3 l = p.xyz - vWorld;
         float d2 = dot(l, l);
@@ -190,8 +190,8 @@ void main() {
 
 namespace {
 
-std::string forSurface(Surface surface, const char* body) {
-    std::string source = "#version 330 core\n";
+std::string forSurface(Surface surface, const char* body, int lights = 0) {
+    std::string source = "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n";
     if (surface == Surface::Facade) source += "#define FACADE 1\n";
     if (surface == Surface::WetRoad) source += "#define WET 1\n";
     return source + body;
@@ -203,8 +203,8 @@ std::string SceneShaders::shapeVertex(Surface surface) {
     return forSurface(surface, shapeVertexBody);
 }
 
-std::string SceneShaders::shapeFragment(Surface surface) {
-    return forSurface(surface, shapeFragmentBody);
+std::string SceneShaders::shapeFragment(Surface surface, int lights) {
+    return forSurface(surface, shapeFragmentBody, lights);
 }
 
 const char* const SceneShaders::skyVertex = R"(#version 330 core

@@ -10,9 +10,10 @@ namespace owl::desktop {
 struct SceneShaders {
     static const char* const shapeVertexBody;    // without its version line
     static const char* const shapeFragmentBody;  // without its version line
-    // The shape shaders of one surface.
+    // The shape shaders of one surface; the fragment shader for shapes that `lights` moving
+    // lights reach.
     static std::string shapeVertex(Surface surface);
-    static std::string shapeFragment(Surface surface);
+    static std::string shapeFragment(Surface surface, int lights);
     static const char* const skyVertex;
     static const char* const skyFragment;
     static const char* const starVertex;
