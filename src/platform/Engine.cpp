@@ -24,6 +24,7 @@ Engine::~Engine() {
     toLoad_.clear();
     toStart_.clear();
     components_.clear();
+    typed_.clear();
     frameComponents_.clear();
     lateComponents_.clear();
     for (auto& root : roots_) markDestroying(*root);
@@ -182,6 +183,7 @@ void Engine::registerTree(SceneObject& object) {
 
 void Engine::registerComponent(Component& component) {
     ++activityVersion_;
+    ++componentsVersion_;
     components_.push_back(&component);
     const unsigned hooks = component.hooks();
     if (hooks & Component::kFrameHook) frameComponents_.push_back(&component);
@@ -190,6 +192,18 @@ void Engine::registerComponent(Component& component) {
         toLoad_.push_back(&component);
         if (deferLoads_ == 0) loadPending();
     }
+}
+
+const std::vector<Component*>& Engine::componentsOf(std::type_index type,
+                                                    bool (*isOfType)(const Component*)) const {
+    TypedComponents& list = typed_[type];
+    if (list.version != componentsVersion_) {
+        list.components.clear();
+        for (Component* c : components_)
+            if (c && isOfType(c)) list.components.push_back(c);
+        list.version = componentsVersion_;
+    }
+    return list.components;
 }
 
 void Engine::activated(SceneObject& object) {
@@ -253,6 +267,7 @@ void Engine::destroyNow(const std::vector<SceneObject*>& tops, bool traced) {
     }
     auto doomed = [](const Component* c) { return c->object_->destroying_; };
     std::erase_if(components_, doomed);
+    ++componentsVersion_;
     std::erase_if(frameComponents_, doomed);
     std::erase_if(lateComponents_, doomed);
     std::erase_if(toStart_, doomed);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/AdNetworks.h"
@@ -98,10 +100,15 @@ public:
     [[nodiscard]] const std::vector<Component*>& components() const noexcept {
         return components_;
     }
+    // Every live component of type T (or derived from it), in scene order. The list of each
+    // type is kept until a component is added or removed, so a frame's lookups do not test
+    // every component's type again.
     template <class T>
     void forEach(auto&& visit) const {
-        for (Component* c : components_)
-            if (auto* typed = dynamic_cast<T*>(c)) visit(*typed);
+        const std::vector<Component*>& typed = componentsOf(
+            typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        // By index: a visit that adds a component and looks again rebuilds the list.
+        for (std::size_t i = 0; i < typed.size(); ++i) visit(*static_cast<T*>(typed[i]));
     }
 
     // Starts a routine on a component (Component::startRoutine calls this).
@@ -124,6 +131,8 @@ private:
                                            CloneMap& map);
     void doLoadScene(int buildIndex);
     void stamp();
+    const std::vector<Component*>& componentsOf(std::type_index type,
+                                                bool (*isOfType)(const Component*)) const;
 
     static Engine* current_;
 
@@ -144,6 +153,12 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;
+    std::uint64_t componentsVersion_ = 0;  // counts changes to components_
+    struct TypedComponents {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<std::type_index, TypedComponents> typed_;
     std::vector<Component*> frameComponents_;  // those with an every-frame step, in scene order
     std::vector<Component*> lateComponents_;   // those with a late step
     std::vector<Component*> toLoad_;
