@@ -1,6 +1,5 @@
 #include "platform/desktop/FontAtlas.h"
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -12,15 +11,13 @@ namespace owl::desktop {
 
 namespace {
 constexpr int kFirst = 32, kCount = 224;
-constexpr int kAtlasWidth = 1024, kGlyphRows = 1024, kWhiteRows = 8;
+constexpr int kAtlasWidth = 1024, kGlyphRows = 1024;
 }  // namespace
 
 FontAtlas::FontAtlas(const std::string& fontPath) {
     width_ = kAtlasWidth;
-    height_ = kGlyphRows + kWhiteRows;
+    height_ = kGlyphRows;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width_ * height_), 0);
-    std::memset(pixels.data() + kAtlasWidth * kGlyphRows, 255, kAtlasWidth * kWhiteRows);
-    whiteUv_ = {0.5f, (kGlyphRows + kWhiteRows * 0.5f) / static_cast<float>(height_)};
 
     std::ifstream file(fontPath, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)),

@@ -1,6 +1,5 @@
 #pragma once
-// The UI font baked once into a texture with stb_truetype: Latin-1 glyphs, plus a white patch
-// so flat panels and glyphs share one texture and one draw.
+// The UI font baked once into a texture with stb_truetype: Latin-1 glyphs.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -29,7 +28,6 @@ public:
 
     [[nodiscard]] const std::string& message() const noexcept { return message_; }
     [[nodiscard]] GLuint texture() const noexcept { return texture_; }
-    [[nodiscard]] Vec2 whiteUv() const noexcept { return whiteUv_; }
     // Ascent and line height at the baked size.
     [[nodiscard]] float ascent() const noexcept { return ascent_; }
     [[nodiscard]] float lineHeight() const noexcept { return lineHeight_; }
@@ -44,7 +42,6 @@ private:
     };
     std::vector<Packed> glyphs_;  // code points 32..255
     GLuint texture_ = 0;
-    Vec2 whiteUv_{0.0f};
     float ascent_ = 0, lineHeight_ = 0;
     int width_ = 0, height_ = 0;
     std::string message_;

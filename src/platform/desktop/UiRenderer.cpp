@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -16,6 +17,10 @@ namespace owl::desktop {
 
 namespace {
 
+// Two programs share one vertex layout: shapes (plain and rounded rects, circles) are cut out by
+// their rounded-rect distance, glyphs by the font atlas. A software rasteriser runs every line of
+// a shader for every pixel, so neither pays for the other's work. What is the same over a quad
+// is flat, so the rasteriser need not interpolate it.
 const char* const kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -23,33 +28,43 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aRect;   // position from the rect's centre, and its half size
 layout(location = 4) in float aRadius;
 uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vRect;
-out float vRadius;
+out vec2 vAt;         // shapes: position from the centre; glyphs: atlas position
+flat out vec4 vColor;
+flat out vec3 vShape;  // half size, corner radius
 void main() {
-    vUv = aUv; vColor = aColor; vRect = aRect; vRadius = aRadius;
+    vAt = GLYPHS != 0 ? aUv : aRect.xy;
+    vColor = aColor;
+    vShape = vec3(aRect.zw, aRadius);
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* const kFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vRect;
-in float vRadius;
-uniform sampler2D uAtlas;
+const char* const kShapeFragment = R"(#version 330 core
+in vec2 vAt;
+flat in vec4 vColor;
+flat in vec3 vShape;
 out vec4 fragColor;
 void main() {
-    float a = vColor.a * texture(uAtlas, vUv).r;
-    if (vRadius > 0.0) {
-        vec2 q = abs(vRect.xy) - vRect.zw + vRadius;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
-        a *= clamp(0.5 - d, 0.0, 1.0);
-    }
-    fragColor = vec4(vColor.rgb, a);
+    // Distance to the rounded rect's edge, softened over a pixel; a radius of 0 is a plain rect.
+    vec2 q = abs(vAt) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
 }
 )";
+
+const char* const kGlyphFragment = R"(#version 330 core
+in vec2 vAt;
+flat in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vAt).r); }
+)";
+
+std::string withGlyphs(bool glyphs) {
+    std::string source = kVertex;
+    source.insert(source.find('\n') + 1, glyphs ? "#define GLYPHS 1\n" : "#define GLYPHS 0\n");
+    return source;
+}
 
 constexpr int kFloatsPerVertex = 13;
 
@@ -65,7 +80,9 @@ Color shade(Color c, float factor) {
 }  // namespace
 
 UiRenderer::UiRenderer(const std::string& fontPath)
-    : font_(fontPath), program_(kVertex, kFragment) {
+    : font_(fontPath),
+      shapes_(withGlyphs(false).c_str(), kShapeFragment),
+      glyphs_(withGlyphs(true).c_str(), kGlyphFragment) {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &buffer_);
@@ -87,11 +104,15 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::quad(Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Vec2 localA,
-                      Vec2 localB, Vec2 half, float radius) {
+void UiRenderer::quad(bool glyph, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color,
+                      Vec2 localA, Vec2 localB, Vec2 half, float radius) {
     // Cut to the clip rect; every attribute is linear across the quad, so the cut is exact.
     const Vec2 ca = glm::max(a, clip_.min), cb = glm::min(b, clip_.max);
     if (ca.x >= cb.x || ca.y >= cb.y) return;
+    // Quads are drawn in the order they come, in runs of one program.
+    const auto first = static_cast<GLint>(vertices_.size() / kFloatsPerVertex);
+    if (runs_.empty() || runs_.back().glyphs != glyph) runs_.push_back({glyph, first, 0});
+    runs_.back().count += 6;
     const Vec2 span = glm::max(b - a, Vec2(1e-6f));
     const Vec2 ta = (ca - a) / span, tb = (cb - a) / span;
     const Vec2 uv0 = glm::mix(uvA, uvB, ta), uv1 = glm::mix(uvA, uvB, tb);
@@ -107,9 +128,8 @@ void UiRenderer::quad(Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Ve
 void UiRenderer::rect(const UiRect& r, const Color& color, float radius) {
     if (color.a <= 0.001f) return;
     const Vec2 half = r.size() * 0.5f;
-    const Vec2 uv = font_.whiteUv();
     radius = std::min({radius, half.x, half.y});
-    quad(r.min, r.max, uv, uv, color, -half, half, half, radius);
+    quad(false, r.min, r.max, Vec2(0), Vec2(0), color, -half, half, half, radius);
 }
 
 void UiRenderer::circle(Vec2 centre, float radius, const Color& color) {
@@ -189,8 +209,8 @@ void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scal
             for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
                 GlyphQuad q;
                 if (!font_.glyph(codepoints[i], pen, q)) continue;
-                quad(origin + q.min * k, origin + q.max * k, q.uvMin, q.uvMax, ink, Vec2(0),
-                     Vec2(0), Vec2(0), 0.0f);
+                quad(true, origin + q.min * k, origin + q.max * k, q.uvMin, q.uvMax, ink,
+                     Vec2(0), Vec2(0), Vec2(0), 0.0f);
             }
         }
     }
@@ -199,6 +219,7 @@ void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scal
 void UiRenderer::render(const std::vector<UiElement>& elements, int width, int height,
                         const Button* pressed, const std::vector<AdBox>& ads) {
     vertices_.clear();
+    runs_.clear();
     const float scale = UiLayout::scaleFor(width, height);
     for (const UiElement& e : elements) {
         if (e.alpha <= 0.001f) continue;
@@ -277,16 +298,22 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    glUniform2f(program_.uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(program_.uniform("uAtlas"), 0);
+    for (GlProgram* program : {&shapes_, &glyphs_}) {
+        program->use();
+        glUniform2f(program->uniform("uScreen"), static_cast<float>(width),
+                    static_cast<float>(height));
+    }
+    glUniform1i(glyphs_.uniform("uAtlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_.texture());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
                  vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+    for (const Run& run : runs_) {
+        (run.glyphs ? glyphs_ : shapes_).use();
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }

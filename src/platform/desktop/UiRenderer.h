@@ -1,7 +1,8 @@
 #pragma once
 // Draws the UI widgets over the scene from the frame's UiLayout: images (colour, fill bars, the
 // black overlay), buttons (normal, pressed and disabled looks), sliders, scrollbars and texts,
-// all in one batched draw with the font atlas.
+// from one vertex buffer in painter's order: runs of shapes and runs of glyphs from the font
+// atlas, each run one draw.
 #include <memory>
 #include <vector>
 
@@ -32,18 +33,25 @@ class UiRenderer {
     [[nodiscard]] const std::string& fontMessage() const noexcept { return font_.message(); }
 
   private:
-    // One quad cut to `clip_`: window corners, atlas corners, and the rounded-corner frame.
-    void quad(Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Vec2 localA, Vec2 localB,
-              Vec2 half, float radius);
+    // One quad cut to `clip_`: a glyph or a shape, window corners, atlas corners, and the
+    // rounded-corner frame.
+    void quad(bool glyph, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Vec2 localA,
+              Vec2 localB, Vec2 half, float radius);
     void rect(const UiRect& r, const Color& color, float radius);
     void circle(Vec2 centre, float radius, const Color& color);
     void wheel(const SteeringWheel& wheel, const UiRect& r, float alpha);
     void text(const Text& text, const UiRect& r, float alpha, float scale, const Color& tint);
 
     FontAtlas font_;
-    GlProgram program_;
+    GlProgram shapes_, glyphs_;
     GLuint vao_ = 0, buffer_ = 0;
     std::vector<float> vertices_;
+    struct Run {
+        bool glyphs;
+        GLint first;  // vertex
+        GLsizei count;
+    };
+    std::vector<Run> runs_;
     UiRect clip_;
 };
 
