@@ -14,7 +14,12 @@ public:
     // Full size shades four times the pixels of half size, so half size steps back up only when
     // its frames are well under this share of the target.
     static constexpr double kRoomToGrow = 0.4;
-    static constexpr int kWindowFrames = 30;
+    // Frames are judged in short windows, so a slow start is over within a fraction of a second.
+    static constexpr int kWindowFrames = 10;
+    // Windows in a row with room to spare before a step up, and windows after a step down before
+    // one may come (at 60 frames per second, 2 s and 10 s).
+    static constexpr int kCalmWindows = 12;
+    static constexpr int kHoldWindows = 60;
 
     // One frame's duration; may change `scale()`.
     void add(double frameSeconds);
@@ -22,8 +27,8 @@ public:
 
 private:
     float scale_ = 1.0f;
-    double sum_ = 0;
-    int frames_ = 0;
+    double frames_[kWindowFrames] = {};
+    int count_ = 0;
     int calmWindows_ = 0;   // windows in a row with room to grow
     int holdWindows_ = 0;   // after a step down, wait this many windows before a step up
 };

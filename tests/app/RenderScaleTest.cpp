@@ -11,6 +11,8 @@ void feed(RenderScale& scale, double frame, int windows) {
     for (int i = 0; i < windows * RenderScale::kWindowFrames; ++i) scale.add(frame);
 }
 
+const double kRoomy = RenderScale::kTargetFrame * RenderScale::kRoomToGrow * 0.9;
+
 TEST(RenderScale, HalvesWhenSlowAndReturnsToFullSizeOnlyWithRoomAfterAHold) {
     RenderScale scale;
     feed(scale, 1.0 / 60, 10);
@@ -20,33 +22,47 @@ TEST(RenderScale, HalvesWhenSlowAndReturnsToFullSizeOnlyWithRoomAfterAHold) {
     feed(scale, 1.0 / 20, 5);
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);  // nothing lower
     // Keeping up at half size is no reason to quadruple the pixels.
-    feed(scale, 1.0 / 60, 100);
+    feed(scale, 1.0 / 60, 3 * RenderScale::kHoldWindows);
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
-    const double roomy = RenderScale::kTargetFrame * RenderScale::kRoomToGrow * 0.9;
-    feed(scale, roomy, 3);
+    feed(scale, kRoomy, RenderScale::kCalmWindows - 1);
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);  // a few roomy windows are not enough
-    feed(scale, roomy, 1);
+    feed(scale, kRoomy, 1);
     EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
 }
 
 TEST(RenderScale, WaitsOutItsHoldAfterAStepDownAndNeedsRoomyWindowsInARow) {
-    const double roomy = RenderScale::kTargetFrame * RenderScale::kRoomToGrow * 0.9;
     RenderScale scale;
     feed(scale, 1.0 / 30, 1);
     ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
-    feed(scale, roomy, 19);  // the hold lasts 20 windows
+    feed(scale, kRoomy, RenderScale::kHoldWindows - 1);
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
-    feed(scale, roomy, 1);
+    feed(scale, kRoomy, 1);
     EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
     feed(scale, 1.0 / 40, 1);
     ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
     // A busy window in between starts the count again.
-    feed(scale, roomy, 19);
+    feed(scale, kRoomy, RenderScale::kHoldWindows - 1);
     feed(scale, 1.0 / 60, 1);
-    feed(scale, roomy, 3);
+    feed(scale, kRoomy, RenderScale::kCalmWindows - 1);
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
-    feed(scale, roomy, 1);
+    feed(scale, kRoomy, 1);
     EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
+}
+
+TEST(RenderScale, OneHitchNeitherHalvesThePictureNorCountsAsRoomToSpare) {
+    RenderScale scale;
+    // A window of quick frames with one very long one (a scene load) keeps full size.
+    for (int i = 0; i < RenderScale::kWindowFrames - 1; ++i) scale.add(1.0 / 60);
+    scale.add(0.1);
+    EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
+    feed(scale, 1.0 / 30, 1);
+    ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
+    // At half size, roomy windows with a hitch in each never step back up.
+    for (int w = 0; w < 3 * RenderScale::kHoldWindows; ++w) {
+        for (int i = 0; i < RenderScale::kWindowFrames - 1; ++i) scale.add(kRoomy * 0.5);
+        scale.add(0.1);
+    }
+    EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
 }
 
 }  // namespace
