@@ -4,10 +4,10 @@
 // it, sorted near to far so the depth test spares the fragments hidden behind them. Grouping by
 // the number of lights lets each group's shader loop exactly that many times: a software
 // rasteriser runs a loop's body for every fragment until all of them have left it, so one loop
-// for every count would light each fragment of the unlit city once for nothing. What the camera cannot see (off screen,
-// lost in the fog, too small) is left out. Long flat shapes (the ground, a road, a
-// pavement) are cut into tiles, so each tile carries only the lamps near it. Pure logic, so it
-// is tested headless.
+// for every count would light each fragment of the unlit city once for nothing. What the camera
+// cannot see (off screen, lost in the fog, too small) is left out. Long flat shapes (the
+// ground, a road, a pavement) are cut into tiles, so each tile carries only the lamps near it.
+// Pure logic, so it is tested headless.
 #include <array>
 #include <vector>
 

@@ -100,9 +100,8 @@ void SceneRenderer::resizeTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::setLights(GlProgram& program) {
-    constexpr int n = LightPicker::kTableSize;
-    float pos[n * 4] = {}, color[n * 4] = {}, cone[n * 4] = {};
+SceneRenderer::LightUniforms SceneRenderer::lightUniforms() const {
+    LightUniforms u;
     const auto& table = lights_.table();
     for (std::size_t i = 0; i < table.size(); ++i) {
         const PickedLight& light = table[i];
@@ -121,13 +120,18 @@ void SceneRenderer::setLights(GlProgram& program) {
                                   light.color.r, light.color.g, light.color.b,
                                   scale,         light.forward.x, light.forward.y,
                                   light.forward.z, offset};
-        std::copy_n(values, 4, pos + 4 * i);
-        std::copy_n(values + 4, 4, color + 4 * i);
-        std::copy_n(values + 8, 4, cone + 4 * i);
+        std::copy_n(values, 4, u.position.begin() + 4 * static_cast<long>(i));
+        std::copy_n(values + 4, 4, u.color.begin() + 4 * static_cast<long>(i));
+        std::copy_n(values + 8, 4, u.cone.begin() + 4 * static_cast<long>(i));
     }
-    glUniform4fv(program.uniform("uLightPos"), n, pos);
-    glUniform4fv(program.uniform("uLightColor"), n, color);
-    glUniform4fv(program.uniform("uLightCone"), n, cone);
+    return u;
+}
+
+void SceneRenderer::setLights(GlProgram& program, const LightUniforms& lights) {
+    constexpr int n = LightPicker::kTableSize;
+    glUniform4fv(program.uniform("uLightPos"), n, lights.position.data());
+    glUniform4fv(program.uniform("uLightColor"), n, lights.color.data());
+    glUniform4fv(program.uniform("uLightCone"), n, lights.cone.data());
 }
 
 void SceneRenderer::updateRain(const Engine& engine) {
@@ -199,6 +203,7 @@ void SceneRenderer::draw(double time) {
                                                   {MeshKind::Rim, rim_.get()},
                                                   {MeshKind::Quad, quad_.get()},
                                                   {MeshKind::Plane, plane_.get()}};
+    const LightUniforms lightTable = lightUniforms();
     for (auto& program : shapes_) {
         program->use();
         glUniformMatrix4fv(program->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -206,7 +211,7 @@ void SceneRenderer::draw(double time) {
         glUniform3fv(program->uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
         glUniform1f(program->uniform("uFogDensity"), fogDensity);
         glUniform1f(program->uniform("uWetness"), rainDensity_);
-        setLights(*program);
+        setLights(*program, lightTable);
         glUniform1i(program->uniform("uLampCells"), kLampUnit);
         glUniform4fv(program->uniform("uLampMap"), 1, lampTextures_.placement());
         glUniform3fv(program->uniform("uLampColor"), 1, glm::value_ptr(lampTextures_.color()));

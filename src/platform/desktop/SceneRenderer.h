@@ -1,7 +1,7 @@
 #pragma once
 // Draws the 3D scene from the camera director's view: every MeshShape instanced by kind (one
-// draw per kind, near to far), lit by the baked street lamps and the few moving LightSources
-// that reach it, then the sky and stars where nothing else was drawn, and rain while a RainArea
+// draw per kind, surface and number of moving lights, near to far), lit by the baked street
+// lamps and the few moving LightSources that reach it, then the sky and stars where nothing else was drawn, and rain while a RainArea
 // is active. The scene is drawn into a texture of its own, at full or half size, and copied
 // onto the window.
 #include <array>
@@ -46,7 +46,12 @@ class SceneRenderer {
 
   private:
     void updateRain(const Engine& engine);
-    void setLights(GlProgram& program);
+    // The picked lights as the shape shaders read them: three vec4 per light.
+    struct LightUniforms {
+        std::array<float, 4 * LightPicker::kTableSize> position{}, color{}, cone{};
+    };
+    [[nodiscard]] LightUniforms lightUniforms() const;
+    static void setLights(GlProgram& program, const LightUniforms& lights);
     void resizeTarget(int width, int height);
 
     // What `prepare` chose, for `draw`.
