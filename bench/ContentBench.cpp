@@ -9,13 +9,14 @@
 #include <sstream>
 
 #include "app/Program.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
+#include "core/Engine.h"
+#include "physics/PhysicsWorld.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/CityPlan.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
+#include "shell/GameServices.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ void levelLoad(benchmark::State& state) {
     EngineConfig config;
     config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{}, levels);
     Engine engine(std::move(config));
-    engine.setPhysics(std::make_unique<PhysicsWorld>(engine));
+    registerGameServices(engine, {});
+    PhysicsWorld::install(engine);
     engine.startScene(2);
     engine.frame();
     for (auto _ : state) {

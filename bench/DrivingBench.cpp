@@ -3,12 +3,14 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
+#include "core/Engine.h"
+#include "physics/PhysicsWorld.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
+#include "shell/GameServices.h"
+#include "physics/DrivingInput.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ std::unique_ptr<Engine> drivingEngine() {
     EngineConfig config;
     config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{}, levels);
     auto engine = std::make_unique<Engine>(std::move(config));
-    engine->setPhysics(std::make_unique<PhysicsWorld>(*engine));
+    registerGameServices(*engine, {});
+    PhysicsWorld::install(*engine);
     return engine;
 }
 
@@ -29,7 +32,7 @@ void level_frame_us(benchmark::State& state) {
     engine->startScene(2);
     // Past the story lines, driving on.
     for (int i = 0; i < 700; ++i) engine->frame();
-    engine->drivingInput().throttle = 0.6f;
+    drivingInput(*engine).throttle = 0.6f;
     for (int i = 0; i < 60; ++i) engine->frame();
     for (auto _ : state) engine->frame();
 }

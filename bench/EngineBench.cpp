@@ -5,8 +5,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/Engine.h"
-#include "platform/SqlitePrefBackend.h"
+#include "core/Engine.h"
+#include "store/SqlitePrefBackend.h"
 
 namespace {
 

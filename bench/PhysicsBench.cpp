@@ -4,10 +4,12 @@
 
 #include <chrono>
 
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/VehicleController.h"
+#include "physics/BoxCollider.h"
+#include "core/Engine.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/VehicleController.h"
+#include "shell/GameServices.h"
+#include "physics/DrivingInput.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ EngineConfig gridCity() {
 
 struct City {
     City() : engine(gridCity()) {
-        engine.setPhysics(std::make_unique<PhysicsWorld>(engine));
+        registerGameServices(engine, {});
+        PhysicsWorld::install(engine);
         engine.startScene(2);
         for (int i = 0; i < 60; ++i) engine.frame();
     }
@@ -54,7 +57,7 @@ struct City {
 void physics_step_us(benchmark::State& state) {
     City city;
     PhysicsWorld& world = *PhysicsWorld::of(city.engine);
-    city.engine.drivingInput() = DrivingInput{0.6f, 0.0f, false, false};
+    drivingInput(city.engine) = DrivingInput{0.6f, 0.0f, false, false};
     int n = 0;
     for (auto _ : state) {
         world.step();
@@ -76,7 +79,7 @@ void drive_minute_ms(benchmark::State& state) {
         state.ResumeTiming();
         for (int frame = 0; frame < 3600; ++frame) {
             const int second = frame / 60;
-            city->engine.drivingInput() = DrivingInput{second % 12 < 9 ? 0.7f : -0.3f,
+            drivingInput(city->engine) = DrivingInput{second % 12 < 9 ? 0.7f : -0.3f,
                                                        second % 12 < 6 ? 0.0f : 0.5f, false, false};
             city->engine.frame();
         }

@@ -2,7 +2,7 @@
 // The ad operations as parameterless handlers for buttons and animation events placed in
 // scenes: each reaches the surviving controller through AdsController::Instance and skips its
 // call when there is none.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

@@ -3,7 +3,7 @@
 // configuration (assets/ads.json), never code.
 #include <string>
 
-#include "platform/AdTypes.h"
+#include "adnetworks/AdTypes.h"
 
 namespace owl {
 

@@ -4,8 +4,10 @@
 
 #include "ads/SkipLevelRewardGrant.h"
 #include "ads/StoreRewardGrants.h"
-#include "platform/Engine.h"
+#include "core/Engine.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
+#include "adnetworks/AdNetworks.h"
 
 namespace owl {
 
@@ -65,14 +67,14 @@ bool AdsController::reachable() const {
 }
 
 bool AdsController::adsRemoved() const {
-    return readIntPref(engine().prefs(), keys::AdsRemoved) == 1;
+    return readIntPref(PreferenceStore::of(engine()), keys::AdsRemoved) == 1;
 }
 
 AdmobSdk& AdsController::admob() const {
-    return engine().ads().admob();
+    return AdNetworks::of(engine()).admob();
 }
 NimboSdk& AdsController::nimbo() const {
-    return engine().ads().nimbo();
+    return AdNetworks::of(engine()).nimbo();
 }
 
 void AdsController::debug(const std::string& line) const {
@@ -449,7 +451,7 @@ void AdsController::OnNimboAdsDidFinish(NimboShowResult showResult) {
 }
 
 void AdsController::OncompleteRewarded() {
-    const PreferenceStore& prefs = engine().prefs();
+    const PreferenceStore& prefs = PreferenceStore::of(engine());
     // The key is read again before every comparison, in this order.
     auto number = [&prefs] { return readIntPref(prefs, keys::RewardNumber); };
     StoreRewardGrants* store = StoreRewardGrants::registered();

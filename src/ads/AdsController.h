@@ -12,8 +12,8 @@
 #include <string>
 
 #include "ads/Ad_Ids.h"
-#include "platform/AdNetworks.h"
-#include "platform/Component.h"
+#include "adnetworks/AdNetworks.h"
+#include "core/Component.h"
 
 namespace owl {
 

@@ -6,9 +6,10 @@
 
 #include "driving/GameplayManager.h"
 #include "driving/PathMover.h"
-#include "platform/Engine.h"
-#include "platform/VehicleController.h"
+#include "core/Engine.h"
+#include "physics/VehicleController.h"
 #include "scenes/LevelCatalog.h"
+#include "physics/DrivingInput.h"
 
 namespace owl {
 
@@ -34,7 +35,7 @@ Autopilot::Autopilot(Engine& engine, std::shared_ptr<const LevelCatalog> levels)
     : engine_(engine), levels_(std::move(levels)) {}
 
 void Autopilot::setDriving(bool on) {
-    if (driving_ && !on) engine_.drivingInput() = DrivingInput{};
+    if (driving_ && !on) drivingInput(engine_) = DrivingInput{};
     driving_ = on;
 }
 
@@ -126,7 +127,7 @@ bool Autopilot::beforeFrame() {
     GameplayManager* manager = GameplayManager::instance;
     SceneObject* bus = manager ? manager->spawnedBus : nullptr;
     auto* vehicle = bus ? bus->getComponent<VehicleController>() : nullptr;
-    DrivingInput& input = engine_.drivingInput();
+    DrivingInput& input = drivingInput(engine_);
     // Only while the player could drive: the on-screen controls are shown.
     if (!vehicle || !manager->controllerButtons ||
         !manager->controllerButtons->activeInHierarchy() || !vehicle->canControl) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Math.h"
+#include "core/Math.h"
 
 namespace owl {
 

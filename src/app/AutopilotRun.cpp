@@ -5,8 +5,8 @@
 
 #include "app/Autopilot.h"
 #include "driving/GameplayManager.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
+#include "ui/Button.h"
+#include "core/Engine.h"
 
 namespace owl {
 

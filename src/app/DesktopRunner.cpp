@@ -12,17 +12,18 @@
 #include "app/RenderScale.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScreenshotSchedule.h"
-#include "platform/AdOverlay.h"
-#include "platform/CameraDirector.h"
-#include "platform/Engine.h"
-#include "platform/UiLayout.h"
-#include "platform/desktop/AudioOutput.h"
-#include "platform/desktop/DesktopInput.h"
-#include "platform/desktop/DesktopSession.h"
-#include "platform/desktop/DesktopWindow.h"
-#include "platform/desktop/SceneRenderer.h"
-#include "platform/desktop/ScreenshotWriter.h"
-#include "platform/desktop/UiRenderer.h"
+#include "adnetworks/AdOverlay.h"
+#include "render/CameraDirector.h"
+#include "core/Engine.h"
+#include "ui/UiLayout.h"
+#include "desktop/AudioOutput.h"
+#include "desktop/DesktopInput.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/DesktopWindow.h"
+#include "desktop/SceneRenderer.h"
+#include "desktop/ScreenshotWriter.h"
+#include "desktop/UiRenderer.h"
+#include "adnetworks/AdNetworks.h"
 
 namespace owl {
 
@@ -118,7 +119,7 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                     else
                         scene.clear(w, h);
                     elements = UiLayout::layout(engine_, w, h);
-                    adBoxes = AdOverlay::layout(engine_.ads().onScreen(), w, h);
+                    adBoxes = AdOverlay::layout(AdNetworks::of(engine_).onScreen(), w, h);
                     ui.render(elements, w, h, input.pressed(), adBoxes);
 
                     if (namedShot) capture(shotFolder / *std::exchange(namedShot, {}), w, h);

@@ -9,9 +9,9 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/TeleportCommand.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/SqlitePrefBackend.h"
+#include "core/Engine.h"
+#include "physics/PhysicsWorld.h"
+#include "store/SqlitePrefBackend.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"
 #include "scenes/BusTemplates.h"
@@ -20,6 +20,8 @@
 #include "scenes/UiLayoutFile.h"
 #include "scenes/DrivingScene.h"
 #include "scenes/GameScenes.h"
+#include "shell/GameServices.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -110,23 +112,22 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         config.device.screenWidth = options.windowWidth;
         config.device.screenHeight = options.windowHeight;
     }
-    config.prefs = std::move(opened.backend);
     const auto catalog = std::make_shared<const LevelCatalog>(std::move(levels.catalog));
     config.scenes = gameScenes(ads.config, ui.layout, catalog);
-    config.ads = ads.config.networks;
     config.seed = options.seed;
     config.refreshRate = options.refreshRate;
     Engine engine(std::move(config));
+    registerGameServices(engine, {std::move(opened.backend), ads.config.networks, options.seed});
     if (options.trace) engine.trace().setSink(&traceFile);
 
     for (const PrefAssignment& pref : options.prefs) {
         if (pref.isFloat)
-            engine.prefs().setFloat(pref.key, pref.floatValue);
+            PreferenceStore::of(engine).setFloat(pref.key, pref.floatValue);
         else
-            engine.prefs().setInt(pref.key, pref.intValue);
+            PreferenceStore::of(engine).setInt(pref.key, pref.intValue);
     }
 
-    engine.setPhysics(std::make_unique<PhysicsWorld>(engine));
+    PhysicsWorld::install(engine);
     if (!engine.startScene(options.scene)) {
         err << "owlroute: there is no scene with build index " << options.scene << '\n';
         return 2;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AdNetworkSettings.h"
-#include "platform/Application.h"
+#include "adnetworks/AdNetworkSettings.h"
+#include "core/Application.h"
 
 namespace owl {
 

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Slider.h"
+#include "ui/Button.h"
+#include "core/Engine.h"
+#include "ui/Slider.h"
+#include "physics/DrivingInput.h"
+#include "adnetworks/AdNetworks.h"
 
 namespace owl {
 
@@ -100,7 +102,7 @@ void ScenarioRunner::click(const ScriptCommand& command) {
 }
 
 void ScenarioRunner::drive(const ScriptCommand& command) {
-    DrivingInput& input = engine_.drivingInput();
+    DrivingInput& input = drivingInput(engine_);
     input.throttle = static_cast<float>(std::strtod(command.args[0].c_str(), nullptr));
     input.steer = static_cast<float>(std::strtod(command.args[1].c_str(), nullptr));
     input.brake = false;
@@ -128,7 +130,7 @@ void ScenarioRunner::ad(const ScriptCommand& command) {
     const auto& a = command.args;
     std::string joined = "ad";
     for (const auto& word : a) joined += " " + word;
-    AdNetworks& ads = engine_.ads();
+    AdNetworks& ads = AdNetworks::of(engine_);
     if (ads.backend() != AdBackend::Scripted) {
         reportError(joined + ": the ad networks are simulated (run with --ads scripted)");
         return;

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "app/TeleportCommand.h"
-#include "platform/AdTypes.h"
+#include "adnetworks/AdTypes.h"
 
 namespace owl {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/UiLayout.h"
+#include "ui/Animator.h"
+#include "core/Engine.h"
+#include "ui/UiLayout.h"
 
 namespace owl {
 

@@ -4,8 +4,8 @@
 
 #include "app/ScenarioRunner.h"
 #include "driving/GameplayManager.h"
-#include "platform/Engine.h"
-#include "platform/VehicleController.h"
+#include "core/Engine.h"
+#include "physics/VehicleController.h"
 
 namespace owl {
 

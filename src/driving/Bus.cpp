@@ -4,10 +4,10 @@
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "driving/Panels.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsBody.h"
-#include "platform/VehicleController.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "physics/PhysicsBody.h"
+#include "physics/VehicleController.h"
 
 namespace owl {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's handle on the player's bus: its door point, stopping and restarting the player's
 // control, and counting obstacle hits against the level's allowance up to the failure.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

@@ -2,7 +2,7 @@
 
 #include "driving/GameplayManager.h"
 #include "driving/Passenger.h"
-#include "platform/Engine.h"
+#include "core/Engine.h"
 
 namespace owl {
 

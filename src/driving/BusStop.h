@@ -1,6 +1,6 @@
 #pragma once
 // The bus stop of a level. Its first child is the waiting group, one `Passenger` per child.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

@@ -1,7 +1,7 @@
 #include "driving/Checkpoints.h"
 
 #include "driving/GameplayManager.h"
-#include "platform/SceneObject.h"
+#include "core/SceneObject.h"
 
 namespace owl {
 

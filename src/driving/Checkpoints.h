@@ -1,6 +1,6 @@
 #pragma once
 // A checkpoint: the first time the bus passes it, the respawn point moves here.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

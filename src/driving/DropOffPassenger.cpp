@@ -1,7 +1,7 @@
 #include "driving/DropOffPassenger.h"
 
 #include "driving/Panels.h"
-#include "platform/Engine.h"
+#include "core/Engine.h"
 
 namespace owl {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A passenger getting off the bus: walks towards the level's "Drop Off Point" and leaves the
 // scene 2 s after it appeared.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

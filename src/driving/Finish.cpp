@@ -6,11 +6,12 @@
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "driving/Panels.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsBody.h"
-#include "platform/VehicleController.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "physics/PhysicsBody.h"
+#include "physics/VehicleController.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -19,7 +20,7 @@ void Finish::onTrigger(SceneObject& other) {
     if (other.tag() != "Player" || !manager) return;
     if (entered_) return;
     entered_ = true;
-    PreferenceStore& store = engine().prefs();
+    PreferenceStore& store = PreferenceStore::of(engine());
     store.setInt(levelFinishedKey(manager->currentLevel), 1);
     applyLevelUnlockRule(store, manager->currentLevel);
     manager->DisableHorn();

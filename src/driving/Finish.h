@@ -1,7 +1,7 @@
 #pragma once
 // A level's finish: the bus driving in stores the level as completed, unlocks the next one and
 // plays the win cinematic at the bus stop. Its first child is the parking point.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

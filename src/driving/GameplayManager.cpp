@@ -4,10 +4,11 @@
 
 #include "driving/NumberFormat.h"
 #include "driving/Panels.h"
-#include "platform/Engine.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "core/Engine.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -31,7 +32,7 @@ SceneObject* GameplayManager::currentLevelObject() const noexcept {
 void GameplayManager::onStart() {
     instance = this;
     registerGrant(this);
-    PreferenceStore& store = engine().prefs();
+    PreferenceStore& store = PreferenceStore::of(engine());
     setActive(city, true);
     currentLevel = clampedLevel(store.getInt(keys::SelectedLevel, 0));
     SceneObject* level = currentLevelObject();

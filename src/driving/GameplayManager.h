@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ads/SkipLevelRewardGrant.h"
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

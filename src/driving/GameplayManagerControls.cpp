@@ -6,15 +6,16 @@
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "driving/Panels.h"
-#include "platform/AudioSource.h"
-#include "platform/ChaseCamera.h"
-#include "platform/DrivingControls.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsBody.h"
-#include "platform/Slider.h"
-#include "platform/SteeringWheel.h"
-#include "platform/VehicleController.h"
+#include "audio/AudioSource.h"
+#include "render/ChaseCamera.h"
+#include "ui/DrivingControls.h"
+#include "core/Engine.h"
+#include "physics/PhysicsBody.h"
+#include "ui/Slider.h"
+#include "ui/SteeringWheel.h"
+#include "physics/VehicleController.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -32,7 +33,7 @@ void GameplayManager::playClick() {
 }
 
 void GameplayManager::PauseButton() {
-    const PreferenceStore& store = engine().prefs();
+    const PreferenceStore& store = PreferenceStore::of(engine());
     if (musicSlider) musicSlider->setValue(store.getFloat(keys::MusicVolume, 1.0f));
     if (SFXSlider) SFXSlider->setValue(store.getFloat(keys::SFXVolume, 1.0f));
     MuteInGame();
@@ -91,7 +92,7 @@ void GameplayManager::ReplayButton() {
 }
 
 void GameplayManager::NextLevelButton() {
-    PreferenceStore& store = engine().prefs();
+    PreferenceStore& store = PreferenceStore::of(engine());
     // From a level clamped out of an altered store, go on from the level actually played; the
     // last level has no next one, though random presses can reach this before its button hides.
     store.setInt(keys::SelectedLevel,
@@ -125,7 +126,7 @@ TimedRoutine GameplayManager::changeScene(int buildIndex) {
 void GameplayManager::SkipLevelButton() {
     playClick();
     if (engine().app().reachable()) {
-        engine().prefs().setInt(keys::RewardNumber, 7);
+        PreferenceStore::of(engine()).setInt(keys::RewardNumber, 7);
         if (AdsController* ads = AdsController::Instance()) ads->ShowRewardedVideo_InterstitialAd();
     } else {
         setActive(connectivityMenu, true);
@@ -133,7 +134,7 @@ void GameplayManager::SkipLevelButton() {
 }
 
 void GameplayManager::GiveSkipLevelReward() {
-    applyLevelUnlockRule(engine().prefs(), currentLevel);
+    applyLevelUnlockRule(PreferenceStore::of(engine()), currentLevel);
     setActive(failedSkipLevelButton, false);
     setActive(failedNextLevelButton, true);
 }

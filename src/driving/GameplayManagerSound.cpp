@@ -2,12 +2,13 @@
 // and the pause menu's two volume sliders.
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Slider.h"
-#include "platform/VehicleController.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "physics/PhysicsWorld.h"
+#include "ui/Slider.h"
+#include "physics/VehicleController.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -36,7 +37,7 @@ void GameplayManager::MuteInGame() {
 }
 
 void GameplayManager::UnMuteInGame() {
-    applyMuteableVolumes(engine().prefs().getFloat(keys::SFXVolume, 1.0f));
+    applyMuteableVolumes(PreferenceStore::of(engine()).getFloat(keys::SFXVolume, 1.0f));
 }
 
 void GameplayManager::applyMuteableVolumes(float s) {
@@ -66,14 +67,14 @@ void GameplayManager::applyMuteableVolumes(float s) {
 }
 
 void GameplayManager::OnSFXVolumeChange() {
-    PreferenceStore& store = engine().prefs();
+    PreferenceStore& store = PreferenceStore::of(engine());
     if (SFXSlider) store.setFloat(keys::SFXVolume, SFXSlider->value());
     if (auto* sounds = GameplaySoundController::instance)
         setVolume(sounds->click, 0.2f * store.getFloat(keys::SFXVolume, 1.0f));
 }
 
 void GameplayManager::OnMusicVolumeChange() {
-    if (musicSlider) engine().prefs().setFloat(keys::MusicVolume, musicSlider->value());
+    if (musicSlider) PreferenceStore::of(engine()).setFloat(keys::MusicVolume, musicSlider->value());
     if (auto* sounds = GameplaySoundController::instance) sounds->OnMusicVolumeChange();
 }
 

@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "driving/GameplayManager.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/VehicleController.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "physics/VehicleController.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -41,7 +42,7 @@ void GameplaySoundController::onFrame() {
 }
 
 void GameplaySoundController::OnSoundVolumeChange() {
-    const float s = engine().prefs().getFloat(keys::SFXVolume, 1.0f);
+    const float s = PreferenceStore::of(engine()).getFloat(keys::SFXVolume, 1.0f);
     for (auto [source, factor] : {std::pair{click, 0.5f},
                                   {reversing, 0.2f},
                                   {brake, 0.3f},
@@ -55,7 +56,7 @@ void GameplaySoundController::OnSoundVolumeChange() {
 void GameplaySoundController::OnMusicVolumeChange() {
     SceneObject* music = engine().find("BG Audio Source");
     AudioSource* source = music ? music->getComponent<AudioSource>() : nullptr;
-    if (source) source->setVolume(0.05f * engine().prefs().getFloat(keys::MusicVolume, 1.0f));
+    if (source) source->setVolume(0.05f * PreferenceStore::of(engine()).getFloat(keys::MusicVolume, 1.0f));
 }
 
 void GameplaySoundController::PlayBrakeSound() {

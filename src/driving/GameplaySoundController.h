@@ -1,7 +1,7 @@
 #pragma once
 // The driving scene's effect sounds: applies the stored volumes when the scene starts, plays
 // the reversing beep while the bus is in reverse, and sets the music from the music level.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

@@ -3,7 +3,7 @@
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
 #include "driving/Panels.h"
-#include "platform/Engine.h"
+#include "core/Engine.h"
 
 namespace owl {
 

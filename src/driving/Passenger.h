@@ -1,8 +1,8 @@
 #pragma once
 // A passenger waiting at the bus stop: walks to the bus door once the bus arrives and leaves
 // the scene when it reaches the door.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace owl {
 

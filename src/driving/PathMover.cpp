@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "driving/Bus.h"
-#include "platform/Engine.h"
+#include "core/Engine.h"
 
 namespace owl {
 

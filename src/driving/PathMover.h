@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace owl {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A pedestrian: walks (as an animation) and leaves the scene when the bus hits it.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

@@ -1,7 +1,7 @@
 #include "driving/TrafficWheel.h"
 
-#include "platform/Math.h"
-#include "platform/SceneObject.h"
+#include "core/Math.h"
+#include "core/SceneObject.h"
 
 namespace owl {
 

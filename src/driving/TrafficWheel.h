@@ -1,7 +1,7 @@
 #pragma once
 // A traffic prop's wheel: turns 6 degrees about its own x axis every frame, so the spin
 // follows the frame rate.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

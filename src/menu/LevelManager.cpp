@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Scrollbar.h"
+#include "ui/Button.h"
+#include "core/Engine.h"
+#include "ui/Scrollbar.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -26,7 +27,7 @@ void LevelManager::remapReferences(const CloneMap& map) {
 void LevelManager::ActiveUnlockLevels() {
     // Only an altered store holds a value outside 0..14; it must not index past the lists, and
     // the first level is always open.
-    const int stored = engine().prefs().getInt(keys::UnlockLevel);
+    const int stored = PreferenceStore::of(engine()).getInt(keys::UnlockLevel);
     const int last = static_cast<int>(allLevelsLock.size()) - 1;
     lastUnlockLvl = std::clamp(stored, 0, std::max(last, 0));
     for (int i = 0; i <= lastUnlockLvl && i <= last; ++i) {
@@ -40,7 +41,7 @@ void LevelManager::ActiveUnlockLevels() {
 }
 
 void LevelManager::SetLevelSuccessEffect() {
-    const PreferenceStore& store = engine().prefs();
+    const PreferenceStore& store = PreferenceStore::of(engine());
     for (std::size_t i = 0; i < allLevelsLock.size() && i < successEffect.size(); ++i) {
         if (!successEffect[i]) continue;
         successEffect[i]->setActive(store.getInt(levelFinishedKey(static_cast<int>(i)), 0) == 1);

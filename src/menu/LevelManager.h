@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

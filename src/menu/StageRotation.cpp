@@ -1,6 +1,6 @@
 #include "menu/StageRotation.h"
 
-#include "platform/SceneObject.h"
+#include "core/SceneObject.h"
 
 namespace owl {
 

@@ -5,12 +5,13 @@
 #include "ads/AdsController.h"
 #include "menu/LevelManager.h"
 #include "menu/UISoundController.h"
-#include "platform/Animator.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Slider.h"
+#include "ui/Animator.h"
+#include "audio/AudioSource.h"
+#include "ui/Button.h"
+#include "core/Engine.h"
+#include "ui/Slider.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -28,7 +29,7 @@ void UIManager::onLoad() {
 void UIManager::onStart() {
     // Only an altered store holds a bus past the lists; the garage then opens on the nearest.
     const int last = std::max(static_cast<int>(buses.size()) - 1, 0);
-    busIndex = std::clamp(engine().prefs().getInt(keys::SelectedBus, 0), 0, last);
+    busIndex = std::clamp(PreferenceStore::of(engine()).getInt(keys::SelectedBus, 0), 0, last);
     showPanel(mainMenu);
     if (AdsController* a = ads()) a->Show_SmallBanner();
 }
@@ -86,7 +87,7 @@ void UIManager::ExitMenuYesButton() {
 void UIManager::SettingsButton() {
     showPanel(settingsMenu);
     playState(mainMenu, "Menu Off");
-    const PreferenceStore& store = engine().prefs();
+    const PreferenceStore& store = PreferenceStore::of(engine());
     setSliderValue(musicSlider, store.getFloat(keys::MusicVolume, 1.0f));
     setSliderValue(SFXSlider, store.getFloat(keys::SFXVolume, 1.0f));
     UISoundController::playClick();
@@ -104,7 +105,7 @@ void UIManager::SettingsMenuBackButton() {
 }
 
 void UIManager::SettingsMeunResetButton() {
-    PreferenceStore& store = engine().prefs();
+    PreferenceStore& store = PreferenceStore::of(engine());
     store.setFloat(keys::SFXVolume, 1.0f);
     store.setFloat(keys::MusicVolume, 1.0f);
     if (UISoundController* sounds = UISoundController::instance) {
@@ -119,14 +120,14 @@ void UIManager::SettingsMeunResetButton() {
 void UIManager::OnSFXVolumeChange() {
     auto* slider = SFXSlider ? SFXSlider->getComponent<Slider>() : nullptr;
     if (!slider) return;
-    engine().prefs().setFloat(keys::SFXVolume, slider->value());
+    PreferenceStore::of(engine()).setFloat(keys::SFXVolume, slider->value());
     if (UISoundController::instance) UISoundController::instance->OnSoundVolumeChange();
 }
 
 void UIManager::OnMusicVolumeChange() {
     auto* slider = musicSlider ? musicSlider->getComponent<Slider>() : nullptr;
     if (!slider) return;
-    engine().prefs().setFloat(keys::MusicVolume, slider->value());
+    PreferenceStore::of(engine()).setFloat(keys::MusicVolume, slider->value());
     if (UISoundController::instance) UISoundController::instance->OnMusicVolumeChange();
 }
 
@@ -171,7 +172,7 @@ void UIManager::SelectLevelButton() {
 }
 
 void UIManager::LevelMenuNextButton(int level) {
-    engine().prefs().setInt(keys::SelectedLevel, level);
+    PreferenceStore::of(engine()).setInt(keys::SelectedLevel, level);
     if (loadingScreen) loadingScreen->setActive(true);
     startRoutine(StartGame());
     if (UISoundController* sounds = UISoundController::instance)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/StoreRewardGrants.h"
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

@@ -3,13 +3,14 @@
 #include "menu/BusTuningTable.h"
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/PhysicsBody.h"
-#include "platform/Text.h"
-#include "platform/VehicleController.h"
+#include "ui/Button.h"
+#include "core/Engine.h"
+#include "ui/Image.h"
+#include "physics/PhysicsBody.h"
+#include "ui/Text.h"
+#include "physics/VehicleController.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -44,7 +45,7 @@ void setFill(SceneObject* object, float fill) {
 SceneObject* UIManager::displayModel(int index) const { return entry(buses, index); }
 
 bool UIManager::selectable(int bus) const {
-    return bus == 0 || engine().prefs().getInt(busLockKey(bus + 1), 1) == 0;
+    return bus == 0 || PreferenceStore::of(engine()).getInt(busLockKey(bus + 1), 1) == 0;
 }
 
 void UIManager::GarageButton() {
@@ -87,11 +88,11 @@ void UIManager::GarageMenuBackButton() {
 }
 
 void UIManager::selectionStep() {
-    const int lock = engine().prefs().getInt(busLockKey(busIndex + 1), 1);
+    const int lock = PreferenceStore::of(engine()).getInt(busLockKey(busIndex + 1), 1);
     if (lock != 0 && busIndex != 0)
         setActive(busUpgradeButton, false);
     else
-        engine().prefs().setInt(keys::SelectedBus, busIndex);
+        PreferenceStore::of(engine()).setInt(keys::SelectedBus, busIndex);
 }
 
 void UIManager::arrowStep() {
@@ -106,7 +107,7 @@ void UIManager::arrowStep() {
 }
 
 void UIManager::busLockStep(int busNumber, SceneObject* padlock, SceneObject* unlockButton) {
-    const PreferenceStore& store = engine().prefs();
+    const PreferenceStore& store = PreferenceStore::of(engine());
     const SceneObject* model = displayModel(busNumber - 1);
     if (store.getInt(busLockKey(busNumber), 1) == 1 && model && model->activeSelf()) {
         setActive(padlock, true);
@@ -124,7 +125,7 @@ void UIManager::busLockStep(int busNumber, SceneObject* padlock, SceneObject* un
 
 void UIManager::tuningStep() {
     if (busIndex < 0 || busIndex >= BusTuningTable::kBuses) return;
-    applyTuning(busIndex, engine().prefs().getInt(busUpgradedKey(busIndex + 1), 0));
+    applyTuning(busIndex, PreferenceStore::of(engine()).getInt(busUpgradedKey(busIndex + 1), 0));
 }
 
 bool UIManager::applyTuning(int bus, int level) {

@@ -6,10 +6,11 @@
 #include "menu/BusTuningTable.h"
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Text.h"
+#include "ui/Button.h"
+#include "core/Engine.h"
+#include "ui/Text.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -65,7 +66,7 @@ void UIManager::markRowUnlocked(int row) {
 }
 
 bool UIManager::allUnlocked() const {
-    const PreferenceStore& store = engine().prefs();
+    const PreferenceStore& store = PreferenceStore::of(engine());
     return store.getInt(keys::Bus2Lock, 1) == 0 && store.getInt(keys::Bus3Lock, 1) == 0 &&
            store.getInt(keys::UnlockLevel, 0) == kLastLevelIndex &&
            store.getInt(keys::AdsRemoved, 0) == 1;
@@ -75,11 +76,11 @@ void UIManager::setStoreCounter(int row) {
     const StoreRow& r = kRows[row];
     setText(
         entry(storeMenuAdCounters, row),
-        std::to_string(engine().prefs().getInt(r.counterKey, 0)) + "/" + std::to_string(r.target));
+        std::to_string(PreferenceStore::of(engine()).getInt(r.counterKey, 0)) + "/" + std::to_string(r.target));
 }
 
 void UIManager::StoreButton() {
-    const PreferenceStore& store = engine().prefs();
+    const PreferenceStore& store = PreferenceStore::of(engine());
     if (store.getInt(keys::Bus2Lock, 1) == 0) markRowUnlocked(kBus2Row);
     if (store.getInt(keys::Bus3Lock, 1) == 0) markRowUnlocked(kBus3Row);
     if (store.getInt(keys::UnlockLevel, 0) == kLastLevelIndex) markRowUnlocked(kAllLevelsRow);
@@ -98,7 +99,7 @@ void UIManager::requestReward(int rewardNumber) {
         setActive(connectivityMenu, true);
         return;
     }
-    engine().prefs().setInt(keys::RewardNumber, rewardNumber);
+    PreferenceStore::of(engine()).setInt(keys::RewardNumber, rewardNumber);
     if (AdsController* a = ads()) a->ShowRewardedVideo_InterstitialAd();
 }
 
@@ -122,7 +123,7 @@ void UIManager::UpgradeBus() {
 }
 
 void UIManager::GiveUnlockFullGameReward() {
-    PreferenceStore& store = engine().prefs();
+    PreferenceStore& store = PreferenceStore::of(engine());
     const int counter = advance(store, keys::UnlockFullGameAdCounter);
     setStoreCounter(kFullGameRow);
     if (counter != kRows[kFullGameRow].target) return;
@@ -142,7 +143,7 @@ void UIManager::GiveUnlockFullGameReward() {
 }
 
 void UIManager::GiveRemoveAdsReward() {
-    PreferenceStore& store = engine().prefs();
+    PreferenceStore& store = PreferenceStore::of(engine());
     const int counter = advance(store, keys::RemoveAdsAdCounter);
     setStoreCounter(kRemoveAdsRow);
     if (counter != kRows[kRemoveAdsRow].target) return;
@@ -154,7 +155,7 @@ void UIManager::GiveRemoveAdsReward() {
 }
 
 void UIManager::GiveUnlockAllLevelsReward() {
-    PreferenceStore& store = engine().prefs();
+    PreferenceStore& store = PreferenceStore::of(engine());
     const int counter = advance(store, keys::UnlockAllLevelsAdCounter);
     setStoreCounter(kAllLevelsRow);
     if (counter != kRows[kAllLevelsRow].target) return;
@@ -171,7 +172,7 @@ void UIManager::GiveUnlockBus3Reward() {
 }
 
 void UIManager::unlockBus(int busNumber) {
-    PreferenceStore& store = engine().prefs();
+    PreferenceStore& store = PreferenceStore::of(engine());
     const bool second = busNumber == 2;
     const int row = second ? kBus2Row : kBus3Row;
     const int counter = advance(store, kRows[row].counterKey);
@@ -193,7 +194,7 @@ void UIManager::unlockBus(int busNumber) {
 }
 
 void UIManager::GiveUpgradeBusReward() {
-    PreferenceStore& store = engine().prefs();
+    PreferenceStore& store = PreferenceStore::of(engine());
     const std::string key = busUpgradedKey(busIndex + 1);
     const int level = plusOne(store.getInt(key));
     // A second video asked for before the first one's grant, or a bus changed while it played,

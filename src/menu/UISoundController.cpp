@@ -1,8 +1,9 @@
 #include "menu/UISoundController.h"
 
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
 #include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -25,7 +26,7 @@ void UISoundController::remapReferences(const CloneMap& map) {
 }
 
 void UISoundController::OnSoundVolumeChange() {
-    const PreferenceStore& store = engine().prefs();
+    const PreferenceStore& store = PreferenceStore::of(engine());
     if (click) click->setVolume(store.getFloat(keys::SFXVolume, 1.0f) * 0.5f);
     if (engineStart) engineStart->setVolume(store.getFloat(keys::SFXVolume, 1.0f) * 0.5f);
 }
@@ -34,7 +35,7 @@ void UISoundController::OnMusicVolumeChange() {
     // Absent when the menu scene was opened without the splash scene before it.
     SceneObject* music = engine().find("BG Audio Source");
     AudioSource* source = music ? music->getComponent<AudioSource>() : nullptr;
-    if (source) source->setVolume(engine().prefs().getFloat(keys::MusicVolume, 1.0f) * 0.1f);
+    if (source) source->setVolume(PreferenceStore::of(engine()).getFloat(keys::MusicVolume, 1.0f) * 0.1f);
 }
 
 void UISoundController::playClick() {

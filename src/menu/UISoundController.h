@@ -1,7 +1,7 @@
 #pragma once
 // The menu scene's sounds and how the stored volumes apply to them: click and engine start at
 // half the effects level, the background music at a tenth of the music level.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "ads/Ad_Ids.h"
-#include "platform/AdNetworkSettings.h"
+#include "adnetworks/AdNetworkSettings.h"
 
 namespace owl {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Image.h"
-#include "platform/VehicleDefinition.h"
+#include "ui/Image.h"
+#include "physics/VehicleDefinition.h"
 
 namespace owl {
 

@@ -1,7 +1,7 @@
 #include "scenes/BusTemplates.h"
 
-#include "platform/LightSource.h"
-#include "platform/MeshShape.h"
+#include "render/LightSource.h"
+#include "render/MeshShape.h"
 
 #include <iostream>
 #include <optional>
@@ -9,9 +9,9 @@
 
 #include "driving/Bus.h"
 #include "driving/DropOffPassenger.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/VehicleController.h"
+#include "ui/Animator.h"
+#include "core/Engine.h"
+#include "physics/VehicleController.h"
 #include "scenes/BusCatalog.h"
 
 namespace owl {

@@ -1,8 +1,8 @@
 #include "scenes/ChaseCameraStart.h"
 
 #include "driving/GameplayManager.h"
-#include "platform/ChaseCamera.h"
-#include "platform/SceneObject.h"
+#include "render/ChaseCamera.h"
+#include "core/SceneObject.h"
 
 namespace owl {
 

@@ -2,7 +2,7 @@
 // Scene wiring: when the driving scene starts, the chase camera takes up the bus that the
 // level set-up has just placed. It sits after the controller in scene order, so it starts
 // after it.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

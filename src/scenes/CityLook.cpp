@@ -1,8 +1,8 @@
 #include "scenes/CityLook.h"
 
 #include "driving/TrafficWheel.h"
-#include "platform/BoxCollider.h"
-#include "platform/SceneObject.h"
+#include "physics/BoxCollider.h"
+#include "core/SceneObject.h"
 #include "scenes/LevelCatalog.h"
 
 namespace owl {

@@ -3,9 +3,9 @@
 // made from the same size, cars, road obstacles and people. The city and the levels share them.
 #include <string>
 
-#include "platform/Color.h"
-#include "platform/Math.h"
-#include "platform/MeshShape.h"
+#include "core/Color.h"
+#include "core/Math.h"
+#include "render/MeshShape.h"
 
 namespace owl {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/Math.h"
-#include "platform/MeshShape.h"
+#include "core/Color.h"
+#include "core/Math.h"
+#include "render/MeshShape.h"
 
 namespace owl {
 

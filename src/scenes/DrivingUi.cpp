@@ -3,16 +3,16 @@
 #include <functional>
 
 #include "driving/GameplayManager.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/DrivingControls.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/RectLayout.h"
+#include "ui/Animator.h"
+#include "ui/Button.h"
+#include "ui/DrivingControls.h"
+#include "core/Engine.h"
+#include "ui/Image.h"
+#include "ui/RectLayout.h"
 #include "shell/LoadingScreen.h"
-#include "platform/Slider.h"
-#include "platform/SteeringWheel.h"
-#include "platform/Text.h"
+#include "ui/Slider.h"
+#include "ui/SteeringWheel.h"
+#include "ui/Text.h"
 
 namespace owl {
 

@@ -2,7 +2,7 @@
 // The scene registry of the game: build index 0 splash, 1 menu, 2 driving.
 #include <memory>
 
-#include "platform/SceneRegistry.h"
+#include "core/SceneRegistry.h"
 
 namespace owl {
 

@@ -1,6 +1,6 @@
 #include "scenes/SplashScene.h"
 
-#include "platform/Engine.h"
+#include "core/Engine.h"
 #include "scenes/SurvivingObjects.h"
 #include "scenes/UiBuilder.h"
 #include "shell/Prefs.h"

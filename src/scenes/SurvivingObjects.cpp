@@ -1,8 +1,8 @@
 #include "scenes/SurvivingObjects.h"
 
 #include "ads/AdsController.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
 #include "scenes/AdsConfig.h"
 #include "shell/BGMusicSingleton.h"
 

@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/RectLayout.h"
-#include "platform/ScrollArea.h"
-#include "platform/Scrollbar.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "ui/Animator.h"
+#include "ui/Button.h"
+#include "core/Engine.h"
+#include "ui/Image.h"
+#include "ui/RectLayout.h"
+#include "ui/ScrollArea.h"
+#include "ui/Scrollbar.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace owl {
 

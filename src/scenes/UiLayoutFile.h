@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Image.h"
-#include "platform/Math.h"
+#include "ui/Image.h"
+#include "core/Math.h"
 
 namespace owl {
 

@@ -1,6 +1,6 @@
 #include "shell/BGMusicSingleton.h"
 
-#include "platform/Engine.h"
+#include "core/Engine.h"
 
 namespace owl {
 

@@ -2,7 +2,7 @@
 // Keeps exactly one background-music object ("BG Audio Source", which also carries the music
 // player) alive across scene loads: the first copy survives, later copies remove themselves
 // before their music can start. Add it before the object's AudioSource.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

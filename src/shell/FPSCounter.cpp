@@ -1,7 +1,7 @@
 #include "shell/FPSCounter.h"
 
-#include "platform/Engine.h"
-#include "platform/Text.h"
+#include "core/Engine.h"
+#include "ui/Text.h"
 #include "shell/NumberText.h"
 
 namespace owl {

@@ -1,7 +1,7 @@
 #pragma once
 // A frame-rate readout, written about `updateRate` times a second. It raises the frame-rate
 // target to 300 so that the readout shows what the device can do.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

@@ -1,7 +1,7 @@
 #include "shell/LoadingScreen.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Text.h"
+#include "core/SceneObject.h"
+#include "ui/Text.h"
 
 namespace owl {
 

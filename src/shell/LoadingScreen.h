@@ -1,7 +1,7 @@
 #pragma once
 // The animated "LOADING." text of a loading overlay; it starts when the overlay is first shown
 // and runs until its object is hidden or the scene changes.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

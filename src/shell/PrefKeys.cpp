@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/PreferenceStore.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Touches every plain key once when it starts, reading each with its default and writing
 // nothing, so the store stays exactly as it was.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

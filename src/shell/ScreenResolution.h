@@ -2,7 +2,7 @@
 // The app-wide screen set-up: the first copy survives scene loads, fixes the frame-rate target
 // at 60 and lowers the rendering resolution on devices with little memory; later copies remove
 // themselves.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

@@ -1,6 +1,6 @@
 #include "shell/SplashManager.h"
 
-#include "platform/Engine.h"
+#include "core/Engine.h"
 
 namespace owl {
 

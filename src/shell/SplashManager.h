@@ -1,6 +1,6 @@
 #pragma once
 // The splash scene's timer: loads the menu scene after 3 seconds of game time.
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace owl {
 

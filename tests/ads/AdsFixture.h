@@ -11,6 +11,8 @@
 #include "ads/SkipLevelRewardGrant.h"
 #include "ads/StoreRewardGrants.h"
 #include "support/TestEngine.h"
+#include "store/PreferenceStore.h"
+#include "adnetworks/AdNetworks.h"
 
 namespace owl::test {
 
@@ -73,12 +75,12 @@ class AdsFixture : public ::testing::Test {
         engine->seconds(0.6);
     }
     AdsController& ads() { return *AdsController::Instance(); }
-    AdNetworks& networks() { return (*engine)->ads(); }
+    AdNetworks& networks() { return AdNetworks::of(**engine); }
     void answer(AdmobKind kind, bool ok) { ASSERT_EQ(networks().answerAdmobLoad(kind, ok), ""); }
     void raise(AdmobKind kind, AdmobEvent event, bool thread = false) {
         ASSERT_EQ(networks().raiseAdmobEvent(kind, event, thread), "");
     }
-    void setPref(std::string_view key, int value) { (*engine)->prefs().setInt(key, value); }
+    void setPref(std::string_view key, int value) { PreferenceStore::of(**engine).setInt(key, value); }
     void clearLines() { engine->lines.clear(); }
     // The ops of the sdk lines written since the last clear, with their kind or placement.
     std::vector<std::string> sdkCalls() const {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "AdsFixture.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(RewardedVideoTest, TheDispatchGrantsTheStoredNumbersRewardWhenItsSceneIsL
         if (c.grant && std::string(c.grant) != "SkipLevel") {
             EXPECT_EQ(store.grants[c.grant], 1);
         }
-        EXPECT_EQ((*engine)->prefs().getInt("RewardNumber"), c.number);  // stays stored
+        EXPECT_EQ(PreferenceStore::of(**engine).getInt("RewardNumber"), c.number);  // stays stored
         StoreRewardGrants::registerGrants(&store);
         SkipLevelRewardGrant::registerGrant(&skip);
     }

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/SqlitePrefBackend.h"
+#include "store/SqlitePrefBackend.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"
 #include "scenes/CityPlan.h"

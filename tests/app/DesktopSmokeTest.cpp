@@ -11,14 +11,15 @@
 #define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
-#include "platform/RectLayout.h"
-#include "platform/UiLayout.h"
+#include "ui/RectLayout.h"
+#include "ui/UiLayout.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "support/TempDir.h"
-#include "platform/Engine.h"
+#include "core/Engine.h"
+#include "shell/GameServices.h"
 
 namespace owl {
 namespace {
@@ -84,6 +85,7 @@ TEST(DesktopSmoke, TheAutopilotDrivesLevelOneInAWindowWithTheCityAndTheLevelLabe
                                std::make_shared<const LevelCatalog>(
                                    LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath()).catalog));
     Engine engine(std::move(config));
+    registerGameServices(engine, {});
     ASSERT_TRUE(engine.startScene(2));
     for (int frame = 0; frame < 12 * 60; ++frame) engine.frame();
     const auto elements = UiLayout::layout(engine, 1280, 720);

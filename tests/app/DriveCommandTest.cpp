@@ -5,6 +5,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "support/TestEngine.h"
+#include "physics/DrivingInput.h"
 
 namespace owl {
 namespace {
@@ -25,9 +26,9 @@ TEST(DriveCommandTest, HoldsTheInputForItsGameTimeThenReleasesIt) {
     float seenThrottle = 0, seenSteer = 0;
     double lastHeld = 0;
     runner.setBeforeFrame([&] {
-        if (engine->drivingInput().throttle != 0) {
-            seenThrottle = engine->drivingInput().throttle;
-            seenSteer = engine->drivingInput().steer;
+        if (drivingInput(*engine).throttle != 0) {
+            seenThrottle = drivingInput(*engine).throttle;
+            seenSteer = drivingInput(*engine).steer;
             lastHeld = engine->time().gameTime();
         }
     });
@@ -35,8 +36,8 @@ TEST(DriveCommandTest, HoldsTheInputForItsGameTimeThenReleasesIt) {
     EXPECT_FLOAT_EQ(seenThrottle, 0.5f);
     EXPECT_FLOAT_EQ(seenSteer, -0.25f);
     EXPECT_NEAR(lastHeld, 2.0 - 1.0 / 60, 1e-3);
-    EXPECT_EQ(engine->drivingInput().throttle, 0.0f);
-    EXPECT_EQ(engine->drivingInput().steer, 0.0f);
+    EXPECT_EQ(drivingInput(*engine).throttle, 0.0f);
+    EXPECT_EQ(drivingInput(*engine).steer, 0.0f);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/SqlitePrefBackend.h"
+#include "store/SqlitePrefBackend.h"
 #include "shell/PrefKeys.h"
 #include "support/RunOwlroute.h"
 #include "support/TempDir.h"

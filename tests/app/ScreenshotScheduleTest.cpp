@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/FrameStats.h"
-#include "platform/Animator.h"
+#include "ui/Animator.h"
 #include "support/TestEngine.h"
 
 namespace owl {

@@ -9,18 +9,20 @@
 #include <string>
 
 #include "driving/GameplaySoundController.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/UiLayout.h"
-#include "platform/desktop/DesktopInput.h"
-#include "platform/desktop/DesktopSession.h"
-#include "platform/desktop/DesktopWindow.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
+#include "physics/PhysicsWorld.h"
+#include "ui/UiLayout.h"
+#include "desktop/DesktopInput.h"
+#include "desktop/DesktopSession.h"
+#include "desktop/DesktopWindow.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/CityPlan.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
+#include "shell/GameServices.h"
+#include "physics/DrivingInput.h"
 
 namespace owl {
 namespace {
@@ -38,7 +40,8 @@ class DrivingWindow {
                                                                   CityPlan::defaultPath())
                                            .catalog));
         engine_ = std::make_unique<Engine>(std::move(config));
-        engine_->setPhysics(std::make_unique<PhysicsWorld>(*engine_));
+        registerGameServices(*engine_, {});
+        PhysicsWorld::install(*engine_);
         input_ = std::make_unique<desktop::DesktopInput>(*engine_, window_);
         engine_->startScene(2);
         // The story lines are read out before the on-screen controls come up.
@@ -95,7 +98,7 @@ class DrivingWindow {
 TEST(DesktopInputTest, ThePedalsTheHornAndTheWheelDriveThroughThePointer) {
     DrivingWindow game;
     if (!game.open()) GTEST_SKIP() << "no window: " << game.error();
-    DrivingInput& input = game.engine().drivingInput();
+    DrivingInput& input = drivingInput(game.engine());
 
     // The gas pedal, held for two seconds, drives the bus; letting go lets the throttle off.
     DrivingWindow::mouse(SDL_MOUSEBUTTONDOWN, game.centreOf("throttleButton"));

@@ -1,7 +1,7 @@
 // Where the desktop draws the sample ads, what they say, and where the player closes them.
 #include <gtest/gtest.h>
 
-#include "platform/AdOverlay.h"
+#include "adnetworks/AdOverlay.h"
 
 namespace owl {
 namespace {

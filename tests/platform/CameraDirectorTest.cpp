@@ -1,9 +1,9 @@
 // Which camera the player sees through, and the blend when a cut-scene camera takes over.
-#include "platform/CameraDirector.h"
+#include "render/CameraDirector.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
+#include "render/Camera.h"
 #include "support/TestEngine.h"
 
 namespace owl {

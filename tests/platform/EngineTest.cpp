@@ -2,7 +2,7 @@
 // find and destroy.
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "core/Engine.h"
 #include "support/TestEngine.h"
 
 namespace owl {

@@ -1,12 +1,12 @@
 // The street lamps baked over the ground: what a fragment reads back, and which lights are baked
 // rather than looped over per pixel.
-#include "platform/LightMap.h"
+#include "render/LightMap.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/LightSource.h"
+#include "render/LightSource.h"
 #include "support/TestEngine.h"
 
 namespace owl {

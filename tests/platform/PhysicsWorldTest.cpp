@@ -1,10 +1,11 @@
 // Bodies, drag, placement, and the contact callbacks: once per contact, once per trigger entry.
 #include <gtest/gtest.h>
 
-#include "platform/CapsuleCollider.h"
-#include "platform/PhysicsBody.h"
-#include "platform/SphereCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/PhysicsBody.h"
+#include "physics/SphereCollider.h"
 #include "support/PhysicsScene.h"
+#include "physics/PhysicsWorld.h"
 
 namespace owl {
 namespace {
@@ -34,7 +35,7 @@ float spinAfterOneSecond(float angularDrag) {
                                   body.useGravity = false;
                                   body.angularDrag = angularDrag;
                               }}});
-    engine->setPhysics(std::make_unique<PhysicsWorld>(*engine));
+    PhysicsWorld::install(*engine);
     engine->startScene(0);
     ball->getComponent<PhysicsBody>()->setAngularVelocity(Vec3(0, 10, 0));
     engine.seconds(1.0);

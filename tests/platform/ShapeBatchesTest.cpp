@@ -1,8 +1,8 @@
 // Which lights each shape is lit by, and how shapes are tiled, culled and ordered for drawing.
 #include <gtest/gtest.h>
 
-#include "platform/MeshShape.h"
-#include "platform/ShapeBatches.h"
+#include "render/MeshShape.h"
+#include "render/ShapeBatches.h"
 #include "support/TestEngine.h"
 
 namespace owl {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <limits>
 
-#include "platform/SqlitePrefBackend.h"
+#include "store/SqlitePrefBackend.h"
 #include "support/TempDir.h"
 
 namespace owl {

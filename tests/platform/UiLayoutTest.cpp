@@ -1,14 +1,14 @@
 // Where widgets land on the window, and how panel animations move and hide them.
-#include "platform/UiLayout.h"
+#include "ui/UiLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "platform/Animator.h"
-#include "platform/RectLayout.h"
-#include "platform/ScrollArea.h"
-#include "platform/Scrollbar.h"
+#include "ui/Animator.h"
+#include "ui/RectLayout.h"
+#include "ui/ScrollArea.h"
+#include "ui/Scrollbar.h"
 #include "support/TestEngine.h"
 
 namespace owl {

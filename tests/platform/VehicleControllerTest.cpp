@@ -4,8 +4,9 @@
 
 #include <cstring>
 
-#include "platform/PhysicsBody.h"
+#include "physics/PhysicsBody.h"
 #include "support/PhysicsScene.h"
+#include "physics/DrivingInput.h"
 
 namespace owl {
 namespace {
@@ -24,12 +25,12 @@ TEST(VehicleControllerTest, ThrottleReachesSpeedAndTheBrakeStopsTheBus) {
     EXPECT_GT(scene.bus->position().z, 40.0f);
 
     // Held on, the brake would go on into reverse: time the stop itself.
-    scene.engine->drivingInput().brake = true;
+    drivingInput(*scene.engine).brake = true;
     const double braking = scene.engine->time().gameTime();
     while (scene.vehicle->speedKmh() > 0.5f && scene.engine->time().gameTime() - braking < 10)
         scene.engine.frames(1);
     EXPECT_LT(scene.engine->time().gameTime() - braking, 2.5);
-    scene.engine->drivingInput() = DrivingInput{};
+    drivingInput(*scene.engine) = DrivingInput{};
     scene.engine.seconds(2.0);
     EXPECT_LT(std::abs(scene.vehicle->speedKmh()), 0.5f);
     // Still upright and on the road.
@@ -59,7 +60,7 @@ TEST(VehicleControllerTest, WithoutControlThrottleDoesNothingAndTheBusRollsOn) {
     const float before = scene.vehicle->speedKmh();
     scene.vehicle->canControl = false;
     scene.drive(0.0f, 0.0f, 0.0, /*brake=*/true);
-    scene.engine->drivingInput().brake = true;  // ignored: the bus coasts
+    drivingInput(*scene.engine).brake = true;  // ignored: the bus coasts
     scene.engine.seconds(1.0);
     EXPECT_GT(scene.vehicle->speedKmh(), before * 0.8f);
 }

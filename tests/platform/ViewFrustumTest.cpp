@@ -4,9 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/MeshShape.h"
-#include "platform/ShapeBatches.h"
-#include "platform/ViewFrustum.h"
+#include "render/MeshShape.h"
+#include "render/ShapeBatches.h"
+#include "render/ViewFrustum.h"
 #include "support/TestEngine.h"
 
 namespace owl {

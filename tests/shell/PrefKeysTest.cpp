@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
+#include "core/Engine.h"
 #include "shell/Prefs.h"
 #include "support/TestEngine.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 namespace {
@@ -14,9 +15,9 @@ TEST(PrefKeysTest, AFreshStoreReadsEveryDefaultAndPrefsCreatesNoKey) {
     test::TestEngine engine({{0, [](Engine& e) { e.createObject("prefs").addComponent<Prefs>(); }}});
     engine->startScene(0);
     engine.frames(2);
-    EXPECT_TRUE(engine->prefs().backend().entries().empty());
+    EXPECT_TRUE(PreferenceStore::of(*engine).backend().entries().empty());
     EXPECT_TRUE(engine.linesWith({"\"kind\":\"pref\""}).empty());
-    const PreferenceStore& store = engine->prefs();
+    const PreferenceStore& store = PreferenceStore::of(*engine);
     EXPECT_EQ(readIntPref(store, keys::UnlockLevel), 0);
     EXPECT_EQ(readIntPref(store, keys::HitsAllowed), 30);
     EXPECT_EQ(readIntPref(store, keys::Bus2Lock), 1);
@@ -56,12 +57,12 @@ TEST(PrefKeysTest, TheUnlockRuleRaisesOnlyFromTheHighestUnlockedLevel) {
     };
     for (const Case& c : cases) {
         test::TestEngine engine({{0, [](Engine&) {}}});
-        engine->prefs().setInt(keys::UnlockLevel, c.stored);
-        applyLevelUnlockRule(engine->prefs(), c.level);
-        EXPECT_EQ(engine->prefs().getInt(keys::UnlockLevel), c.expected)
+        PreferenceStore::of(*engine).setInt(keys::UnlockLevel, c.stored);
+        applyLevelUnlockRule(PreferenceStore::of(*engine), c.level);
+        EXPECT_EQ(PreferenceStore::of(*engine).getInt(keys::UnlockLevel), c.expected)
             << "stored " << c.stored << ", level " << c.level;
         // The rule marks nothing finished: that is the finish's own write.
-        EXPECT_EQ(engine->prefs().getInt(levelFinishedKey(c.level)), 0);
+        EXPECT_EQ(PreferenceStore::of(*engine).getInt(levelFinishedKey(c.level)), 0);
     }
 }
 

@@ -18,10 +18,10 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/TeleportCommand.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Slider.h"
+#include "ui/Button.h"
+#include "core/Engine.h"
+#include "physics/PhysicsWorld.h"
+#include "ui/Slider.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"
 #include "scenes/BusTemplates.h"
@@ -31,6 +31,8 @@
 #include "support/PrefRanges.h"
 #include "support/RandomPlay.h"
 #include "soak/HeapGauge.h"
+#include "shell/GameServices.h"
+#include "store/PreferenceStore.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // A small quarantine, and freed memory handed back to the system at once, so that the resident
@@ -132,14 +134,17 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
     // The player's progress carries from run to run, as across restarts of the game.
     auto prefs = std::make_unique<MemoryPrefBackend>();
     for (const auto& [key, value] : kept.entries()) prefs->write(key, value);
-    config.prefs = std::move(prefs);
     config.scenes = gameScenes(content.ads, content.ui, content.levels);
-    config.ads = content.ads.networks;
+    GameServicesConfig services;
+    services.prefs = std::move(prefs);
+    services.ads = content.ads.networks;
     const bool scriptedAds = random.chance(0.3);
-    config.ads.backend = scriptedAds ? AdBackend::Scripted : AdBackend::Simulated;
+    services.ads.backend = scriptedAds ? AdBackend::Scripted : AdBackend::Simulated;
+    services.seed = seed;
     config.seed = seed;
     Engine engine(std::move(config));
-    engine.setPhysics(std::make_unique<PhysicsWorld>(engine));
+    registerGameServices(engine, std::move(services));
+    PhysicsWorld::install(engine);
     bool drove = false;
     long sceneLoads = 0;
     engine.trace().setListener([&](const std::string& line) {
@@ -214,7 +219,7 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
     }
     if (drove) ++tally.levelRuns;
     kept = MemoryPrefBackend();
-    for (const auto& [key, value] : engine.prefs().backend().entries()) kept.write(key, value);
+    for (const auto& [key, value] : PreferenceStore::of(engine).backend().entries()) kept.write(key, value);
 }
 
 // One run's memory, in kB: the resident set's peak and what stays resident after it, the

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/BoxCollider.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/VehicleController.h"
+#include "audio/AudioSource.h"
+#include "physics/BoxCollider.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/VehicleController.h"
 #include "support/TestEngine.h"
+#include "physics/DrivingInput.h"
 
 namespace owl::test {
 
@@ -42,22 +43,22 @@ struct PhysicsScene {
                        vehicle = &VehicleController::assemble(*this->bus, bus);
                        if (extra) extra(e);
                    }}}) {
-        engine->setPhysics(std::make_unique<PhysicsWorld>(*engine));
+        PhysicsWorld::install(*engine);
         engine->startScene(0);
     }
     PhysicsWorld& world() { return *PhysicsWorld::of(*engine); }
     void drive(float throttle, float steer, double seconds, bool brake = false) {
-        engine->drivingInput() = DrivingInput{throttle, steer, brake, false};
+        drivingInput(*engine) = DrivingInput{throttle, steer, brake, false};
         engine.seconds(seconds);
-        engine->drivingInput() = DrivingInput{};
+        drivingInput(*engine) = DrivingInput{};
     }
     // Seconds of full throttle until the bus reaches `kmh` (or `limit` when it never does).
     double secondsTo(float kmh, double limit) {
-        engine->drivingInput().throttle = 1.0f;
+        drivingInput(*engine).throttle = 1.0f;
         const double start = engine->time().gameTime();
         while (vehicle->speedKmh() < kmh && engine->time().gameTime() - start < limit)
             engine->frame();
-        engine->drivingInput() = DrivingInput{};
+        drivingInput(*engine) = DrivingInput{};
         return engine->time().gameTime() - start;
     }
 

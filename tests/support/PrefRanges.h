@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/PrefBackend.h"
+#include "store/PrefBackend.h"
 #include "shell/PrefKeys.h"
 
 namespace owl::test {

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
+#include "core/Engine.h"
+#include "shell/GameServices.h"
 
 namespace owl::test {
 
@@ -17,6 +18,7 @@ public:
         config.device = device;
         for (auto& [index, build] : scenes) config.scenes.add(index, build);
         engine = std::make_unique<Engine>(std::move(config));
+        registerGameServices(*engine, {});
         engine->trace().setListener([this](const std::string& line) { lines.push_back(line); });
     }
     Engine& operator*() { return *engine; }

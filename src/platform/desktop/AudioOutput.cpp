@@ -1,11 +1,11 @@
-#include "platform/desktop/AudioOutput.h"
+#include "desktop/AudioOutput.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
 
 namespace owl::desktop {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/ClipSynth.h"
+#include "desktop/ClipSynth.h"
 
 namespace owl {
 class Engine;

@@ -1,4 +1,4 @@
-#include "platform/desktop/ClipSynth.h"
+#include "desktop/ClipSynth.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,15 +1,17 @@
-#include "platform/desktop/DesktopInput.h"
+#include "desktop/DesktopInput.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/ScrollArea.h"
-#include "platform/Scrollbar.h"
-#include "platform/Slider.h"
-#include "platform/SteeringWheel.h"
-#include "platform/desktop/DesktopWindow.h"
+#include "ui/Button.h"
+#include "core/Engine.h"
+#include "ui/ScrollArea.h"
+#include "ui/Scrollbar.h"
+#include "ui/Slider.h"
+#include "ui/SteeringWheel.h"
+#include "desktop/DesktopWindow.h"
+#include "physics/DrivingInput.h"
+#include "adnetworks/AdNetworks.h"
 
 namespace owl::desktop {
 
@@ -88,7 +90,7 @@ void DesktopInput::pressHandler(const char* handler) {
 
 void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
     if (ads_ && std::any_of(ads_->begin(), ads_->end(), [](const AdBox& b) { return b.close; })) {
-        if (AdOverlay::closes(*ads_, at)) engine_.ads().closeShowingAd();
+        if (AdOverlay::closes(*ads_, at)) AdNetworks::of(engine_).closeShowingAd();
         return;
     }
     // Topmost first: the last drawn element under the pointer takes it.
@@ -266,7 +268,7 @@ void DesktopInput::updateDriving() {
     // Devices only write while they are used (and once when let go), so a script's or the
     // autopilot's driving is not overwritten by an idle keyboard.
     if (driving || devicesDriving_) {
-        DrivingInput& input = engine_.drivingInput();
+        DrivingInput& input = drivingInput(engine_);
         input.throttle = std::clamp(throttle, -1.0f, 1.0f);
         input.steer = std::clamp(steer, -1.0f, 1.0f);
         input.brake = brake;

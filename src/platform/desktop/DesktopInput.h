@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/AdOverlay.h"
-#include "platform/UiLayout.h"
+#include "adnetworks/AdOverlay.h"
+#include "ui/UiLayout.h"
 
 namespace owl {
 class Button;

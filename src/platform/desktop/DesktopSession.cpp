@@ -1,4 +1,4 @@
-#include "platform/desktop/DesktopSession.h"
+#include "desktop/DesktopSession.h"
 
 #include <SDL2/SDL.h>
 

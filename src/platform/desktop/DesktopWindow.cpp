@@ -1,4 +1,4 @@
-#include "platform/desktop/DesktopWindow.h"
+#include "desktop/DesktopWindow.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>

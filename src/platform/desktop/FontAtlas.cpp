@@ -1,4 +1,4 @@
-#include "platform/desktop/FontAtlas.h"
+#include "desktop/FontAtlas.h"
 
 #include <fstream>
 #include <iterator>

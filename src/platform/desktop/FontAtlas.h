@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
+#include "core/Math.h"
 
 namespace owl::desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/GlLightMap.h"
+#include "desktop/GlLightMap.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The city's baked lamp light as one filtered texture the shape shaders read by world x/z.
 #include <epoxy/gl.h>
 
-#include "platform/LightMap.h"
+#include "render/LightMap.h"
 
 namespace owl::desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/GlMesh.h"
+#include "desktop/GlMesh.h"
 
 #include <cstddef>
 

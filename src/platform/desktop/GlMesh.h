@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ShapeBatches.h"
+#include "render/ShapeBatches.h"
 
 namespace owl::desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/GlProgram.h"
+#include "desktop/GlProgram.h"
 
 #include <stdexcept>
 #include <vector>

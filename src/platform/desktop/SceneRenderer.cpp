@@ -1,4 +1,4 @@
-#include "platform/desktop/SceneRenderer.h"
+#include "desktop/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/Engine.h"
-#include "platform/RainArea.h"
-#include "platform/desktop/SceneShaders.h"
-#include "platform/desktop/ShapeGeometry.h"
+#include "core/Engine.h"
+#include "render/RainArea.h"
+#include "desktop/SceneShaders.h"
+#include "desktop/ShapeGeometry.h"
 
 namespace owl::desktop {
 

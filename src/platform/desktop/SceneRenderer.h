@@ -10,13 +10,13 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "platform/CameraDirector.h"
-#include "platform/LightMap.h"
-#include "platform/LightPicker.h"
-#include "platform/ShapeBatches.h"
-#include "platform/desktop/GlLightMap.h"
-#include "platform/desktop/GlMesh.h"
-#include "platform/desktop/GlProgram.h"
+#include "render/CameraDirector.h"
+#include "render/LightMap.h"
+#include "render/LightPicker.h"
+#include "render/ShapeBatches.h"
+#include "desktop/GlLightMap.h"
+#include "desktop/GlMesh.h"
+#include "desktop/GlProgram.h"
 
 namespace owl {
 class Engine;

@@ -1,4 +1,4 @@
-#include "platform/desktop/SceneShaders.h"
+#include "desktop/SceneShaders.h"
 
 namespace owl::desktop {
 

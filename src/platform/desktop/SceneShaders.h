@@ -3,7 +3,7 @@
 // the sky with its city glow, stars, and rain streaks.
 #include <string>
 
-#include "platform/ShapeBatches.h"
+#include "render/ShapeBatches.h"
 
 namespace owl::desktop {
 

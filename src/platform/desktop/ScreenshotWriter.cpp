@@ -1,4 +1,4 @@
-#include "platform/desktop/ScreenshotWriter.h"
+#include "desktop/ScreenshotWriter.h"
 
 #include <epoxy/gl.h>
 

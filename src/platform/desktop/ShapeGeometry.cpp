@@ -1,4 +1,4 @@
-#include "platform/desktop/ShapeGeometry.h"
+#include "desktop/ShapeGeometry.h"
 
 #include <cmath>
 

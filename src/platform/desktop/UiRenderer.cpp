@@ -1,17 +1,17 @@
-#include "platform/desktop/UiRenderer.h"
+#include "desktop/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/RectLayout.h"
-#include "platform/SceneObject.h"
-#include "platform/Scrollbar.h"
-#include "platform/Slider.h"
-#include "platform/SteeringWheel.h"
-#include "platform/Text.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/RectLayout.h"
+#include "core/SceneObject.h"
+#include "ui/Scrollbar.h"
+#include "ui/Slider.h"
+#include "ui/SteeringWheel.h"
+#include "ui/Text.h"
 
 namespace owl::desktop {
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/AdOverlay.h"
-#include "platform/Color.h"
-#include "platform/UiLayout.h"
-#include "platform/desktop/FontAtlas.h"
-#include "platform/desktop/GlProgram.h"
+#include "adnetworks/AdOverlay.h"
+#include "core/Color.h"
+#include "ui/UiLayout.h"
+#include "desktop/FontAtlas.h"
+#include "desktop/GlProgram.h"
 
 namespace owl {
 class Button;

@@ -1,0 +1,192 @@
+#pragma once
+// The engine: the current scene and the objects kept across scene loads, the frame loop in its
+// fixed order, and the services the game registers with it.
+//
+// Frame order: input (polled by the platform before the frame) -> lines other threads logged ->
+// starts of components not started yet -> services of the AfterStarts stage (the ad networks)
+// -> services of the FixedPhysics stage (fixed physics steps and their queued callbacks) ->
+// every-frame steps in scene order -> timed routines whose wait is over -> late steps ->
+// end-of-frame destroys and scene load -> render and audio (by the platform).
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Application.h"
+#include "core/DebugConsole.h"
+#include "core/EngineService.h"
+#include "core/Random.h"
+#include "core/RoutineScheduler.h"
+#include "core/SceneObject.h"
+#include "core/SceneRegistry.h"
+#include "core/TemplateStore.h"
+#include "core/Time.h"
+#include "core/Trace.h"
+
+namespace owl {
+
+struct EngineConfig {
+    Application::Device device;
+    SceneRegistry scenes;
+    std::uint64_t seed = 1;
+    int refreshRate = 60;  // the display's refresh, which caps the headless frame rate
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    // The engine of this run, for the few lookups that have no component at hand.
+    [[nodiscard]] static Engine* current() noexcept { return current_; }
+
+    [[nodiscard]] Time& time() noexcept { return time_; }
+    [[nodiscard]] Application& app() noexcept { return app_; }
+    [[nodiscard]] Random& random() noexcept { return random_; }
+    [[nodiscard]] DebugConsole& console() noexcept { return console_; }
+    [[nodiscard]] Trace& trace() noexcept { return trace_; }
+    [[nodiscard]] TemplateStore& templates() noexcept { return templates_; }
+    [[nodiscard]] SceneRegistry& scenes() noexcept { return scenes_; }
+
+    // --- Services ---
+    // Registers a service of type T, stepped at `stage` of every frame; one per type.
+    template <class T>
+    T& addService(std::unique_ptr<T> service, FrameStage stage = FrameStage::None) {
+        T& added = *service;
+        addService(serviceId<T>(), std::move(service), stage);
+        return added;
+    }
+    // The service of type T, or null when the game registered none.
+    template <class T>
+    [[nodiscard]] T* findService() const noexcept {
+        const std::size_t id = serviceId<T>();
+        return id < services_.size() ? static_cast<T*>(services_[id]) : nullptr;
+    }
+    // Changes whenever a component joins the scene or an object is switched on or off or starts
+    // being destroyed: systems that mirror the scene rescan it only on the frames it changed.
+    [[nodiscard]] std::uint64_t activityVersion() const noexcept { return activityVersion_; }
+
+    // --- Scenes ---
+    // Loads a scene at once (the first scene of a run, or tests); false if it does not exist.
+    bool startScene(int buildIndex);
+    // Asks for a scene load at the end of this frame; the last request of a frame wins.
+    void loadScene(int buildIndex);
+    [[nodiscard]] int activeScene() const noexcept { return activeScene_; }
+
+    // --- Frames ---
+    // One frame lasting the headless clock's step: 1 / min(target frame rate, refresh).
+    void frame();
+    // One frame lasting `realSeconds` of real time (the desktop's clock).
+    void frame(double realSeconds);
+    [[nodiscard]] double headlessFrameDelta() const noexcept;
+
+    // --- Objects ---
+    // A new root object in the current scene (scene builders).
+    SceneObject& createObject(std::string name);
+    // Copies a template (or any object) as a new root at a world pose.
+    SceneObject& instantiate(const SceneObject& original, const Vec3& position,
+                             const Quat& rotation);
+    // Marks the object and its children for destruction at the end of the frame.
+    void destroy(SceneObject& object);
+    void keepAcrossLoads(SceneObject& object);
+    // The first active object with this name, in scene order; null if none.
+    [[nodiscard]] SceneObject* find(std::string_view name) const;
+    // The first active object with this tag, in scene order; null if none.
+    [[nodiscard]] SceneObject* findByTag(std::string_view tag) const;
+    // The first object (active or not) at this path ("HUD/topUI/hitsText"); null if none.
+    [[nodiscard]] SceneObject* findPath(std::string_view path) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& roots() const noexcept {
+        return roots_;
+    }
+    // Every live component of the scene and the kept objects, in scene order (may hold nulls).
+    [[nodiscard]] const std::vector<Component*>& components() const noexcept {
+        return components_;
+    }
+    // Every live component of type T (or derived from it), in scene order. The list of each
+    // type is kept until a component is added or removed, so a frame's lookups do not test
+    // every component's type again.
+    template <class T>
+    void forEach(auto&& visit) const {
+        const std::vector<Component*>& typed = componentsOf(
+            typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        // By index: a visit that adds a component and looks again rebuilds the list.
+        for (std::size_t i = 0; i < typed.size(); ++i) visit(*static_cast<T*>(typed[i]));
+    }
+
+    // Starts a routine on a component (Component::startRoutine calls this).
+    void startRoutine(const Component& owner, TimedRoutine routine);
+    void stopRoutines(const Component& owner) { routines_.stopOwnedBy(&owner); }
+    [[nodiscard]] std::size_t runningRoutines() const noexcept { return routines_.runningCount(); }
+
+private:
+    friend class SceneObject;
+    void registerTree(SceneObject& object);
+    void registerComponent(Component& component);
+    void loadPending();
+    void activated(SceneObject& object);
+    void runStarts();
+    void endOfFrame();
+    void flushDestroys();
+    void destroyNow(const std::vector<SceneObject*>& tops, bool traced);
+    static void markDestroying(SceneObject& object);
+    std::unique_ptr<SceneObject> cloneTree(const SceneObject& source, SceneObject* parent,
+                                           CloneMap& map);
+    void doLoadScene(int buildIndex);
+    void stamp();
+    const std::vector<Component*>& componentsOf(std::type_index type,
+                                                bool (*isOfType)(const Component*)) const;
+
+    static std::size_t nextServiceId() noexcept;
+    template <class T>
+    static std::size_t serviceId() noexcept {
+        static const std::size_t id = nextServiceId();
+        return id;
+    }
+    void addService(std::size_t id, std::unique_ptr<EngineService> service, FrameStage stage);
+    void stepServices(FrameStage stage, double realSeconds);
+
+    static Engine* current_;
+
+    Trace trace_;
+    Time time_;
+    Application app_;
+    Random random_;
+    DebugConsole console_;
+    SceneRegistry scenes_;
+    TemplateStore templates_;
+    RoutineScheduler routines_;
+    int refreshRate_;
+    std::uint64_t activityVersion_ = 0;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> components_;
+    std::uint64_t componentsVersion_ = 0;  // counts changes to components_
+    struct TypedComponents {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<Component*> components;
+    };
+    mutable std::unordered_map<std::type_index, TypedComponents> typed_;
+    std::vector<Component*> frameComponents_;  // those with an every-frame step, in scene order
+    std::vector<Component*> lateComponents_;   // those with a late step
+    std::vector<Component*> toLoad_;
+    std::vector<Component*> toStart_;
+    std::vector<SceneObject*> toDestroy_;
+    int deferLoads_ = 0;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+
+    // Last, so that they outlive nothing that refers to them: freed before the scene objects.
+    struct StagedService {
+        EngineService* service;
+        FrameStage stage;
+    };
+    std::vector<std::unique_ptr<EngineService>> ownedServices_;  // in registration order
+    std::vector<StagedService> stagedServices_;
+    std::vector<EngineService*> services_;  // by service id, null where none
+};
+
+}  // namespace owl

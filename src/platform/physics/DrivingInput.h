@@ -1,0 +1,27 @@
+#pragma once
+// The one seam through which driving input reaches the bus: the script's `drive` command, the
+// autopilot, the keyboard, game controllers and the on-screen controls all write here, and the
+// vehicle controller reads it each fixed step.
+#include "core/EngineService.h"
+
+namespace owl {
+
+class Engine;
+
+struct DrivingInput {
+    float throttle = 0.0f;  // -1..1; negative pulls back like a brake pedal
+    float steer = 0.0f;     // -1 (full left) .. 1 (full right)
+    bool brake = false;
+    bool horn = false;
+};
+
+// The driving input as an engine service.
+class DrivingInputService : public EngineService {
+public:
+    DrivingInput input;
+};
+
+// The driving input of the engine's run (registered by the game before its first scene).
+[[nodiscard]] DrivingInput& drivingInput(const Engine& engine) noexcept;
+
+}  // namespace owl

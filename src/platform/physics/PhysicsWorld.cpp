@@ -1,0 +1,707 @@
+#include "physics/PhysicsWorld.h"
+
+#include <cstdint>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "physics/Collider.h"
+#include "core/Engine.h"
+#include "core/Time.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsConvert.h"
+#include "physics/VehicleController.h"
+
+namespace owl {
+
+namespace {
+
+// Which Bullet objects meet: bodies meet everything; static solids meet only bodies; triggers
+// meet bodies and other triggers (a walking passenger's trigger and the bus door).
+enum Group : int { kBody = 1, kStatic = 2, kTrigger = 4, kBodyTrigger = 8, kKinematic = 16 };
+constexpr int kBodyMask = kBody | kStatic | kTrigger | kBodyTrigger | kKinematic;
+constexpr int kStaticMask = kBody;
+constexpr int kTriggerMask = kBody | kTrigger | kBodyTrigger | kKinematic;
+// Bodies moved by code (walking people, cars on their paths) meet the bus and the triggers, but
+// not the static city: those pairs would be tested every step and can never report anything.
+constexpr int kKinematicMask = kBody | kTrigger | kBodyTrigger;
+// A contact starts when the shapes are this close. It ends only when their bounds are further
+// apart than kSeparation: a bus that rebounds a hand's breadth off a wall and rolls back into
+// it has not left the wall, while one that backs away and drives in again hits it twice.
+constexpr btScalar kTouching = 0.01f;
+constexpr btScalar kSeparation = 0.3f;
+// A body moved by code meets only dynamic bodies and triggers. One that is further than
+// kWakeReach from all of them, both where it is and where Bullet last had it, rests: Bullet
+// keeps its old place and the step costs nothing for it (most of the city's people and cars,
+// far from the bus). Rests are reviewed every kRestReviewSteps steps, and at once after a
+// placement from code; closing kWakeReach between two reviews would take 300 m/s.
+constexpr btScalar kWakeReach = 50.0f;
+constexpr int kRestReviewSteps = 10;
+
+std::unique_ptr<btCollisionShape> makeShape(const Collider& collider) {
+    const Vec3 scale = glm::abs(collider.object().localScale());
+    const Vec3 d = collider.dimensions();
+    switch (collider.shape()) {
+        case ColliderShape::Box:
+            return std::make_unique<btBoxShape>(toBt(glm::max(d * scale * 0.5f, Vec3(0.005f))));
+        case ColliderShape::Sphere:
+            return std::make_unique<btSphereShape>(
+                std::max(0.005f, d.x * std::max({scale.x, scale.y, scale.z})));
+        case ColliderShape::Capsule: {
+            const float radius = std::max(0.005f, d.x * std::max(scale.x, scale.z));
+            const float cylinder = std::max(0.0f, d.y * scale.y - 2.0f * radius);
+            return std::make_unique<btCapsuleShape>(radius, cylinder);
+        }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+struct PairKey {
+    const Collider* a;
+    const Collider* b;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+    std::size_t operator()(const PairKey& k) const noexcept {
+        return std::hash<const void*>()(k.a) * 31 ^ std::hash<const void*>()(k.b);
+    }
+};
+PairKey keyOf(const Collider* a, const Collider* b) {
+    return a < b ? PairKey{a, b} : PairKey{b, a};
+}
+
+}  // namespace
+
+// One Bullet object and the colliders it stands for: a body's compound shape (child index =
+// index into `colliders`) or one loose collider (static solid or trigger).
+struct Record {
+    PhysicsBody* body = nullptr;  // the body it is or rides on
+    std::vector<Collider*> colliders;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> object;
+    Vec3 lastPosition{0.0f};
+    Quat lastRotation = kIdentityRotation;
+    // A loose collider's centre, in its object's frame: the Bullet object sits there, so that a
+    // plain shape needs no compound around it (box pairs then take the fast box-box test).
+    Vec3 centre{0.0f};
+    [[nodiscard]] btTransform looseTransform() const {
+        return btTransform(toBt(lastRotation), toBt(lastPosition + lastRotation * centre));
+    }
+    const SceneObject* followed = nullptr;       // a loose collider's object, kept at hand
+    std::uint64_t lastPoseVersion = UINT64_MAX;  // its object's pose when last followed
+    bool resting = false;  // a body moved by code, far from all it could meet
+    [[nodiscard]] Collider* colliderAt(int index) const {
+        if (colliders.empty()) return nullptr;
+        return index >= 0 && index < static_cast<int>(colliders.size()) ? colliders[index]
+                                                                        : colliders[0];
+    }
+};
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btEmptyShape emptyShape;
+
+    // Registration order, so that every run builds and steps the same world.
+    std::vector<PhysicsBody*> bodies;
+    std::vector<Collider*> colliders;
+    std::vector<VehicleController*> vehicles;
+    std::vector<PhysicsBody*> dirtyBodies;
+    std::vector<Collider*> dirtyColliders;
+    std::unordered_map<const PhysicsBody*, std::unique_ptr<Record>> bodyRecords;
+    std::unordered_map<const Collider*, std::unique_ptr<Record>> looseRecords;
+    std::vector<Record*> looseOrder;
+    std::vector<Record*> bodyOrder;
+    std::unordered_map<const Collider*, PhysicsBody*> compoundOwner;
+
+    // Pairs in contact, with whether Bullet reported a point for them this step.
+    std::unordered_map<PairKey, bool, PairHash> touching;
+    struct Callback {
+        bool trigger;
+        SceneObject* to;
+        SceneObject* other;
+    };
+    std::vector<Callback> queue;
+    std::uint64_t seenActivity = UINT64_MAX;  // the engine's activity when last scanned
+    int restReviewIn = 0;                      // steps to the next review of resting bodies
+
+    void removeFromWorld(Record& r) {
+        if (auto* rigid = btRigidBody::upcast(r.object.get()))
+            world.removeRigidBody(rigid);
+        else if (r.object)
+            world.removeCollisionObject(r.object.get());
+    }
+    void dropLoose(const Collider* c) {
+        auto it = looseRecords.find(c);
+        if (it == looseRecords.end()) return;
+        removeFromWorld(*it->second);
+        std::erase(looseOrder, it->second.get());
+        looseRecords.erase(it);
+    }
+    void dropBody(const PhysicsBody* b) {
+        auto it = bodyRecords.find(b);
+        if (it == bodyRecords.end()) return;
+        removeFromWorld(*it->second);
+        for (Collider* c : it->second->colliders) compoundOwner.erase(c);
+        std::erase(bodyOrder, it->second.get());
+        bodyRecords.erase(it);
+    }
+    // World bounds of one collider's shape; false when it is no longer in the world.
+    bool bounds(const Collider* c, btVector3& min, btVector3& max) const {
+        const Record* r = nullptr;
+        if (auto it = looseRecords.find(c); it != looseRecords.end()) r = it->second.get();
+        if (auto it = compoundOwner.find(c); it != compoundOwner.end())
+            if (auto b = bodyRecords.find(it->second); b != bodyRecords.end()) r = b->second.get();
+        if (!r || !r->object) return false;
+        const btTransform& pose = r->object->getWorldTransform();
+        const auto index =
+            std::find(r->colliders.begin(), r->colliders.end(), c) - r->colliders.begin();
+        if (r->compound && index < r->compound->getNumChildShapes())
+            r->compound->getChildShape(index)->getAabb(pose * r->compound->getChildTransform(index),
+                                                       min, max);
+        else
+            r->object->getCollisionShape()->getAabb(pose, min, max);
+        return true;
+    }
+    void buildBody(PhysicsBody& body);
+    void buildLoose(Collider& collider, PhysicsBody* owner);
+    void reviewRests();
+    void forgetPairs(const Collider* c) {
+        std::erase_if(touching, [c](const auto& p) { return p.first.a == c || p.first.b == c; });
+    }
+};
+
+namespace {
+
+bool live(const Component& c) {
+    return c.object().activeInHierarchy() && !c.object().destroying();
+}
+
+// The nearest registered, live body on the collider's object or above it.
+PhysicsBody* ownerOf(const Collider& collider, PhysicsWorld* world,
+                     const std::function<bool(const PhysicsBody&)>& registered) {
+    for (SceneObject* o = &collider.object(); o; o = o->parent())
+        if (auto* body = o->getComponent<PhysicsBody>(); body && registered(*body) && live(*body))
+            return body;
+    (void)world;
+    return nullptr;
+}
+
+btTransform poseOf(const SceneObject& o) {
+    return btTransform(toBt(o.rotation()), toBt(o.position()));
+}
+
+btTransform centreOfMassPose(const PhysicsBody& body) {
+    btTransform t = poseOf(body.object());
+    t.setOrigin(t * toBt(body.centreOfMass));
+    return t;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), impl_(std::make_unique<Impl>()), settings_(engine.trace()) {
+    impl_->world.setGravity(toBt(gravity_));
+    // Static buildings never move by themselves: only objects that moved need new bounds.
+    impl_->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : impl_->colliders) c->link_.world = nullptr;
+    for (PhysicsBody* b : impl_->bodies) b->link_.world = nullptr;
+    for (VehicleController* v : impl_->vehicles) v->detachFromWorld();
+    impl_->vehicles.clear();
+    while (!impl_->looseOrder.empty()) impl_->dropLoose(impl_->looseOrder.back()->colliders[0]);
+    while (!impl_->bodyOrder.empty()) impl_->dropBody(impl_->bodyOrder.back()->body);
+}
+
+PhysicsWorld& PhysicsWorld::install(Engine& engine) {
+    return engine.addService(std::make_unique<PhysicsWorld>(engine), FrameStage::FixedPhysics);
+}
+
+PhysicsWorld* PhysicsWorld::of(Engine& engine) {
+    return engine.findService<PhysicsWorld>();
+}
+
+void PhysicsWorld::step(const Time& time, double realSeconds) {
+    (void)realSeconds;
+    simulate(time.deltaTime());
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const {
+    return impl_->world;
+}
+
+btRigidBody* PhysicsWorld::bulletBody(const PhysicsBody& body) const {
+    auto it = impl_->bodyRecords.find(&body);
+    return it == impl_->bodyRecords.end() ? nullptr : btRigidBody::upcast(it->second->object.get());
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::add(PhysicsBody& body) {
+    body.link_.world = this;
+    body.link_.active = false;
+    impl_->bodies.push_back(&body);
+    impl_->dirtyBodies.push_back(&body);
+}
+
+void PhysicsWorld::remove(PhysicsBody& body) {
+    Impl& m = *impl_;
+    body.link_.world = nullptr;
+    std::erase(m.bodies, &body);
+    std::erase(m.dirtyBodies, &body);
+    if (auto it = m.bodyRecords.find(&body); it != m.bodyRecords.end())
+        for (Collider* c : it->second->colliders) m.dirtyColliders.push_back(c);
+    m.dropBody(&body);
+    for (Record* r : m.looseOrder)
+        if (r->body == &body) m.dirtyColliders.push_back(r->colliders[0]);
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    collider.link_.world = this;
+    collider.link_.active = false;
+    impl_->colliders.push_back(&collider);
+    impl_->dirtyColliders.push_back(&collider);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    Impl& m = *impl_;
+    collider.link_.world = nullptr;
+    std::erase(m.colliders, &collider);
+    std::erase(m.dirtyColliders, &collider);
+    m.dropLoose(&collider);
+    if (auto it = m.compoundOwner.find(&collider); it != m.compoundOwner.end()) {
+        m.dirtyBodies.push_back(it->second);
+        m.compoundOwner.erase(it);
+    }
+    m.forgetPairs(&collider);
+}
+
+void PhysicsWorld::add(VehicleController& vehicle) {
+    impl_->vehicles.push_back(&vehicle);
+}
+
+void PhysicsWorld::remove(VehicleController& vehicle) {
+    std::erase(impl_->vehicles, &vehicle);
+}
+
+// ---------------------------------------------------------------- building Bullet objects
+
+void PhysicsWorld::Impl::buildBody(PhysicsBody& body) {
+    Impl& m = *this;
+    auto record = std::make_unique<Record>();
+    record->body = &body;
+    record->compound = std::make_unique<btCompoundShape>();
+    const btTransform com = centreOfMassPose(body);
+    const btTransform toLocal = com.inverse();
+    // The body's colliders: its object's and its children's, down to the next live body.
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (&o != &body.object())
+            if (auto* other = o.getComponent<PhysicsBody>(); other && other->link_.world) return;
+        for (const auto& c : o.components()) {
+            auto* collider = dynamic_cast<Collider*>(c.get());
+            if (!collider || !collider->link_.world || collider->isTrigger) continue;
+            auto shape = makeShape(*collider);
+            btTransform local = poseOf(o);
+            local.setOrigin(local * toBt(collider->centre));
+            record->compound->addChildShape(toLocal * local, shape.get());
+            record->shapes.push_back(std::move(shape));
+            record->colliders.push_back(collider);
+            m.compoundOwner[collider] = &body;
+        }
+        for (const auto& child : o.children()) collect(*child);
+    };
+    collect(body.object());
+
+    const bool dynamic = body.type == BodyType::Dynamic;
+    const btScalar mass = dynamic ? std::max(body.mass, 0.001f) : 0.0f;
+    btCollisionShape* shape = record->colliders.empty()
+                                  ? static_cast<btCollisionShape*>(&m.emptyShape)
+                                  : record->compound.get();
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) {
+        if (record->colliders.empty())
+            inertia = btVector3(1, 1, 1) * mass * 0.1f;
+        else
+            record->compound->calculateLocalInertia(mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = com;
+    info.m_friction = body.friction;
+    info.m_linearDamping = 0;
+    info.m_angularDamping = 0;
+    auto rigid = std::make_unique<btRigidBody>(info);
+    rigid->setUserPointer(record.get());
+    if (body.type == BodyType::Kinematic) {
+        rigid->setCollisionFlags(rigid->getCollisionFlags() |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->setActivationState(DISABLE_DEACTIVATION);
+    }
+    const int group = body.type == BodyType::Static      ? kStatic
+                      : body.type == BodyType::Kinematic ? kKinematic
+                                                         : kBody;
+    const int mask = body.type == BodyType::Static      ? kStaticMask
+                     : body.type == BodyType::Kinematic ? kKinematicMask
+                                                        : kBodyMask;
+    m.world.addRigidBody(rigid.get(), group, mask);
+    if (dynamic) {
+        if (!body.useGravity) {
+            rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rigid->setGravity(btVector3(0, 0, 0));
+        }
+        rigid->setLinearVelocity(toBt(body.linearVelocity_));
+        rigid->setAngularVelocity(toBt(body.angularVelocity_));
+        if (body.sleepRequested_) rigid->setActivationState(ISLAND_SLEEPING);
+    }
+    record->object = std::move(rigid);
+    m.bodyOrder.push_back(record.get());
+    m.bodyRecords[&body] = std::move(record);
+}
+
+void PhysicsWorld::Impl::buildLoose(Collider& collider, PhysicsBody* owner) {
+    Impl& m = *this;
+    auto record = std::make_unique<Record>();
+    record->body = owner;
+    record->colliders.push_back(&collider);
+    record->followed = &collider.object();
+    auto shape = makeShape(collider);
+    btCollisionShape* used = shape.get();
+    record->centre = collider.centre * collider.object().localScale();
+    record->shapes.push_back(std::move(shape));
+    record->lastPosition = collider.object().position();
+    record->lastRotation = collider.object().rotation();
+    const btTransform pose = record->looseTransform();
+    if (collider.isTrigger) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(used);
+        object->setWorldTransform(pose);
+        object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        object->setActivationState(DISABLE_DEACTIVATION);
+        object->setUserPointer(record.get());
+        if (owner)
+            if (auto it = m.bodyRecords.find(owner); it != m.bodyRecords.end()) {
+                object->setIgnoreCollisionCheck(it->second->object.get(), true);
+                it->second->object->setIgnoreCollisionCheck(object.get(), true);
+            }
+        m.world.addCollisionObject(object.get(), owner ? kBodyTrigger : kTrigger, kTriggerMask);
+        record->object = std::move(object);
+    } else {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, used);
+        info.m_startWorldTransform = pose;
+        auto rigid = std::make_unique<btRigidBody>(info);
+        rigid->setUserPointer(record.get());
+        m.world.addRigidBody(rigid.get(), kStatic, kStaticMask);
+        record->object = std::move(rigid);
+    }
+    m.looseOrder.push_back(record.get());
+    m.looseRecords[&collider] = std::move(record);
+}
+
+void PhysicsWorld::prepare() {
+    Impl& m = *impl_;
+    // Objects switched on or off since the last step join or leave the world; on most steps no
+    // object was, and there is nothing to look for.
+    if (const std::uint64_t activity = engine_.activityVersion(); activity != m.seenActivity) {
+        m.seenActivity = activity;
+        for (PhysicsBody* b : m.bodies)
+            if (live(*b) != b->link_.active) m.dirtyBodies.push_back(b);
+        for (Collider* c : m.colliders)
+            if (live(*c) != c->link_.active) m.dirtyColliders.push_back(c);
+    }
+    if (m.dirtyBodies.empty() && m.dirtyColliders.empty()) return;
+    m.restReviewIn = 0;
+
+    auto registered = [](const PhysicsBody& b) { return b.link_.world != nullptr; };
+    std::vector<PhysicsBody*> rebuild;
+    auto mark = [&](PhysicsBody* b) {
+        if (b && std::find(rebuild.begin(), rebuild.end(), b) == rebuild.end())
+            rebuild.push_back(b);
+    };
+    for (PhysicsBody* b : m.dirtyBodies) mark(b);
+    std::vector<Collider*> loose;
+    for (Collider* c : m.dirtyColliders) {
+        if (std::find(loose.begin(), loose.end(), c) != loose.end()) continue;
+        loose.push_back(c);
+        if (auto it = m.compoundOwner.find(c); it != m.compoundOwner.end()) mark(it->second);
+        if (!c->isTrigger && live(*c)) mark(ownerOf(*c, this, registered));
+    }
+    m.dirtyBodies.clear();
+    m.dirtyColliders.clear();
+
+    for (PhysicsBody* b : rebuild) {
+        m.dropBody(b);
+        b->link_.active = live(*b);
+        if (b->link_.active) m.buildBody(*b);
+    }
+    // Triggers riding on a rebuilt body must ignore its new Bullet object.
+    for (Record* r : std::vector<Record*>(m.looseOrder))
+        if (r->body && std::find(rebuild.begin(), rebuild.end(), r->body) != rebuild.end() &&
+            std::find(loose.begin(), loose.end(), r->colliders[0]) == loose.end())
+            loose.push_back(r->colliders[0]);
+    for (Collider* c : loose) {
+        m.dropLoose(c);
+        c->link_.active = live(*c);
+        if (!c->link_.active || m.compoundOwner.count(c)) continue;
+        PhysicsBody* owner = ownerOf(*c, this, registered);
+        if (!c->isTrigger && owner) continue;  // the owner's compound holds it
+        m.buildLoose(*c, owner);
+    }
+}
+
+void PhysicsWorld::Impl::reviewRests() {
+    struct Box {
+        btVector3 min, max;
+    };
+    std::vector<Box> meets;  // what a body moved by code can meet: dynamic bodies and triggers
+    for (const Record* r : bodyOrder)
+        if (r->body->type == BodyType::Dynamic)
+            if (const btBroadphaseProxy* proxy = r->object->getBroadphaseHandle())
+                meets.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
+    for (const Record* r : looseOrder)
+        if (r->colliders[0]->isTrigger)
+            if (const btBroadphaseProxy* proxy = r->object->getBroadphaseHandle())
+                meets.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
+    const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
+    auto nearAny = [&](const btVector3& min, const btVector3& max) {
+        return std::any_of(meets.begin(), meets.end(), [&](const Box& b) {
+            return TestAabbAgainstAabb2(min - reach, max + reach, b.min, b.max);
+        });
+    };
+    for (Record* r : bodyOrder) {
+        if (r->body->type != BodyType::Kinematic) continue;
+        auto* rigid = btRigidBody::upcast(r->object.get());
+        const btBroadphaseProxy* proxy = rigid->getBroadphaseHandle();
+        if (!proxy) continue;
+        const btTransform pose = centreOfMassPose(*r->body);
+        btVector3 min, max;
+        rigid->getCollisionShape()->getAabb(pose, min, max);
+        const bool rest = !nearAny(min, max) && !nearAny(proxy->m_aabbMin, proxy->m_aabbMax);
+        if (rest == r->resting) continue;
+        r->resting = rest;
+        if (rest) {
+            rigid->forceActivationState(ISLAND_SLEEPING);
+        } else {
+            // Woken where it is now, without a jump that would read as a speed.
+            rigid->forceActivationState(DISABLE_DEACTIVATION);
+            rigid->setWorldTransform(pose);
+            rigid->setInterpolationWorldTransform(pose);
+            world.updateSingleAabb(rigid);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::simulate(double frameDelta) {
+    accumulator_ += frameDelta;
+    int steps = static_cast<int>((accumulator_ + 1e-6) / kStep);
+    accumulator_ = std::max(0.0, accumulator_ - steps * kStep);
+    if (steps > kMaxStepsPerFrame) {
+        steps = kMaxStepsPerFrame;
+        accumulator_ = 0;
+    }
+    for (int i = 0; i < steps; ++i) runStep();
+    deliver();
+}
+
+void PhysicsWorld::step() {
+    runStep();
+    deliver();
+}
+
+void PhysicsWorld::runStep() {
+    Impl& m = *impl_;
+    prepare();
+    if (--m.restReviewIn <= 0) {
+        m.reviewRests();
+        m.restReviewIn = kRestReviewSteps;
+    }
+    const float dt = static_cast<float>(kStep);
+    // Loose colliders and kinematic bodies follow their objects (walking passengers, doors).
+    // Siblings follow each other in registration order: one walk up the chain serves them all.
+    const SceneObject* lastParent = nullptr;
+    std::uint64_t lastParentVersion = 0;
+    for (Record* r : m.looseOrder) {
+        const SceneObject& o = *r->followed;
+        if (o.parent() != lastParent) {
+            lastParent = o.parent();
+            lastParentVersion = lastParent ? lastParent->worldPoseVersion() : 0;
+        }
+        // Most loose colliders are the city's, which never move: skip them without computing.
+        const std::uint64_t version = o.localPoseVersion() + lastParentVersion;
+        if (version == r->lastPoseVersion) continue;
+        r->lastPoseVersion = version;
+        const Vec3 p = o.position();
+        const Quat q = o.rotation();
+        if (p == r->lastPosition && q == r->lastRotation) continue;
+        r->lastPosition = p;
+        r->lastRotation = q;
+        r->object->setWorldTransform(r->looseTransform());
+        m.world.updateSingleAabb(r->object.get());
+    }
+    for (Record* r : m.bodyOrder) {
+        PhysicsBody& b = *r->body;
+        auto* rigid = btRigidBody::upcast(r->object.get());
+        if (b.type == BodyType::Kinematic) {
+            if (!r->resting) rigid->setWorldTransform(centreOfMassPose(b));
+        } else if (b.type == BodyType::Dynamic && rigid->isActive()) {
+            // Drag as a per-second coefficient: v *= 1 / (1 + step * drag), every step.
+            rigid->setLinearVelocity(rigid->getLinearVelocity() / (1.0f + dt * b.drag));
+            rigid->setAngularVelocity(rigid->getAngularVelocity() / (1.0f + dt * b.angularDrag));
+        }
+    }
+    for (VehicleController* v : std::vector<VehicleController*>(m.vehicles)) v->fixedStep(dt);
+
+    m.world.stepSimulation(dt, 0, dt);
+    ++steps_;
+
+    for (Record* r : m.bodyOrder) {
+        PhysicsBody& b = *r->body;
+        if (b.type != BodyType::Dynamic) continue;
+        auto* rigid = btRigidBody::upcast(r->object.get());
+        const btTransform& t = rigid->getWorldTransform();
+        const Quat q = toQuat(t.getRotation());
+        b.object().setWorldPose(toVec(t.getOrigin()) - q * b.centreOfMass, q);
+        b.linearVelocity_ = toVec(rigid->getLinearVelocity());
+        b.angularVelocity_ = toVec(rigid->getAngularVelocity());
+    }
+    collectContacts();
+}
+
+void PhysicsWorld::collectContacts() {
+    Impl& m = *impl_;
+    struct Start {
+        Collider* a;
+        Collider* b;
+    };
+    std::vector<Start> starts;
+    for (auto& [key, seen] : m.touching) seen = false;
+    const int manifolds = m.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
+        const auto* r0 = static_cast<const Record*>(manifold->getBody0()->getUserPointer());
+        const auto* r1 = static_cast<const Record*>(manifold->getBody1()->getUserPointer());
+        if (!r0 || !r1 || (r0->body && r0->body == r1->body)) continue;
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            Collider* a = r0->colliderAt(point.m_index0);
+            Collider* b = r1->colliderAt(point.m_index1);
+            if (!a || !b) continue;
+            const PairKey key = keyOf(a, b);
+            if (auto it = m.touching.find(key); it != m.touching.end()) {
+                it->second = true;
+            } else if (point.getDistance() < kTouching) {
+                m.touching.emplace(key, true);
+                starts.push_back({a, b});
+            }
+        }
+    }
+    std::erase_if(m.touching, [&m](const auto& p) {
+        if (p.second) return false;
+        btVector3 minA, maxA, minB, maxB;
+        if (!m.bounds(p.first.a, minA, maxA) || !m.bounds(p.first.b, minB, maxB)) return true;
+        const btVector3 gap(kSeparation, kSeparation, kSeparation);
+        return !TestAabbAgainstAabb2(minA - gap, maxA + gap, minB, maxB);
+    });
+
+    auto bodyObject = [&](Collider* c) -> SceneObject* {
+        auto it = m.compoundOwner.find(c);
+        return it == m.compoundOwner.end() ? &c->object() : &it->second->object();
+    };
+    for (const Start& s : starts) {
+        if (s.a->isTrigger || s.b->isTrigger) {
+            m.queue.push_back({true, &s.a->object(), &s.b->object()});
+            m.queue.push_back({true, &s.b->object(), &s.a->object()});
+            continue;
+        }
+        for (auto [self, other] : {std::pair{s.a, s.b}, std::pair{s.b, s.a}}) {
+            SceneObject* owner = bodyObject(self);
+            m.queue.push_back({false, owner, &other->object()});
+            if (owner != &self->object())
+                m.queue.push_back({false, &self->object(), &other->object()});
+        }
+    }
+}
+
+void PhysicsWorld::deliver() {
+    Impl& m = *impl_;
+    std::vector<Impl::Callback> queue;
+    queue.swap(m.queue);
+    for (const Impl::Callback& c : queue) {
+        // An object destroyed by an earlier callback of this frame hears nothing more.
+        if (c.to->destroying() || c.other->destroying() || !c.to->activeInHierarchy()) continue;
+        std::vector<Component*> listeners;
+        for (const auto& component : c.to->components()) listeners.push_back(component.get());
+        for (Component* listener : listeners) {
+            if (c.to->destroying() || c.other->destroying()) break;
+            if (c.trigger)
+                listener->onTrigger(*c.other);
+            else
+                listener->onCollision(*c.other);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- placing and velocities
+
+void PhysicsWorld::placed(PhysicsBody& body) {
+    auto* rigid = bulletBody(body);
+    if (!rigid) return;
+    const btTransform t = centreOfMassPose(body);
+    rigid->setWorldTransform(t);
+    rigid->setInterpolationWorldTransform(t);
+    rigid->clearForces();
+    impl_->world.updateSingleAabb(rigid);
+    impl_->restReviewIn = 0;
+}
+
+void PhysicsWorld::placed(Collider& collider) {
+    auto it = impl_->looseRecords.find(&collider);
+    if (it == impl_->looseRecords.end()) return;
+    Record& r = *it->second;
+    r.lastPosition = collider.object().position();
+    r.lastRotation = collider.object().rotation();
+    r.object->setWorldTransform(r.looseTransform());
+    impl_->world.updateSingleAabb(r.object.get());
+    if (collider.isTrigger) impl_->restReviewIn = 0;
+}
+
+void PhysicsWorld::velocityChanged(PhysicsBody& body) {
+    auto* rigid = bulletBody(body);
+    if (!rigid || body.type != BodyType::Dynamic) return;
+    rigid->setLinearVelocity(toBt(body.linearVelocity_));
+    rigid->setAngularVelocity(toBt(body.angularVelocity_));
+    impl_->restReviewIn = 0;
+    if (body.linearVelocity_ != Vec3(0.0f) || body.angularVelocity_ != Vec3(0.0f)) {
+        body.sleepRequested_ = false;
+        rigid->activate(true);
+    }
+}
+
+void PhysicsWorld::sleepChanged(PhysicsBody& body) {
+    auto* rigid = bulletBody(body);
+    if (!rigid || body.type != BodyType::Dynamic) return;
+    if (body.sleepRequested_) {
+        rigid->forceActivationState(ISLAND_SLEEPING);
+    } else {
+        rigid->forceActivationState(ACTIVE_TAG);
+        rigid->activate(true);
+    }
+}
+
+bool PhysicsWorld::sleeping(const PhysicsBody& body) const {
+    auto* rigid = bulletBody(body);
+    return rigid ? !rigid->isActive() : body.sleepRequested_;
+}
+
+}  // namespace owl

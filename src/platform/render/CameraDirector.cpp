@@ -1,0 +1,74 @@
+#include "render/CameraDirector.h"
+
+#include <algorithm>
+
+#include "render/Camera.h"
+#include "core/Engine.h"
+
+namespace owl {
+
+namespace {
+
+CameraView viewOf(const Camera& camera) {
+    const SceneObject& object = camera.object();
+    return {object.position(), object.rotation(), camera.fieldOfView, camera.nearClip,
+            camera.farClip};
+}
+
+CameraView mix(const CameraView& a, const CameraView& b, float t) {
+    return {glm::mix(a.position, b.position, t), glm::slerp(a.rotation, b.rotation, t),
+            glm::mix(a.fieldOfView, b.fieldOfView, t), glm::mix(a.nearClip, b.nearClip, t),
+            glm::mix(a.farClip, b.farClip, t)};
+}
+
+}  // namespace
+
+std::optional<CameraView> CameraDirector::update(const Engine& engine) {
+    const double now = const_cast<Engine&>(engine).time().realTime();
+    std::vector<Seen> nowActive;
+    engine.forEach<Camera>([&](Camera& camera) {
+        if (!camera.object().activeInHierarchy() || camera.object().destroying()) return;
+        auto before = std::find_if(seen_.begin(), seen_.end(),
+                                   [&](const Seen& s) { return s.camera == &camera; });
+        nowActive.push_back({&camera, before == seen_.end() ? now : before->activeSince});
+    });
+    seen_ = std::move(nowActive);
+
+    const Camera* winner = nullptr;
+    double winnerSince = 0;
+    for (const Seen& s : seen_) {
+        // Among equal priorities the camera switched on last takes over, as a cut-scene expects.
+        if (!winner || s.camera->priority > winner->priority ||
+            (s.camera->priority == winner->priority && s.activeSince >= winnerSince)) {
+            winner = s.camera;
+            winnerSince = s.activeSince;
+        }
+    }
+    if (!winner) {
+        current_ = nullptr;
+        return last_;
+    }
+    if (winner != current_) {
+        if (last_ && current_ && winner->blendSeconds > 0) {
+            blendFrom_ = *last_;
+            blendStart_ = now;
+            blendSeconds_ = winner->blendSeconds;
+        } else {
+            blendSeconds_ = 0;
+        }
+        current_ = winner;
+    }
+    CameraView view = viewOf(*winner);
+    if (blendSeconds_ > 0) {
+        const float t = std::clamp(static_cast<float>((now - blendStart_) / blendSeconds_), 0.0f,
+                                   1.0f);
+        if (t >= 1.0f)
+            blendSeconds_ = 0;
+        else
+            view = mix(blendFrom_, view, t * t * (3.0f - 2.0f * t));
+    }
+    last_ = view;
+    return view;
+}
+
+}  // namespace owl

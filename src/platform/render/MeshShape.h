@@ -1,0 +1,38 @@
+#pragma once
+// A low-poly shape drawn for its object: the renderer instances every shape of one kind in one
+// draw. Plain data, so scenes describe their look the same way headless and on the desktop.
+#include "core/Color.h"
+#include "core/Component.h"
+#include "core/Math.h"
+
+namespace owl {
+
+enum class ShapeKind {
+    Box,
+    Cylinder,  // upright, along y
+    Sphere,
+    Capsule,   // upright; size.y is the full height including the caps
+    Plane,     // horizontal, facing up; size.y is ignored
+    Quad,      // upright in x and y, seen from both sides; size.z is ignored
+};
+
+class MeshShape : public ComponentOf<MeshShape> {
+public:
+    MeshShape() = default;
+    MeshShape(ShapeKind kind, Vec3 size, Color color) : kind(kind), size(size), color(color) {}
+
+    ShapeKind kind = ShapeKind::Box;
+    // Full extents in metres around the object's position; the object's own scale multiplies it.
+    Vec3 size{1.0f};
+    // Where the shape's centre sits in the object's frame (a wheel below its axle, a roof).
+    Vec3 offset{0.0f};
+    Color color{0.5f, 0.5f, 0.5f, 1.0f};
+    // Light the surface gives off by itself (signs, lit bus interior); black for none.
+    Color emissive{0.0f, 0.0f, 0.0f, 1.0f};
+    // A building facade: the renderer draws a pattern of lit and dark windows on its sides.
+    bool litWindows = false;
+    // A wet road or pavement: dark and glossy, mirroring the lamps and headlights.
+    bool wetRoad = false;
+};
+
+}  // namespace owl

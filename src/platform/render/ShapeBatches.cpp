@@ -1,0 +1,161 @@
+#include "render/ShapeBatches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "core/Engine.h"
+#include "render/MeshShape.h"
+
+namespace owl {
+
+std::size_t ShapeBatches::instanceCount() const noexcept {
+    std::size_t n = 0;
+    for (const auto& batch : batches_) n += batch.size();
+    return n;
+}
+
+bool ShapeBatches::inView(const Vec3& centre, float radius) const noexcept {
+    const Vec3 toShape = centre - view_.eye;
+    const float reach = view_.cullDistance + radius;
+    return glm::dot(toShape, toShape) <= reach * reach &&
+           glm::dot(toShape, view_.forward) >= -radius && view_.frustum.mayShow(centre, radius);
+}
+
+void ShapeBatches::add(MeshKind kind, const glm::mat4& model, const Vec3& centre, float radius,
+                       const MeshShape& shape, float seed) {
+    const Vec3 toShape = centre - view_.eye;
+    const float distance2 = glm::dot(toShape, toShape);
+    // Lost in the fog, wholly behind the camera, off screen or too small to see: not worth its
+    // vertices.
+    if (!inView(centre, radius)) return;
+    if (radius * radius < view_.smallestAngle * view_.smallestAngle * distance2) return;
+    Sorted entry{distance2, {}};
+    ShapeInstance& instance = entry.instance;
+    std::copy_n(glm::value_ptr(model), 16, instance.model);
+    const Color& c = shape.color;
+    const Color& e = shape.emissive;
+    const float color[4] = {c.r, c.g, c.b, c.a}, emissive[4] = {e.r, e.g, e.b, 1.0f};
+    std::copy_n(color, 4, instance.color);
+    std::copy_n(emissive, 4, instance.emissive);
+    instance.params[0] = seed;
+    const int lit = lights_ ? lights_->lightsFor(centre, radius, instance.lights) : 0;
+    if (!lights_) instance.lights.fill(-1.0f);
+    instance.params[1] = static_cast<float>(lit);
+    const Surface surface = shape.litWindows ? Surface::Facade
+                            : shape.wetRoad  ? Surface::WetRoad
+                                             : Surface::Plain;
+    sorting_[index(kind, surface, lit)].push_back(entry);
+}
+
+void ShapeBatches::addTiled(MeshKind kind, const Vec3& centre, const Quat& rotation,
+                            const Vec3& size, const MeshShape& shape, float seed, float lift) {
+    const int nx = std::max(1, static_cast<int>(std::ceil(size.x / kTile)));
+    const int nz = std::max(1, static_cast<int>(std::ceil(size.z / kTile)));
+    const Vec3 cell(size.x / static_cast<float>(nx), size.y, size.z / static_cast<float>(nz));
+    addCells({kind, centre, rotation, size, cell, lift, &shape, seed}, 0, nx, 0, nz);
+}
+
+void ShapeBatches::addCells(const Tiling& t, int x0, int x1, int z0, int z1) {
+    const Vec3 span(static_cast<float>(x1 - x0) * t.cell.x, t.cell.y,
+                    static_cast<float>(z1 - z0) * t.cell.z);
+    const Vec3 local(0.5f * static_cast<float>(x0 + x1) * t.cell.x - 0.5f * t.size.x, 0.0f,
+                     0.5f * static_cast<float>(z0 + z1) * t.cell.z - 0.5f * t.size.z);
+    const Vec3 at = t.centre + t.rotation * local;
+    const float radius = 0.5f * glm::length(span);
+    // A stretch the camera cannot see needs no tiles at all.
+    if (!inView(at, radius)) return;
+    bool whole = x1 - x0 == 1 && z1 - z0 == 1;
+    if (!whole && span.x <= kFarTile && span.z <= kFarTile &&
+        glm::distance(at, view_.eye) - radius > kMergeDistance) {
+        std::array<float, LightPicker::kLightsPerShape> none{};
+        whole = !lights_ || lights_->lightsFor(at, radius, none) == 0;
+    }
+    if (whole) {
+        const Vec3 top = at + t.rotation * Vec3(0.0f, t.lift, 0.0f);
+        const Vec3 scale = t.kind == MeshKind::Plane ? Vec3(span.x, 1.0f, span.z) : span;
+        const glm::mat4 model =
+            glm::scale(glm::translate(glm::mat4(1.0f), top) * glm::mat4_cast(t.rotation), scale);
+        add(t.kind, model, at, radius, *t.shape, t.seed);
+        return;
+    }
+    // Halve the longer side, so tiles stay square-ish.
+    if (static_cast<float>(x1 - x0) * t.cell.x >= static_cast<float>(z1 - z0) * t.cell.z &&
+        x1 - x0 > 1) {
+        const int mid = (x0 + x1) / 2;
+        addCells(t, x0, mid, z0, z1);
+        addCells(t, mid, x1, z0, z1);
+    } else {
+        const int mid = (z0 + z1) / 2;
+        addCells(t, x0, x1, z0, mid);
+        addCells(t, x0, x1, mid, z1);
+    }
+}
+
+void ShapeBatches::gather(const Engine& engine, const View& view, const LightPicker& lights) {
+    view_ = view;
+    lights_ = &lights;
+    for (auto& list : sorting_) list.clear();
+    engine.forEach<MeshShape>([&](MeshShape& shape) {
+        const SceneObject& object = shape.object();
+        if (!object.activeInHierarchy() || object.destroying()) return;
+        const Quat rotation = object.rotation();
+        const Vec3 centre = object.position() + rotation * shape.offset;
+        const Vec3 size = shape.size * object.localScale();
+        const float radius = 0.5f * glm::length(size);
+        const glm::mat4 placed = glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(rotation);
+        const float seed = std::fmod(std::abs(centre.x * 0.37f + centre.z * 0.71f), 97.0f);
+        const bool long_ = std::max(size.x, size.z) > kTile;
+        switch (shape.kind) {
+            case ShapeKind::Box:
+                // A facade's window grid is laid out over the whole box, so buildings stay whole.
+                if (long_ && !shape.litWindows && size.y <= kFlatBox) {
+                    addTiled(MeshKind::Plane, centre, rotation, size, shape, seed, 0.5f * size.y);
+                    add(MeshKind::Rim, glm::scale(placed, size), centre, radius, shape, seed);
+                } else if (long_ && !shape.litWindows)
+                    addTiled(MeshKind::Box, centre, rotation, size, shape, seed);
+                else
+                    add(MeshKind::Box, glm::scale(placed, size), centre, radius, shape, seed);
+                break;
+            case ShapeKind::Cylinder:
+                add(MeshKind::Cylinder, glm::scale(placed, size), centre, radius, shape, seed);
+                break;
+            case ShapeKind::Sphere:
+                add(MeshKind::Sphere, glm::scale(placed, size), centre, radius, shape, seed);
+                break;
+            case ShapeKind::Capsule: {
+                // A cylinder between two spheres, so the caps stay round when it is stretched.
+                const float diameter = std::max(size.x, size.z);
+                const float body = std::max(size.y - diameter, 0.0f);
+                add(MeshKind::Cylinder, glm::scale(placed, Vec3(size.x, body, size.z)), centre,
+                    radius, shape, seed);
+                for (float end : {-0.5f, 0.5f})
+                    add(MeshKind::Sphere,
+                        glm::scale(glm::translate(placed, Vec3(0.0f, end * body, 0.0f)),
+                                   Vec3(size.x, diameter, size.z)),
+                        centre + rotation * Vec3(0.0f, end * body, 0.0f), 0.5f * diameter, shape,
+                        seed);
+                break;
+            }
+            case ShapeKind::Plane:
+                addTiled(MeshKind::Plane, centre, rotation, Vec3(size.x, 1.0f, size.z), shape,
+                         seed);
+                break;
+            case ShapeKind::Quad:
+                add(MeshKind::Quad, glm::scale(placed, Vec3(size.x, size.y, 1.0f)), centre, radius,
+                    shape, seed);
+                break;
+        }
+    });
+    for (std::size_t k = 0; k < sorting_.size(); ++k) {
+        auto& list = sorting_[k];
+        std::sort(list.begin(), list.end(),
+                  [](const Sorted& a, const Sorted& b) { return a.distance2 < b.distance2; });
+        batches_[k].clear();
+        batches_[k].reserve(list.size());
+        for (const Sorted& s : list) batches_[k].push_back(s.instance);
+    }
+}
+
+}  // namespace owl

@@ -1,0 +1,248 @@
+#include "store/SqlitePrefBackend.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <iostream>
+#include <limits>
+#include <system_error>
+
+namespace owl {
+
+namespace {
+
+bool isDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+           primary == SQLITE_ERROR || primary == SQLITE_MISMATCH;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &tm);
+    return buffer;
+}
+
+// One row's value as the game sees it. Rows come from a file that may have been edited: a
+// missing kind reads as absent, an integer beyond 32 bits reads as absent, and a float beyond
+// the float range reads as an infinity (converting it directly is undefined behaviour).
+std::optional<PrefValue> decodeRow(sqlite3_stmt* row, int kindColumn, int valueColumn) {
+    const auto* kindText = reinterpret_cast<const char*>(sqlite3_column_text(row, kindColumn));
+    if (!kindText) return std::nullopt;
+    if (std::string_view(kindText) == "int") {
+        const sqlite3_int64 v = sqlite3_column_int64(row, valueColumn);
+        if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    const double v = sqlite3_column_double(row, valueColumn);
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (v > kLargest) return std::numeric_limits<float>::infinity();
+    if (v < -kLargest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
+// Every row, decoded as `read` decodes one.
+std::map<std::string, PrefValue> decodeAll(sqlite3* db) {
+    std::map<std::string, PrefValue> result;
+    sqlite3_stmt* all = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &all,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(all);
+        return result;
+    }
+    while (sqlite3_step(all) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        if (!key) continue;
+        if (auto value = decodeRow(all, 1, 2)) result[key] = *value;
+    }
+    sqlite3_finalize(all);
+    return result;
+}
+
+// Moves the damaged file (and its journal files) aside under one time stamp; never deletes.
+std::filesystem::path moveAside(const std::filesystem::path& file) {
+    const std::string stamp = utcStamp();
+    std::filesystem::path target = file;
+    target += ".damaged-" + stamp;
+    for (int n = 1; std::filesystem::exists(target); ++n) {
+        target = file;
+        target += ".damaged-" + stamp + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    std::filesystem::rename(file, target, ec);
+    for (const char* side : {"-wal", "-shm"}) {
+        std::filesystem::path from = file;
+        from += side;
+        if (!std::filesystem::exists(from, ec)) continue;
+        std::filesystem::path to = target;
+        to += side;
+        std::filesystem::rename(from, to, ec);
+    }
+    return target;
+}
+
+// What a store that can no longer be written still holds, so the run starts from the player's
+// progress rather than from the defaults.
+std::unique_ptr<MemoryPrefBackend> readOnlyCopy(const std::filesystem::path& file) {
+    auto memory = std::make_unique<MemoryPrefBackend>();
+    sqlite3* db = nullptr;
+    const std::string uri = "file:" + file.string() + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK)
+        for (const auto& [key, value] : decodeAll(db)) memory->write(key, value);
+    sqlite3_close_v2(db);
+    return memory;
+}
+
+}  // namespace
+
+SqlitePrefBackend::Opened SqlitePrefBackend::open(const std::filesystem::path& profileDir) {
+    Opened result;
+    std::error_code ec;
+    std::filesystem::create_directories(profileDir, ec);
+    const std::filesystem::path file = profileDir / kFileName;
+
+    std::unique_ptr<SqlitePrefBackend> store(new SqlitePrefBackend());
+    bool damaged = false;
+    std::string error = store->tryOpen(file, damaged);
+    if (error.empty()) {
+        result.backend = std::move(store);
+        return result;
+    }
+    if (damaged) {
+        const auto aside = moveAside(file);
+        result.message = "owlroute: the stored progress in " + file.string() + " was damaged (" +
+                         error + "); it was moved to " + aside.string() +
+                         " and the game starts from the defaults";
+        error = store->tryOpen(file, damaged);
+        if (error.empty()) {
+            result.backend = std::move(store);
+            return result;
+        }
+    }
+    result.message = (result.message.empty() ? std::string() : result.message + "\n") +
+                     "owlroute: cannot write the player's progress to " + file.string() + " (" +
+                     error + "); this run keeps its progress in memory only";
+    result.backend = readOnlyCopy(file);
+    return result;
+}
+
+std::string SqlitePrefBackend::tryOpen(const std::filesystem::path& file, bool& damaged) {
+    close();
+    damaged = false;
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        damaged = isDamage(code);
+        close();
+        return why;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 2000);
+    // WAL with synchronous NORMAL: a committed write is in the log file before the call returns,
+    // so it survives the game process dying; one small transaction per write.
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS prefs("
+        "  key TEXT PRIMARY KEY NOT NULL,"
+        "  kind TEXT NOT NULL CHECK (kind IN ('int','float')),"
+        "  value NOT NULL) WITHOUT ROWID;";
+    rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    // A table with other columns, or pages that do not read back, is damage.
+    rc =
+        sqlite3_exec(db_, "SELECT key, kind, value FROM prefs LIMIT 1;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    bool healthy =
+        sqlite3_step(check) == SQLITE_ROW &&
+        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
+    if (!healthy) {
+        damaged = true;
+        close();
+        return "integrity check failed";
+    }
+    rc = sqlite3_prepare_v3(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1,
+                            SQLITE_PREPARE_PERSISTENT, &select_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_prepare_v3(db_,
+                            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, "
+                            "value = excluded.value",
+                            -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    // Prove the file takes writes now, not at the first unlock.
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    return {};
+}
+
+void SqlitePrefBackend::close() {
+    if (select_) sqlite3_finalize(select_);
+    if (upsert_) sqlite3_finalize(upsert_);
+    select_ = upsert_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+SqlitePrefBackend::~SqlitePrefBackend() {
+    close();
+}
+
+std::optional<PrefValue> SqlitePrefBackend::read(std::string_view key) const {
+    if (memory_) return memory_->read(key);
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::optional<PrefValue> result;
+    if (sqlite3_step(select_) == SQLITE_ROW) result = decodeRow(select_, 0, 1);
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return result;
+}
+
+void SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
+    if (memory_) {
+        memory_->write(key, value);
+        return;
+    }
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (std::holds_alternative<int>(value)) {
+        sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int64(upsert_, 3, std::get<int>(value));
+    } else {
+        sqlite3_bind_text(upsert_, 2, "float", 5, SQLITE_STATIC);
+        sqlite3_bind_double(upsert_, 3, static_cast<double>(std::get<float>(value)));
+    }
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc != SQLITE_DONE) {
+        fallBackToMemory(sqlite3_errmsg(db_));
+        memory_->write(key, value);
+    }
+}
+
+void SqlitePrefBackend::fallBackToMemory(const std::string& why) {
+    auto memory = std::make_unique<MemoryPrefBackend>();
+    for (const auto& [key, value] : entries()) memory->write(key, value);
+    memory_ = std::move(memory);
+    std::cerr << "owlroute: the player's progress can no longer be saved (" << why
+              << "); this run keeps it in memory only\n";
+}
+
+std::map<std::string, PrefValue> SqlitePrefBackend::entries() const {
+    if (memory_) return memory_->entries();
+    return decodeAll(db_);
+}
+
+}  // namespace owl

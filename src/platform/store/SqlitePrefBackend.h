@@ -1,0 +1,52 @@
+#pragma once
+// The preference store on disk: one SQLite file in the profile folder, in WAL mode, so that a
+// write that has returned survives a crash of the game. A file that is not a database, or whose
+// table is damaged, is moved aside and the game starts from the defaults.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "store/PrefBackend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace owl {
+
+class SqlitePrefBackend final : public PrefBackend {
+public:
+    static constexpr const char* kFileName = "prefs.sqlite3";
+
+    struct Opened {
+        std::unique_ptr<PrefBackend> backend;
+        // One line for the player when something was wrong (moved aside, not writable); empty
+        // otherwise.
+        std::string message;
+    };
+    // Opens or creates the store in `profileDir`. Never fails: a folder that cannot be written
+    // gives an in-memory store for this run, with a message.
+    static Opened open(const std::filesystem::path& profileDir);
+
+    ~SqlitePrefBackend() override;
+    SqlitePrefBackend(const SqlitePrefBackend&) = delete;
+    SqlitePrefBackend& operator=(const SqlitePrefBackend&) = delete;
+
+    [[nodiscard]] std::optional<PrefValue> read(std::string_view key) const override;
+    void write(std::string_view key, const PrefValue& value) override;
+    [[nodiscard]] std::map<std::string, PrefValue> entries() const override;
+
+private:
+    SqlitePrefBackend() = default;
+    // Opens the file; an empty string on success, else why it failed and whether it is damage.
+    std::string tryOpen(const std::filesystem::path& file, bool& damaged);
+    void close();
+    void fallBackToMemory(const std::string& why);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    // Set when the disk stopped taking writes: the run goes on from memory.
+    std::unique_ptr<MemoryPrefBackend> memory_;
+};
+
+}  // namespace owl

@@ -1,0 +1,13 @@
+#include "ui/Animator.h"
+
+#include "core/Engine.h"
+
+namespace owl {
+
+void Animator::play(std::string state) {
+    state_ = std::move(state);
+    startedAt_ = engine().time().realTime();
+    engine().trace().line("anim").str("object", object().path()).str("state", state_);
+}
+
+}  // namespace owl

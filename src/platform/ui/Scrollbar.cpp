@@ -1,0 +1,15 @@
+#include "ui/Scrollbar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Engine.h"
+
+namespace owl {
+
+void Scrollbar::setValue(float value) {
+    value_ = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    engine().trace().line("scroll").str("object", object().path()).num("value", value_);
+}
+
+}  // namespace owl

@@ -1,0 +1,20 @@
+#include "ui/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Engine.h"
+
+namespace owl {
+
+void Slider::setValue(float value) {
+    // A slider cannot show NaN; it keeps its value.
+    if (std::isnan(value)) return;
+    const float clamped = std::clamp(value, min_, max_);
+    if (clamped == value_) return;
+    value_ = clamped;
+    engine().trace().line("slider").str("object", object().path()).num("value", value_);
+    if (binding_) binding_(value_);
+}
+
+}  // namespace owl
