@@ -1,7 +1,7 @@
 // Runs the benchmarks and prints one "name: value unit" line per figure, the median over
-// repeated runs (or its one run, for a benchmark that runs once). A benchmark named "..._us" or "..._ns" reports its time per iteration in that
-// unit; one that sets the counter "value" reports that counter, with the unit after the last
-// underscore of its name.
+// repeated runs (or its one run, for a benchmark that runs once). A benchmark named "..._us" or
+// "..._ns" reports its time per iteration in that unit; one that sets the counter "value" reports
+// that counter, with the unit after the last underscore of its name.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,7 +11,7 @@
 namespace {
 
 class FigureReporter : public benchmark::BenchmarkReporter {
-public:
+  public:
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
@@ -27,8 +27,8 @@ public:
             if (auto it = run.counters.find("value"); it != run.counters.end()) {
                 value = it->second.value;
             } else {
-                const double seconds = run.GetAdjustedRealTime() /
-                                       benchmark::GetTimeUnitMultiplier(run.time_unit);
+                const double seconds =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
                 value = seconds * (unit == "ns" ? 1e9 : unit == "ms" ? 1e3 : 1e6);
             }
             std::printf("%s: %.3f %s\n", name.c_str(), value, unit.c_str());

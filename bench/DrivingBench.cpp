@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "core/Engine.h"
+#include "physics/DrivingInput.h"
 #include "physics/PhysicsWorld.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "shell/GameServices.h"
-#include "physics/DrivingInput.h"
 
 namespace {
 

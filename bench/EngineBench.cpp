@@ -13,7 +13,7 @@ namespace {
 using namespace owl;
 
 class Idle : public ComponentOf<Idle> {
-public:
+  public:
     void onFrame() override { benchmark::DoNotOptimize(this); }
 };
 

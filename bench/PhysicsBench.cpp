@@ -4,12 +4,12 @@
 
 #include <chrono>
 
-#include "physics/BoxCollider.h"
 #include "core/Engine.h"
+#include "physics/BoxCollider.h"
+#include "physics/DrivingInput.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/VehicleController.h"
 #include "shell/GameServices.h"
-#include "physics/DrivingInput.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void drive_minute_ms(benchmark::State& state) {
         for (int frame = 0; frame < 3600; ++frame) {
             const int second = frame / 60;
             drivingInput(city->engine) = DrivingInput{second % 12 < 9 ? 0.7f : -0.3f,
-                                                       second % 12 < 6 ? 0.0f : 0.5f, false, false};
+                                                      second % 12 < 6 ? 0.0f : 0.5f, false, false};
             city->engine.frame();
         }
         benchmark::DoNotOptimize(gBus->position());

@@ -2,12 +2,12 @@
 
 #include <charconv>
 
+#include "adnetworks/AdNetworks.h"
 #include "ads/SkipLevelRewardGrant.h"
 #include "ads/StoreRewardGrants.h"
 #include "core/Engine.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
-#include "adnetworks/AdNetworks.h"
 
 namespace owl {
 

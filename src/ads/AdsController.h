@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "ads/Ad_Ids.h"
 #include "adnetworks/AdNetworks.h"
+#include "ads/Ad_Ids.h"
 #include "core/Component.h"
 
 namespace owl {

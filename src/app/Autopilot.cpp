@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Engine.h"
 #include "driving/GameplayManager.h"
 #include "driving/PathMover.h"
-#include "core/Engine.h"
+#include "physics/DrivingInput.h"
 #include "physics/VehicleController.h"
 #include "scenes/LevelCatalog.h"
-#include "physics/DrivingInput.h"
 
 namespace owl {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "app/Autopilot.h"
+#include "core/Engine.h"
 #include "driving/GameplayManager.h"
 #include "ui/Button.h"
-#include "core/Engine.h"
 
 namespace owl {
 
@@ -68,11 +68,14 @@ void AutopilotRun::report(int level, bool won) {
     const bool givingUp = failedInARow_ >= kMostRunsOfALevel;
     out_ << "level " << level + 1 << ": " << (won ? "finished in " : "failed after ")
          << seconds(time) << " s of game time, " << spent << " of " << allowed << " hits spent"
-         << (won ? "" : givingUp ? "; giving up" : "; replaying") << '\n'
+         << (won        ? ""
+             : givingUp ? "; giving up"
+                        : "; replaying")
+         << '\n'
          << std::flush;
     if (givingUp) {
-        err_ << "owlroute: autopilot: gave up on level " << level + 1 << " after "
-             << failedInARow_ << " failed runs\n";
+        err_ << "owlroute: autopilot: gave up on level " << level + 1 << " after " << failedInARow_
+             << " failed runs\n";
         done_ = true;
         engine_.app().quit();
     }

@@ -60,7 +60,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     CLI::App app{"Owl Route: drive the night bus through the city's fifteen routes.", "owlroute"};
     app.set_help_flag("-h,--help", "Print this help and exit");
     std::string profile, network = "online", ads = "simulated", adsConfig, screen, script, trace,
-        size, screenshots;
+                         size, screenshots;
     bool windowed = false, noVsync = false;
     std::string levelsConfig, busesConfig, cityConfig, levelRange;
     std::vector<std::string> prefs;
@@ -147,8 +147,9 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         int first = 0, last = 0;
         const bool single = dash == std::string::npos && parseInt(levelRange, first);
         if (single) last = first;
-        if ((!single && (dash == std::string::npos || !parseInt(levelRange.substr(0, dash), first) ||
-                         !parseInt(levelRange.substr(dash + 1), last))) ||
+        if ((!single &&
+             (dash == std::string::npos || !parseInt(levelRange.substr(0, dash), first) ||
+              !parseInt(levelRange.substr(dash + 1), last))) ||
             first < 1 || last > 15 || first > last)
             return fail("--levels expects A-B with 1 <= A <= B <= 15, got \"" + levelRange + "\"");
         o.levelRange = std::make_pair(first, last);

@@ -8,14 +8,13 @@
 #include <thread>
 #include <utility>
 
+#include "adnetworks/AdNetworks.h"
+#include "adnetworks/AdOverlay.h"
 #include "app/FrameStats.h"
 #include "app/RenderScale.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScreenshotSchedule.h"
-#include "adnetworks/AdOverlay.h"
-#include "render/CameraDirector.h"
 #include "core/Engine.h"
-#include "ui/UiLayout.h"
 #include "desktop/AudioOutput.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopSession.h"
@@ -23,7 +22,8 @@
 #include "desktop/SceneRenderer.h"
 #include "desktop/ScreenshotWriter.h"
 #include "desktop/UiRenderer.h"
-#include "adnetworks/AdNetworks.h"
+#include "render/CameraDirector.h"
+#include "ui/UiLayout.h"
 
 namespace owl {
 
@@ -80,9 +80,8 @@ int DesktopRunner::run(const std::vector<ScriptCommand>* script, std::ostream& o
                 // the pictures it asked for.
                 const bool scheduled =
                     options_.screenshots &&
-                    !(script && std::any_of(script->begin(), script->end(), [](const auto& c) {
-                          return c.name == "screenshot";
-                      }));
+                    !(script && std::any_of(script->begin(), script->end(),
+                                            [](const auto& c) { return c.name == "screenshot"; }));
                 const std::filesystem::path shotFolder =
                     options_.screenshots.value_or(options_.profileDir / "screenshots");
                 auto last = std::chrono::steady_clock::now();

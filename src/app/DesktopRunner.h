@@ -14,13 +14,13 @@ class Engine;
 class ScenarioRunner;
 
 class DesktopRunner {
-public:
+  public:
     DesktopRunner(Engine& engine, ScenarioRunner& runner, const RunOptions& options);
     // Opens the window and plays until the player quits (or the script or time cap ends the
     // run); the exit code, 1 when no window can be opened.
     int run(const std::vector<ScriptCommand>* script, std::ostream& out, std::ostream& err);
 
-private:
+  private:
     Engine& engine_;
     ScenarioRunner& runner_;
     const RunOptions& options_;

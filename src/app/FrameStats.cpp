@@ -34,7 +34,8 @@ double FrameStats::p99Milliseconds() const {
     if (times_.empty()) return 0;
     std::vector<double> sorted = times_;
     std::sort(sorted.begin(), sorted.end());
-    const auto index = static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1;
+    const auto index =
+        static_cast<std::size_t>(std::ceil(0.99 * static_cast<double>(sorted.size()))) - 1;
     return 1000.0 * sorted[std::min(index, sorted.size() - 1)];
 }
 

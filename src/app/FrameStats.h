@@ -6,7 +6,7 @@
 namespace owl {
 
 class FrameStats {
-public:
+  public:
     // Frames in the first second are left out: shaders compile and caches fill then.
     static constexpr double kWarmUpSeconds = 1.0;
 
@@ -17,7 +17,7 @@ public:
     [[nodiscard]] std::size_t frames() const noexcept { return times_.size(); }
     void print(std::ostream& out) const;
 
-private:
+  private:
     double elapsed_ = 0;
     std::vector<double> times_;
 };

@@ -11,17 +11,17 @@
 #include "app/TeleportCommand.h"
 #include "core/Engine.h"
 #include "physics/PhysicsWorld.h"
-#include "store/SqlitePrefBackend.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"
 #include "scenes/BusTemplates.h"
 #include "scenes/CityPlan.h"
-#include "scenes/LevelCatalog.h"
-#include "scenes/UiLayoutFile.h"
 #include "scenes/DrivingScene.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelCatalog.h"
+#include "scenes/UiLayoutFile.h"
 #include "shell/GameServices.h"
 #include "store/PreferenceStore.h"
+#include "store/SqlitePrefBackend.h"
 
 namespace owl {
 
@@ -86,7 +86,8 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: " << levels.error << '\n';
         return 2;
     }
-    BusCatalog::Loaded buses = BusCatalog::load(options.busesConfig.value_or(BusCatalog::defaultPath()));
+    BusCatalog::Loaded buses =
+        BusCatalog::load(options.busesConfig.value_or(BusCatalog::defaultPath()));
     if (!buses.error.empty()) {
         err << "owlroute: " << buses.error << '\n';
         return 2;
@@ -143,7 +144,8 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     std::optional<AutopilotRun> play;
     if (options.autopilot && !options.script) {
         const bool inLevel = options.scene == kDrivingSceneIndex && !options.levelRange;
-        play.emplace(engine, autopilot, inLevel ? -1 : options.levelRange.value_or(std::pair{1, 15}).first - 1,
+        play.emplace(engine, autopilot,
+                     inLevel ? -1 : options.levelRange.value_or(std::pair{1, 15}).first - 1,
                      options.levelRange.value_or(std::pair{1, 15}).second - 1, out, err);
         runner.setBeforeFrame([&play] { play->beforeFrame(); });
     } else {
@@ -153,8 +155,8 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     std::optional<double> cap = options.maxSeconds;
     if (windowed) {
         runner.setMaxSeconds(cap);
-        const int code = desktop(engine, runner, options,
-                                 options.script ? &script.commands : nullptr, out, err);
+        const int code =
+            desktop(engine, runner, options, options.script ? &script.commands : nullptr, out, err);
         if (play && code == 0) return play->finish() ? 0 : 1;
         return code;
     }

@@ -14,10 +14,9 @@ class Engine;
 class ScenarioRunner;
 
 // Runs the game in a window; given by the executable, absent in tests (which then run headless).
-using DesktopLauncher =
-    std::function<int(Engine&, ScenarioRunner&, const RunOptions&,
-                      const std::vector<ScriptCommand>* script, std::ostream& out,
-                      std::ostream& err)>;
+using DesktopLauncher = std::function<int(Engine&, ScenarioRunner&, const RunOptions&,
+                                          const std::vector<ScriptCommand>* script,
+                                          std::ostream& out, std::ostream& err)>;
 
 int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                 const DesktopLauncher& desktop = {});

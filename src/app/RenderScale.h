@@ -5,7 +5,7 @@
 namespace owl {
 
 class RenderScale {
-public:
+  public:
     static constexpr double kTargetFrame = 1.0 / 60.0;
     // Only full and half size: the scene is then copied onto the window texel for texel or
     // each texel onto two by two pixels, which a software rasteriser does in a fraction of
@@ -25,12 +25,12 @@ public:
     void add(double frameSeconds);
     [[nodiscard]] float scale() const noexcept { return scale_; }
 
-private:
+  private:
     float scale_ = 1.0f;
     double frames_[kWindowFrames] = {};
     int count_ = 0;
-    int calmWindows_ = 0;   // windows in a row with room to grow
-    int holdWindows_ = 0;   // after a step down, wait this many windows before a step up
+    int calmWindows_ = 0;  // windows in a row with room to grow
+    int holdWindows_ = 0;  // after a step down, wait this many windows before a step up
 };
 
 }  // namespace owl

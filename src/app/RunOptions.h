@@ -31,7 +31,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> trace;
     std::optional<double> maxSeconds;
     AdBackend ads = AdBackend::Simulated;
-    std::optional<std::filesystem::path> adsConfig;  // none: assets/ads.json
+    std::optional<std::filesystem::path> adsConfig;     // none: assets/ads.json
     std::optional<std::filesystem::path> levelsConfig;  // none: assets/levels.json
     std::optional<std::filesystem::path> busesConfig;   // none: assets/buses.json
     std::optional<std::filesystem::path> cityConfig;    // none: assets/city.json

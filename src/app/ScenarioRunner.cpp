@@ -3,17 +3,20 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "ui/Button.h"
-#include "core/Engine.h"
-#include "ui/Slider.h"
-#include "physics/DrivingInput.h"
 #include "adnetworks/AdNetworks.h"
+#include "core/Engine.h"
+#include "physics/DrivingInput.h"
+#include "ui/Button.h"
+#include "ui/Slider.h"
 
 namespace owl {
 
 ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine) {
-    setCommand("wait", [this](const ScriptCommand& c) { runSeconds(std::strtod(c.args[0].c_str(), nullptr)); });
-    setCommand("frames", [this](const ScriptCommand& c) { runFrames(std::atoll(c.args[0].c_str())); });
+    setCommand("wait", [this](const ScriptCommand& c) {
+        runSeconds(std::strtod(c.args[0].c_str(), nullptr));
+    });
+    setCommand("frames",
+               [this](const ScriptCommand& c) { runFrames(std::atoll(c.args[0].c_str())); });
     setCommand("click", [this](const ScriptCommand& c) { click(c); });
     setCommand("slide", [this](const ScriptCommand& c) { slide(c); });
     setCommand("network", [this](const ScriptCommand& c) {
@@ -78,9 +81,9 @@ void ScenarioRunner::reportError(const std::string& text) {
 
 void ScenarioRunner::click(const ScriptCommand& command) {
     const std::string& handler = command.args[0];
-    const std::optional<int> argument =
-        command.args.size() > 1 ? std::optional<int>(std::atoi(command.args[1].c_str()))
-                                : std::nullopt;
+    const std::optional<int> argument = command.args.size() > 1
+                                            ? std::optional<int>(std::atoi(command.args[1].c_str()))
+                                            : std::nullopt;
     Button* target = nullptr;
     bool sawDisabled = false;
     engine_.forEach<Button>([&](Button& button) {
@@ -144,8 +147,8 @@ void ScenarioRunner::ad(const ScriptCommand& command) {
     } else if (a[1] == "load") {
         problem = ads.answerAdmobLoad(*admobKindFromName(a[2]), a[3] == "ok");
     } else {
-        problem = ads.raiseAdmobEvent(*admobKindFromName(a[2]), *admobEventFromName(a[3]),
-                                      a.size() == 5);
+        problem =
+            ads.raiseAdmobEvent(*admobKindFromName(a[2]), *admobEventFromName(a[3]), a.size() == 5);
     }
     if (!problem.empty()) reportError(joined + ": " + problem);
 }

@@ -14,13 +14,15 @@ namespace owl {
 class Engine;
 
 class ScenarioRunner {
-public:
+  public:
     using Handler = std::function<void(const ScriptCommand&)>;
 
     explicit ScenarioRunner(Engine& engine);
 
     // Adds or replaces a command (later layers add driving, ads and the autopilot).
-    void setCommand(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }
+    void setCommand(const std::string& name, Handler handler) {
+        handlers_[name] = std::move(handler);
+    }
     // Called before every frame: where input devices and the autopilot feed the game.
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     // Replaces how one frame is run (the desktop polls its devices, runs the frame on the real
@@ -40,7 +42,7 @@ public:
     [[nodiscard]] bool finished() const;
     void reportError(const std::string& text);
 
-private:
+  private:
     void click(const ScriptCommand& command);
     void slide(const ScriptCommand& command);
     // Holds throttle and steering for the given game time, then releases them.

@@ -12,8 +12,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/TeleportCommand.h"
 #include "adnetworks/AdTypes.h"
+#include "app/TeleportCommand.h"
 
 namespace owl {
 
@@ -56,8 +56,9 @@ std::string checkAdCommand(const std::vector<std::string>& a) {
     if (a[0] == "nimbo" && a.size() == 4 && a[1] == "ready")
         return a[3] == "yes" || a[3] == "no" ? "" : "expected \"ad nimbo ready PLACEMENT yes|no\"";
     if (a[0] == "nimbo" && a.size() == 3 && a[1] == "result")
-        return nimboShowResultFromName(a[2]) ? ""
-                                             : "expected \"ad nimbo result finished|skipped|failed\"";
+        return nimboShowResultFromName(a[2])
+                   ? ""
+                   : "expected \"ad nimbo result finished|skipped|failed\"";
     if (a[0] == "admob" && a.size() == 4 && a[1] == "load") {
         if (!isKind(a[2])) return kinds;
         return a[3] == "ok" || a[3] == "fail" ? "" : "expected \"ad admob load KIND ok|fail\"";
@@ -67,7 +68,8 @@ std::string checkAdCommand(const std::vector<std::string>& a) {
         const auto event = admobEventFromName(a[3]);
         if (!event || *event == AdmobEvent::Started)
             return "EVENT must be opening, closed, rewarded or left";
-        return a.size() == 4 || a[4] == "thread" ? "" : "expected \"thread\" or nothing after EVENT";
+        return a.size() == 4 || a[4] == "thread" ? ""
+                                                 : "expected \"thread\" or nothing after EVENT";
     }
     return "expected \"ad nimbo ready PLACEMENT yes|no\", \"ad nimbo result "
            "finished|skipped|failed\", \"ad admob load KIND ok|fail\" or \"ad admob event KIND "
@@ -83,38 +85,47 @@ struct CommandShape {
 
 const std::map<std::string, CommandShape>& shapes() {
     static const std::map<std::string, CommandShape> table{
-        {"wait", {1, 1, "wait SECONDS", [](const auto& a) {
-                      return isNumber(a[0], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
-                  }}},
-        {"frames", {1, 1, "frames N", [](const auto& a) {
-                        return isCount(a[0]) ? "" : "N must be a whole number >= 0";
-                    }}},
-        {"click", {1, 2, "click HANDLER [ARG]", [](const auto& a) {
-                       return a.size() < 2 || isInteger(a[1]) ? "" : "ARG must be a whole number";
-                   }}},
-        {"slide", {2, 2, "slide OBJECT VALUE", [](const auto& a) {
-                       return isNumber(a[1], -1e9, 1e9) ? "" : "VALUE must be a number";
-                   }}},
-        {"network", {1, 1, "network online|offline", [](const auto& a) {
-                         return a[0] == "online" || a[0] == "offline"
-                                    ? ""
-                                    : "expected online or offline";
-                     }}},
-        {"drive", {3, 3, "drive THROTTLE STEER SECONDS", [](const auto& a) {
-                       if (!isNumber(a[0], -1, 1)) return "THROTTLE must be a number from -1 to 1";
-                       if (!isNumber(a[1], -1, 1)) return "STEER must be a number from -1 to 1";
-                       return isNumber(a[2], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
-                   }}},
-        {"autopilot", {1, 1, "autopilot on|off", [](const auto& a) {
-                           return a[0] == "on" || a[0] == "off" ? "" : "expected on or off";
-                       }}},
+        {"wait",
+         {1, 1, "wait SECONDS",
+          [](const auto& a) {
+              return isNumber(a[0], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
+          }}},
+        {"frames",
+         {1, 1, "frames N",
+          [](const auto& a) { return isCount(a[0]) ? "" : "N must be a whole number >= 0"; }}},
+        {"click",
+         {1, 2, "click HANDLER [ARG]",
+          [](const auto& a) {
+              return a.size() < 2 || isInteger(a[1]) ? "" : "ARG must be a whole number";
+          }}},
+        {"slide",
+         {2, 2, "slide OBJECT VALUE",
+          [](const auto& a) { return isNumber(a[1], -1e9, 1e9) ? "" : "VALUE must be a number"; }}},
+        {"network",
+         {1, 1, "network online|offline",
+          [](const auto& a) {
+              return a[0] == "online" || a[0] == "offline" ? "" : "expected online or offline";
+          }}},
+        {"drive",
+         {3, 3, "drive THROTTLE STEER SECONDS",
+          [](const auto& a) {
+              if (!isNumber(a[0], -1, 1)) return "THROTTLE must be a number from -1 to 1";
+              if (!isNumber(a[1], -1, 1)) return "STEER must be a number from -1 to 1";
+              return isNumber(a[2], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
+          }}},
+        {"autopilot",
+         {1, 1, "autopilot on|off",
+          [](const auto& a) { return a[0] == "on" || a[0] == "off" ? "" : "expected on or off"; }}},
         {"ad", {3, 5, "ad nimbo|admob ...", checkAdCommand}},
-        {"teleport", {1, 2, "teleport checkpoint N|finish|reset|obstacle N", checkTeleportArguments}},
-        {"screenshot", {1, 1, "screenshot NAME", [](const auto& a) {
-                            return isPictureName(a[0])
-                                       ? ""
-                                       : "NAME must be letters, digits, '-', '_' or '.' (not first)";
-                        }}},
+        {"teleport",
+         {1, 2, "teleport checkpoint N|finish|reset|obstacle N", checkTeleportArguments}},
+        {"screenshot",
+         {1, 1, "screenshot NAME",
+          [](const auto& a) {
+              return isPictureName(a[0])
+                         ? ""
+                         : "NAME must be letters, digits, '-', '_' or '.' (not first)";
+          }}},
         {"quit", {0, 0, "quit", [](const auto&) { return std::string(); }}},
     };
     return table;

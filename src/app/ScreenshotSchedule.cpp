@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/Animator.h"
 #include "core/Engine.h"
+#include "ui/Animator.h"
 #include "ui/UiLayout.h"
 
 namespace owl {

@@ -12,14 +12,14 @@ namespace owl {
 class Engine;
 
 class ScreenshotSchedule {
-public:
+  public:
     static constexpr double kPeriodSeconds = 5.0;
     static constexpr double kSettleSeconds = 0.5;
 
     // Called after each frame; the names of the pictures due now (usually none).
     std::vector<std::string> due(Engine& engine);
 
-private:
+  private:
     struct Pending {
         double at;
         std::string reason;

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "app/ScenarioRunner.h"
-#include "driving/GameplayManager.h"
 #include "core/Engine.h"
+#include "driving/GameplayManager.h"
 #include "physics/VehicleController.h"
 
 namespace owl {

@@ -1,11 +1,11 @@
 #include "driving/Bus.h"
 
 #include "ads/AdsController.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "driving/Panels.h"
-#include "audio/AudioSource.h"
-#include "core/Engine.h"
 #include "physics/PhysicsBody.h"
 #include "physics/VehicleController.h"
 

@@ -1,8 +1,8 @@
 #include "driving/BusStop.h"
 
+#include "core/Engine.h"
 #include "driving/GameplayManager.h"
 #include "driving/Passenger.h"
-#include "core/Engine.h"
 
 namespace owl {
 

@@ -1,7 +1,7 @@
 #include "driving/Checkpoints.h"
 
-#include "driving/GameplayManager.h"
 #include "core/SceneObject.h"
+#include "driving/GameplayManager.h"
 
 namespace owl {
 

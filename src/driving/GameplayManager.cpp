@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/Engine.h"
 #include "driving/NumberFormat.h"
 #include "driving/Panels.h"
-#include "core/Engine.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace owl {
 

@@ -2,20 +2,20 @@
 #include <algorithm>
 
 #include "ads/AdsController.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "driving/Panels.h"
-#include "audio/AudioSource.h"
-#include "render/ChaseCamera.h"
-#include "ui/DrivingControls.h"
-#include "core/Engine.h"
 #include "physics/PhysicsBody.h"
-#include "ui/Slider.h"
-#include "ui/SteeringWheel.h"
 #include "physics/VehicleController.h"
+#include "render/ChaseCamera.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
+#include "ui/DrivingControls.h"
+#include "ui/Slider.h"
+#include "ui/SteeringWheel.h"
 
 namespace owl {
 

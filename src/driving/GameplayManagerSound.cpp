@@ -1,14 +1,14 @@
 // The driving scene's sound operations on the controller: the horn, the mute and its undoing,
 // and the pause menu's two volume sliders.
-#include "driving/GameplayManager.h"
-#include "driving/GameplaySoundController.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "driving/GameplayManager.h"
+#include "driving/GameplaySoundController.h"
 #include "physics/PhysicsWorld.h"
-#include "ui/Slider.h"
 #include "physics/VehicleController.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
+#include "ui/Slider.h"
 
 namespace owl {
 
@@ -74,7 +74,8 @@ void GameplayManager::OnSFXVolumeChange() {
 }
 
 void GameplayManager::OnMusicVolumeChange() {
-    if (musicSlider) PreferenceStore::of(engine()).setFloat(keys::MusicVolume, musicSlider->value());
+    if (musicSlider)
+        PreferenceStore::of(engine()).setFloat(keys::MusicVolume, musicSlider->value());
     if (auto* sounds = GameplaySoundController::instance) sounds->OnMusicVolumeChange();
 }
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "driving/GameplayManager.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "driving/GameplayManager.h"
 #include "physics/VehicleController.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
@@ -56,7 +56,8 @@ void GameplaySoundController::OnSoundVolumeChange() {
 void GameplaySoundController::OnMusicVolumeChange() {
     SceneObject* music = engine().find("BG Audio Source");
     AudioSource* source = music ? music->getComponent<AudioSource>() : nullptr;
-    if (source) source->setVolume(0.05f * PreferenceStore::of(engine()).getFloat(keys::MusicVolume, 1.0f));
+    if (source)
+        source->setVolume(0.05f * PreferenceStore::of(engine()).getFloat(keys::MusicVolume, 1.0f));
 }
 
 void GameplaySoundController::PlayBrakeSound() {

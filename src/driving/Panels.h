@@ -2,9 +2,9 @@
 // Small steps the driving components share: showing and hiding panels (activate + "Menu On";
 // "Menu Off" leaves it active) and the black overlay's alpha. Each does nothing for a missing
 // object, as the game's operations do when their scene data is absent.
+#include "core/SceneObject.h"
 #include "ui/Animator.h"
 #include "ui/Image.h"
-#include "core/SceneObject.h"
 
 namespace owl {
 

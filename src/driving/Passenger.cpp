@@ -1,9 +1,9 @@
 #include "driving/Passenger.h"
 
+#include "core/Engine.h"
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
 #include "driving/Panels.h"
-#include "core/Engine.h"
 
 namespace owl {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driving/Bus.h"
 #include "core/Engine.h"
+#include "driving/Bus.h"
 
 namespace owl {
 

@@ -12,7 +12,7 @@ struct BusTuningRow {
 };
 
 class BusTuningTable {
-public:
+  public:
     static constexpr int kBuses = 3;
     static constexpr int kTopLevel = 3;
     // The row for a bus index 0..2 at upgrade level 0..3; nothing outside the table.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "ui/Button.h"
 #include "core/Engine.h"
-#include "ui/Scrollbar.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
+#include "ui/Button.h"
+#include "ui/Scrollbar.h"
 
 namespace owl {
 
@@ -16,7 +16,9 @@ LevelManager::~LevelManager() {
     if (instance == this) instance = nullptr;
 }
 
-void LevelManager::onLoad() { instance = this; }
+void LevelManager::onLoad() {
+    instance = this;
+}
 
 void LevelManager::remapReferences(const CloneMap& map) {
     for (SceneObject*& lock : allLevelsLock) lock = map.map(lock);

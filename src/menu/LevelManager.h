@@ -11,7 +11,7 @@ namespace owl {
 class Scrollbar;
 
 class LevelManager : public ComponentOf<LevelManager> {
-public:
+  public:
     static LevelManager* instance;
 
     LevelManager() = default;
@@ -35,7 +35,7 @@ public:
     // Unlocks the levels up to stored "UnlockLevel", then sets the marks and the scroll position.
     void ActiveUnlockLevels();
 
-private:
+  private:
     void SetLevelSuccessEffect();
     void SetScrollValue();
 

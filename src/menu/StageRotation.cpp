@@ -4,6 +4,8 @@
 
 namespace owl {
 
-void StageRotation::onFrame() { object().rotateLocalEuler(0.0f, 0.0f, 0.2f); }
+void StageRotation::onFrame() {
+    object().rotateLocalEuler(0.0f, 0.0f, 0.2f);
+}
 
 }  // namespace owl

@@ -6,7 +6,7 @@
 namespace owl {
 
 class StageRotation : public ComponentOf<StageRotation> {
-public:
+  public:
     void onFrame() override;
 };
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "ads/AdsController.h"
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
 #include "menu/LevelManager.h"
 #include "menu/UISoundController.h"
-#include "ui/Animator.h"
-#include "audio/AudioSource.h"
-#include "ui/Button.h"
-#include "core/Engine.h"
-#include "ui/Slider.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
+#include "ui/Animator.h"
+#include "ui/Button.h"
+#include "ui/Slider.h"
 
 namespace owl {
 
@@ -52,9 +52,13 @@ void UIManager::showPanel(SceneObject* panel) {
     playState(panel, "Menu On");
 }
 
-void UIManager::hidePanel(SceneObject* panel) { playState(panel, "Menu Off"); }
+void UIManager::hidePanel(SceneObject* panel) {
+    playState(panel, "Menu Off");
+}
 
-AdsController* UIManager::ads() { return AdsController::Instance(); }
+AdsController* UIManager::ads() {
+    return AdsController::Instance();
+}
 
 void UIManager::setSliderValue(SceneObject* slider, float value) {
     if (!slider) return;

@@ -14,7 +14,7 @@ namespace owl {
 class AdsController;
 
 class UIManager : public ComponentOf<UIManager>, public StoreRewardGrants {
-public:
+  public:
     UIManager() = default;
     ~UIManager() override;
 
@@ -95,7 +95,7 @@ public:
     void GiveUnlockBus3Reward() override;
     void GiveUpgradeBusReward() override;
 
-private:
+  private:
     TimedRoutine ShowLargeBanner();
     TimedRoutine ShowSmallBanner();
     TimedRoutine StartGame();

@@ -1,16 +1,16 @@
 // The garage: browsing the three buses, their locks and the tuning each one shows and writes
 // into its template.
+#include "core/Engine.h"
 #include "menu/BusTuningTable.h"
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"
-#include "ui/Button.h"
-#include "core/Engine.h"
-#include "ui/Image.h"
 #include "physics/PhysicsBody.h"
-#include "ui/Text.h"
 #include "physics/VehicleController.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace owl {
 
@@ -42,7 +42,9 @@ void setFill(SceneObject* object, float fill) {
 
 }  // namespace
 
-SceneObject* UIManager::displayModel(int index) const { return entry(buses, index); }
+SceneObject* UIManager::displayModel(int index) const {
+    return entry(buses, index);
+}
 
 bool UIManager::selectable(int bus) const {
     return bus == 0 || PreferenceStore::of(engine()).getInt(busLockKey(bus + 1), 1) == 0;
@@ -134,7 +136,8 @@ bool UIManager::applyTuning(int bus, int level) {
     if (level == 1 || level == 2)
         setText(entry(garageMenuAdCounters, 0), std::to_string(level) + "/3");
     if (SceneObject* busTemplate = entry(busPrefabs, bus)) {
-        if (auto* body = busTemplate->getComponent<PhysicsBody>()) body->angularDrag = row->angularDrag;
+        if (auto* body = busTemplate->getComponent<PhysicsBody>())
+            body->angularDrag = row->angularDrag;
         if (auto* vehicle = busTemplate->getComponent<VehicleController>())
             vehicle->engineTorque = row->engineTorque;
     }

@@ -3,14 +3,14 @@
 #include <limits>
 
 #include "ads/AdsController.h"
+#include "core/Engine.h"
 #include "menu/BusTuningTable.h"
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"
-#include "ui/Button.h"
-#include "core/Engine.h"
-#include "ui/Text.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 
 namespace owl {
 
@@ -74,9 +74,9 @@ bool UIManager::allUnlocked() const {
 
 void UIManager::setStoreCounter(int row) {
     const StoreRow& r = kRows[row];
-    setText(
-        entry(storeMenuAdCounters, row),
-        std::to_string(PreferenceStore::of(engine()).getInt(r.counterKey, 0)) + "/" + std::to_string(r.target));
+    setText(entry(storeMenuAdCounters, row),
+            std::to_string(PreferenceStore::of(engine()).getInt(r.counterKey, 0)) + "/" +
+                std::to_string(r.target));
 }
 
 void UIManager::StoreButton() {

@@ -35,7 +35,8 @@ void UISoundController::OnMusicVolumeChange() {
     // Absent when the menu scene was opened without the splash scene before it.
     SceneObject* music = engine().find("BG Audio Source");
     AudioSource* source = music ? music->getComponent<AudioSource>() : nullptr;
-    if (source) source->setVolume(PreferenceStore::of(engine()).getFloat(keys::MusicVolume, 1.0f) * 0.1f);
+    if (source)
+        source->setVolume(PreferenceStore::of(engine()).getFloat(keys::MusicVolume, 1.0f) * 0.1f);
 }
 
 void UISoundController::playClick() {

@@ -8,7 +8,7 @@ namespace owl {
 class AudioSource;
 
 class UISoundController : public ComponentOf<UISoundController> {
-public:
+  public:
     static UISoundController* instance;
 
     UISoundController(AudioSource* BGMusic = nullptr, AudioSource* click = nullptr,

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "ads/Ad_Ids.h"
 #include "adnetworks/AdNetworkSettings.h"
+#include "ads/Ad_Ids.h"
 
 namespace owl {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/Image.h"
 #include "physics/VehicleDefinition.h"
+#include "ui/Image.h"
 
 namespace owl {
 

@@ -1,18 +1,17 @@
 #include "scenes/BusTemplates.h"
 
-#include "render/LightSource.h"
-#include "render/MeshShape.h"
-
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "core/Engine.h"
 #include "driving/Bus.h"
 #include "driving/DropOffPassenger.h"
-#include "ui/Animator.h"
-#include "core/Engine.h"
 #include "physics/VehicleController.h"
+#include "render/LightSource.h"
+#include "render/MeshShape.h"
 #include "scenes/BusCatalog.h"
+#include "ui/Animator.h"
 
 namespace owl {
 
@@ -103,12 +102,13 @@ void dressBus(SceneObject& bus, const BusPlan& entry) {
         auto& glow = lamp.addComponent<MeshShape>(ShapeKind::Box, Vec3(0.4f, 0.25f, 0.05f),
                                                   Color{1, 1, 0.9f, 1});
         glow.emissive = Color{1.5f, 1.4f, 1.2f, 1};
-        auto& beam = lamp.addComponent<LightSource>(LightKind::Spot, Color{1, 0.95f, 0.85f, 1},
-                                                    35.0f, 2.0f);
+        auto& beam =
+            lamp.addComponent<LightSource>(LightKind::Spot, Color{1, 0.95f, 0.85f, 1}, 35.0f, 2.0f);
         beam.spotAngle = 55.0f;
         SceneObject& tail = bus.addChild(side < 0 ? "tailLightLeft" : "tailLightRight");
         tail.setLocalPosition(Vec3(side * size.x * 0.4f, 1.0f, -half - 0.05f));
-        tail.addComponent<MeshShape>(ShapeKind::Box, Vec3(0.3f, 0.3f, 0.05f), Color{1, 0.1f, 0.1f, 1})
+        tail.addComponent<MeshShape>(ShapeKind::Box, Vec3(0.3f, 0.3f, 0.05f),
+                                     Color{1, 0.1f, 0.1f, 1})
             .emissive = Color{1.2f, 0.05f, 0.05f, 1};
     }
 }
@@ -158,7 +158,8 @@ std::vector<SceneObject*> ensureDropOffPassengerTemplates(Engine& engine) {
             passenger->addComponent<DropOffPassenger>();
             auto& figure = passenger->addComponent<MeshShape>(
                 ShapeKind::Capsule, Vec3(0.5f, 1.75f, 0.5f),
-                Color{0.3f + 0.15f * static_cast<float>(i), 0.35f, 0.55f - 0.1f * static_cast<float>(i), 1});
+                Color{0.3f + 0.15f * static_cast<float>(i), 0.35f,
+                      0.55f - 0.1f * static_cast<float>(i), 1});
             figure.offset = Vec3(0.0f, 0.875f, 0.0f);
         }
         passengers.push_back(passenger);

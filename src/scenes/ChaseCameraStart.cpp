@@ -1,8 +1,8 @@
 #include "scenes/ChaseCameraStart.h"
 
+#include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
 #include "render/ChaseCamera.h"
-#include "core/SceneObject.h"
 
 namespace owl {
 

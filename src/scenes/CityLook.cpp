@@ -1,8 +1,8 @@
 #include "scenes/CityLook.h"
 
+#include "core/SceneObject.h"
 #include "driving/TrafficWheel.h"
 #include "physics/BoxCollider.h"
-#include "core/SceneObject.h"
 #include "scenes/LevelCatalog.h"
 
 namespace owl {

@@ -1,16 +1,16 @@
 // The night city from its plan: the ground and pavements of the street grid, the buildings,
 // landmarks, lamps, shelters and crossings, and the cars and people that move through it.
+#include "core/Engine.h"
 #include "driving/PathMover.h"
 #include "driving/Pedestrian.h"
-#include "ui/Animator.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
-#include "core/Engine.h"
-#include "render/LightSource.h"
 #include "physics/PhysicsBody.h"
+#include "render/LightSource.h"
 #include "scenes/CityLook.h"
 #include "scenes/CityPlan.h"
 #include "scenes/DrivingWorld.h"
+#include "ui/Animator.h"
 
 namespace owl {
 

@@ -1,11 +1,11 @@
 #include "scenes/DrivingScene.h"
 
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
-#include "audio/AudioSource.h"
 #include "render/Camera.h"
 #include "render/ChaseCamera.h"
-#include "core/Engine.h"
 #include "render/RainArea.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusTemplates.h"

@@ -2,14 +2,14 @@
 
 #include <functional>
 
+#include "core/Engine.h"
 #include "driving/GameplayManager.h"
+#include "shell/LoadingScreen.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
 #include "ui/DrivingControls.h"
-#include "core/Engine.h"
 #include "ui/Image.h"
 #include "ui/RectLayout.h"
-#include "shell/LoadingScreen.h"
 #include "ui/Slider.h"
 #include "ui/SteeringWheel.h"
 #include "ui/Text.h"
@@ -34,8 +34,8 @@ Text& label(SceneObject& parent, const char* name, std::string text, Vec2 anchor
 
 // The caption sits on a child without a layout of its own, so it takes the button's rect.
 Button& button(SceneObject& parent, const char* name, const char* handler, const char* caption,
-               std::function<void()> onClick, Vec2 anchor, Vec2 offset,
-               Vec2 size = Vec2(360, 110), float fontSize = 40.0f) {
+               std::function<void()> onClick, Vec2 anchor, Vec2 offset, Vec2 size = Vec2(360, 110),
+               float fontSize = 40.0f) {
     SceneObject& object = element(parent, name, anchor, offset, size);
     object.addComponent<Image>(Color{0.12f, 0.16f, 0.3f, 0.92f});
     object.addChild("caption").addComponent<Text>(caption).fontSize = fontSize;
@@ -65,11 +65,11 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     manager.levelText = &label(top, "levelText", "", Vec2(0.1f, 0.5f), Vec2(0), Vec2(360, 90), 48);
     manager.hitsText = &label(top, "hitsText", "", Vec2(0.5f, 0.5f), Vec2(0), Vec2(240, 90), 48);
     button(
-        top, "pauseButton", "PauseButton", "PAUSE", [m] { m->PauseButton(); }, Vec2(0.95f, 0.5f), Vec2(0),
-        Vec2(150, 100), 30.0f);
+        top, "pauseButton", "PauseButton", "PAUSE", [m] { m->PauseButton(); }, Vec2(0.95f, 0.5f),
+        Vec2(0), Vec2(150, 100), 30.0f);
     button(
-        top, "respawnButton", "RespawnBus", "RESET", [m] { m->RespawnBus(); }, Vec2(0.86f, 0.5f), Vec2(0),
-        Vec2(150, 100), 30.0f);
+        top, "respawnButton", "RespawnBus", "RESET", [m] { m->RespawnBus(); }, Vec2(0.86f, 0.5f),
+        Vec2(0), Vec2(150, 100), 30.0f);
 
     SceneObject& story = element(canvas, "storyPanel", Vec2(0.5f, 0.25f), Vec2(0), Vec2(1500, 220));
     story.addComponent<Image>(Color{0, 0, 0, 0.6f});
@@ -82,13 +82,13 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     driving.steeringWheel =
         &element(controls, "steeringWheel", Vec2(0.13f, 0.5f), Vec2(0), Vec2(340, 340))
              .addComponent<SteeringWheel>();
-    driving.brakeButton = &button(controls, "brakeButton", "BrakePedal", "BRAKE", {}, Vec2(0.78f, 0.4f),
-                                  Vec2(0), Vec2(160, 220));
+    driving.brakeButton = &button(controls, "brakeButton", "BrakePedal", "BRAKE", {},
+                                  Vec2(0.78f, 0.4f), Vec2(0), Vec2(160, 220));
     driving.throttleButton = &button(controls, "throttleButton", "ThrottlePedal", "GAS", {},
                                      Vec2(0.9f, 0.45f), Vec2(0), Vec2(160, 280));
     Button& horn = button(
-        controls, "hornButton", "EnableHorn", "HORN", [m] { m->EnableHorn(); }, Vec2(0.65f, 0.3f), Vec2(0),
-        Vec2(150, 150));
+        controls, "hornButton", "EnableHorn", "HORN", [m] { m->EnableHorn(); }, Vec2(0.65f, 0.3f),
+        Vec2(0), Vec2(150, 150));
     horn.onRelease([m] { m->DisableHorn(); });
     driving.hornButton = &horn;
 
@@ -108,17 +108,17 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     manager.musicSlider = &music.addComponent<Slider>(0.0f, 1.0f, 1.0f);
     manager.musicSlider->onValueChanged([m](float) { m->OnMusicVolumeChange(); });
     button(
-        pause, "resumeButton", "ResumeButton", "RESUME", [m] { m->ResumeButton(); }, Vec2(0.5f, 0.38f),
-        Vec2(0), Vec2(360, 100));
+        pause, "resumeButton", "ResumeButton", "RESUME", [m] { m->ResumeButton(); },
+        Vec2(0.5f, 0.38f), Vec2(0), Vec2(360, 100));
     button(
-        pause, "replayButton", "ReplayButton", "REPLAY", [m] { m->ReplayButton(); }, Vec2(0.25f, 0.14f),
+        pause, "replayButton", "ReplayButton", "REPLAY", [m] { m->ReplayButton(); },
+        Vec2(0.25f, 0.14f), Vec2(0), Vec2(280, 90));
+    button(
+        pause, "homeButton", "HomeButton", "HOME", [m] { m->HomeButton(); }, Vec2(0.5f, 0.14f),
         Vec2(0), Vec2(280, 90));
     button(
-        pause, "homeButton", "HomeButton", "HOME", [m] { m->HomeButton(); }, Vec2(0.5f, 0.14f), Vec2(0),
-        Vec2(280, 90));
-    button(
-        pause, "exitButton", "ExitGame", "EXIT", [m] { m->ExitGame(); }, Vec2(0.75f, 0.14f), Vec2(0),
-        Vec2(280, 90));
+        pause, "exitButton", "ExitGame", "EXIT", [m] { m->ExitGame(); }, Vec2(0.75f, 0.14f),
+        Vec2(0), Vec2(280, 90));
 
     SceneObject& win = panel(canvas, "winMenu", "LEVEL COMPLETE");
     manager.winMenu = &win;
@@ -127,18 +127,19 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
                                    [m] { m->NextLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
                                    .object();
     button(
-        win, "replayButton", "ReplayButton", "REPLAY", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.16f), Vec2(0),
-        Vec2(280, 90));
+        win, "replayButton", "ReplayButton", "REPLAY", [m] { m->ReplayButton(); },
+        Vec2(0.3f, 0.16f), Vec2(0), Vec2(280, 90));
     button(
-        win, "homeButton", "HomeButton", "HOME", [m] { m->HomeButton(); }, Vec2(0.7f, 0.16f), Vec2(0),
-        Vec2(280, 90));
+        win, "homeButton", "HomeButton", "HOME", [m] { m->HomeButton(); }, Vec2(0.7f, 0.16f),
+        Vec2(0), Vec2(280, 90));
 
     SceneObject& fail = panel(canvas, "failMenu", "LEVEL FAILED");
     manager.failMenu = &fail;
-    manager.failedSkipLevelButton = &button(
-                                         fail, "failedSkipLevelButton", "SkipLevelButton", "SKIP LEVEL",
-                                         [m] { m->SkipLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
-                                         .object();
+    manager.failedSkipLevelButton =
+        &button(
+             fail, "failedSkipLevelButton", "SkipLevelButton", "SKIP LEVEL",
+             [m] { m->SkipLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
+             .object();
     SceneObject& failedNext = button(
                                   fail, "failedNextLevelButton", "NextLevelButton", "NEXT LEVEL",
                                   [m] { m->NextLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
@@ -146,11 +147,11 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     failedNext.setActive(false);  // until a skip-level reward offers it
     manager.failedNextLevelButton = &failedNext;
     button(
-        fail, "replayButton", "ReplayButton", "REPLAY", [m] { m->ReplayButton(); }, Vec2(0.3f, 0.16f), Vec2(0),
-        Vec2(280, 90));
+        fail, "replayButton", "ReplayButton", "REPLAY", [m] { m->ReplayButton(); },
+        Vec2(0.3f, 0.16f), Vec2(0), Vec2(280, 90));
     button(
-        fail, "homeButton", "HomeButton", "HOME", [m] { m->HomeButton(); }, Vec2(0.7f, 0.16f), Vec2(0),
-        Vec2(280, 90));
+        fail, "homeButton", "HomeButton", "HOME", [m] { m->HomeButton(); }, Vec2(0.7f, 0.16f),
+        Vec2(0), Vec2(280, 90));
 
     SceneObject& offline = panel(canvas, "connectivityMenu", "NO INTERNET");
     manager.connectivityMenu = &offline;

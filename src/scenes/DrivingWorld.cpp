@@ -1,5 +1,6 @@
 #include "scenes/DrivingWorld.h"
 
+#include "core/Engine.h"
 #include "driving/BusStop.h"
 #include "driving/Checkpoints.h"
 #include "driving/Finish.h"
@@ -7,16 +8,15 @@
 #include "driving/PathMover.h"
 #include "driving/Pedestrian.h"
 #include "driving/TrafficWheel.h"
-#include "ui/Animator.h"
 #include "physics/BoxCollider.h"
-#include "render/Camera.h"
 #include "physics/CapsuleCollider.h"
-#include "core/Engine.h"
+#include "physics/PhysicsBody.h"
+#include "render/Camera.h"
 #include "render/LightSource.h"
 #include "render/MeshShape.h"
-#include "physics/PhysicsBody.h"
 #include "scenes/CityLook.h"
 #include "scenes/LevelCatalog.h"
+#include "ui/Animator.h"
 
 namespace owl {
 

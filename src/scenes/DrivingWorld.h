@@ -15,8 +15,8 @@ struct LevelPlan;
 SceneObject& buildCity(Engine& engine, const CityPlan& plan);
 
 // One level object, inactive. Children in order: its points (the "Reset Point" and, as child 1,
-// the start point where the bus is placed), then checkpoints, finish, busStop, the "Drop Off Point",
-// obstacles, pedestrians and traffic.
+// the start point where the bus is placed), then checkpoints, finish, busStop, the "Drop Off
+// Point", obstacles, pedestrians and traffic.
 SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string& name);
 
 }  // namespace owl

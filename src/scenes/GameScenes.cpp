@@ -1,8 +1,8 @@
 #include "scenes/GameScenes.h"
 
 #include "scenes/AdsConfig.h"
-#include "scenes/MenuScene.h"
 #include "scenes/DrivingScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiLayoutFile.h"
 

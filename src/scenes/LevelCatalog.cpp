@@ -81,10 +81,10 @@ std::vector<LevelPoint> readLevelPoints(DataReader& in, const Json& level,
         in.fail(here, resets == 0 ? "no point is tagged \"Reset Point\""
                                   : "more than one point is tagged \"Reset Point\"");
     else if (points.size() < 2 || points[1].name != LevelCatalog::kStartPointName)
-        in.fail(here, std::string("child 1 must be the start point \"") +
-                          LevelCatalog::kStartPointName + "\"" +
-                          (points.size() < 2 ? " (there is none)"
-                                             : " (is \"" + points[1].name + "\")"));
+        in.fail(here,
+                std::string("child 1 must be the start point \"") + LevelCatalog::kStartPointName +
+                    "\"" +
+                    (points.size() < 2 ? " (there is none)" : " (is \"" + points[1].name + "\")"));
     return points;
 }
 

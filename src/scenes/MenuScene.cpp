@@ -1,28 +1,23 @@
 #include "scenes/MenuScene.h"
 
-#include "render/Camera.h"
-#include "render/LightSource.h"
-#include "render/MeshShape.h"
-#include "scenes/BusTemplates.h"
-
 #include <map>
 
+#include "audio/AudioSource.h"
+#include "core/Engine.h"
 #include "menu/LevelManager.h"
 #include "menu/StageRotation.h"
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"
-#include "audio/AudioSource.h"
 #include "render/Camera.h"
-#include "core/Engine.h"
 #include "render/LightSource.h"
 #include "render/MeshShape.h"
-#include "ui/Scrollbar.h"
-#include "ui/Text.h"
 #include "scenes/BusTemplates.h"
 #include "scenes/SurvivingObjects.h"
 #include "scenes/UiBuilder.h"
 #include "shell/FPSCounter.h"
 #include "shell/LoadingScreen.h"
+#include "ui/Scrollbar.h"
+#include "ui/Text.h"
 
 namespace owl {
 
@@ -90,8 +85,8 @@ void buildGarageSet(SceneObject& garage) {
                                                Color{0.16f, 0.17f, 0.22f, 1});
     panel.offset = Vec3(0.0f, 8.0f, 0.0f);
     panel.litWindows = true;
-    garage.addChild("stage").addComponent<MeshShape>(
-        ShapeKind::Cylinder, Vec3(16.0f, 0.3f, 16.0f), Color{0.22f, 0.22f, 0.26f, 1});
+    garage.addChild("stage").addComponent<MeshShape>(ShapeKind::Cylinder, Vec3(16.0f, 0.3f, 16.0f),
+                                                     Color{0.22f, 0.22f, 0.26f, 1});
     const Vec3 lamps[] = {{-7.0f, 9.0f, -4.0f}, {7.0f, 9.0f, -4.0f}, {0.0f, 10.0f, 8.0f}};
     int n = 0;
     for (const Vec3& at : lamps) {
@@ -179,8 +174,7 @@ void buildMenuScene(Engine& engine, const AdsConfig& ads, const UiLayoutFile& ui
     panels["levelsMenu"].addComponent<LevelManager>(
         panels.list("allLevelsLock", kLevels), panels.list("successEffect", kLevels),
         ui.scrollValue, panels["scrollbar"].getComponent<Scrollbar>());
-    panels["loadingScreen"].addComponent<LoadingScreen>(
-        panels["loadingText"].getComponent<Text>());
+    panels["loadingScreen"].addComponent<LoadingScreen>(panels["loadingText"].getComponent<Text>());
     panels["fpsText"].addComponent<FPSCounter>(panels["fpsText"].getComponent<Text>());
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "core/Engine.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
-#include "core/Engine.h"
 #include "ui/Image.h"
 #include "ui/RectLayout.h"
 #include "ui/ScrollArea.h"
@@ -39,8 +39,8 @@ void UiBuilder::build(const UiNode& node, SceneObject& object) {
         object.addComponent<Button>(*node.button, binder_(*node.button, node.argument),
                                     node.argument);
     if (node.slider) {
-        auto& slider = object.addComponent<Slider>((*node.slider)[0], (*node.slider)[1],
-                                                   (*node.slider)[2]);
+        auto& slider =
+            object.addComponent<Slider>((*node.slider)[0], (*node.slider)[1], (*node.slider)[2]);
         if (node.onChange) {
             auto changed = binder_(*node.onChange, std::nullopt);
             slider.onValueChanged([changed](float) { changed(); });

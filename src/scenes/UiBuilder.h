@@ -16,7 +16,7 @@ class Engine;
 class SceneObject;
 
 class UiBuilder {
-public:
+  public:
     // What a handler name (and number) does when its control is used.
     using Binder = std::function<std::function<void()>(const std::string&, std::optional<int>)>;
 
@@ -28,7 +28,7 @@ public:
     [[nodiscard]] SceneObject& operator[](const std::string& name) const;
     [[nodiscard]] std::vector<SceneObject*> list(const std::string& field, int count) const;
 
-private:
+  private:
     void build(const UiNode& node, SceneObject& object);
 
     Engine& engine_;

@@ -180,10 +180,9 @@ class Reader {
 
     UiNode element(const json& v, const std::string& parent) {
         static const std::set<std::string> known = {
-            "name",     "active",    "anchor",     "offset", "size",     "text",
-            "fontSize", "image",     "fill",       "button", "arg",      "slider",
-            "onChange", "scrollbar", "scrollArea", "panel",  "children", "repeat",
-            "step"};
+            "name",       "active", "anchor",   "offset", "size",   "text",     "fontSize",
+            "image",      "fill",   "button",   "arg",    "slider", "onChange", "scrollbar",
+            "scrollArea", "panel",  "children", "repeat", "step"};
         UiNode node;
         node.name = v["name"].get<std::string>();
         const std::string where = parent.empty() ? node.name : parent + "/" + node.name;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/Image.h"
 #include "core/Math.h"
+#include "ui/Image.h"
 
 namespace owl {
 
@@ -24,13 +24,13 @@ struct UiNode {
     float fontSize = 36.0f;
     std::optional<Color> image;
     std::optional<float> fill;
-    std::optional<std::string> button;  // the handler the button calls
-    std::optional<int> argument;        // for handlers that take a number
+    std::optional<std::string> button;           // the handler the button calls
+    std::optional<int> argument;                 // for handlers that take a number
     std::optional<std::array<float, 3>> slider;  // min, max, value
     std::optional<std::string> onChange;         // the slider's handler
     bool scrollbar = false;
     std::optional<std::string> scrollArea;  // a list moved by the scrollbar of this name
-    bool animator = false;  // a panel: plays "Menu On" and "Menu Off"
+    bool animator = false;                  // a panel: plays "Menu On" and "Menu Off"
     std::vector<UiNode> children;
 };
 

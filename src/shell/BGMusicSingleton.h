@@ -7,7 +7,7 @@
 namespace owl {
 
 class BGMusicSingleton : public ComponentOf<BGMusicSingleton> {
-public:
+  public:
     // The component on the surviving background-music object.
     static BGMusicSingleton* instance;
 

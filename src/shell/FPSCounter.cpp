@@ -1,14 +1,18 @@
 #include "shell/FPSCounter.h"
 
 #include "core/Engine.h"
-#include "ui/Text.h"
 #include "shell/NumberText.h"
+#include "ui/Text.h"
 
 namespace owl {
 
-void FPSCounter::onStart() { engine().app().setTargetFrameRate(300); }
+void FPSCounter::onStart() {
+    engine().app().setTargetFrameRate(300);
+}
 
-void FPSCounter::remapReferences(const CloneMap& map) { fpsText_ = map.mapComponent(fpsText_); }
+void FPSCounter::remapReferences(const CloneMap& map) {
+    fpsText_ = map.mapComponent(fpsText_);
+}
 
 void FPSCounter::onFrame() {
     frameCount_ += 1.0f;

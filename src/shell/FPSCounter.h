@@ -8,14 +8,14 @@ namespace owl {
 class Text;
 
 class FPSCounter : public ComponentOf<FPSCounter> {
-public:
+  public:
     explicit FPSCounter(Text* fpsText = nullptr) : fpsText_(fpsText) {}
 
     void onStart() override;
     void onFrame() override;
     void remapReferences(const CloneMap& map) override;
 
-private:
+  private:
     float frameCount_ = 0;
     float dt_ = 0;
     float fps_ = 0;

@@ -5,7 +5,9 @@
 
 namespace owl {
 
-void LoadingScreen::onStart() { startRoutine(PlayTextAnimation()); }
+void LoadingScreen::onStart() {
+    startRoutine(PlayTextAnimation());
+}
 
 void LoadingScreen::remapReferences(const CloneMap& map) {
     loadingText_ = map.mapComponent(loadingText_);

@@ -8,13 +8,13 @@ namespace owl {
 class Text;
 
 class LoadingScreen : public ComponentOf<LoadingScreen> {
-public:
+  public:
     explicit LoadingScreen(Text* loadingText = nullptr) : loadingText_(loadingText) {}
 
     void onStart() override;
     void remapReferences(const CloneMap& map) override;
 
-private:
+  private:
     TimedRoutine PlayTextAnimation();
     Text* loadingText_;
 };

@@ -33,8 +33,12 @@ const std::array<PrefKey, 18>& plainPrefKeys() {
 std::string levelFinishedKey(int levelIndex) {
     return "Level" + std::to_string(levelIndex) + "Finished";
 }
-std::string busUpgradedKey(int busNumber) { return "Bus" + std::to_string(busNumber) + "Upgraded"; }
-std::string busLockKey(int busNumber) { return "bus" + std::to_string(busNumber) + "lock"; }
+std::string busUpgradedKey(int busNumber) {
+    return "Bus" + std::to_string(busNumber) + "Upgraded";
+}
+std::string busLockKey(int busNumber) {
+    return "bus" + std::to_string(busNumber) + "lock";
+}
 
 namespace {
 // The number between a built key's prefix and suffix: decimal, no sign, no leading zeros.

@@ -6,7 +6,7 @@
 namespace owl {
 
 class Prefs : public ComponentOf<Prefs> {
-public:
+  public:
     void onStart() override;
 };
 

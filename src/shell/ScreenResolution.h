@@ -7,7 +7,7 @@
 namespace owl {
 
 class ScreenResolution : public ComponentOf<ScreenResolution> {
-public:
+  public:
     // The surviving copy.
     static ScreenResolution* instance;
 

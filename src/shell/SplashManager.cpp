@@ -4,7 +4,9 @@
 
 namespace owl {
 
-void SplashManager::onStart() { startRoutine(LoadGame()); }
+void SplashManager::onStart() {
+    startRoutine(LoadGame());
+}
 
 TimedRoutine SplashManager::LoadGame() {
     co_await waitGameSeconds(3.0);

@@ -5,10 +5,10 @@
 namespace owl {
 
 class SplashManager : public ComponentOf<SplashManager> {
-public:
+  public:
     void onStart() override;
 
-private:
+  private:
     TimedRoutine LoadGame();
 };
 

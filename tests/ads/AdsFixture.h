@@ -7,12 +7,12 @@
 #include <map>
 #include <string>
 
+#include "adnetworks/AdNetworks.h"
 #include "ads/AdsController.h"
 #include "ads/SkipLevelRewardGrant.h"
 #include "ads/StoreRewardGrants.h"
-#include "support/TestEngine.h"
 #include "store/PreferenceStore.h"
-#include "adnetworks/AdNetworks.h"
+#include "support/TestEngine.h"
 
 namespace owl::test {
 
@@ -80,7 +80,9 @@ class AdsFixture : public ::testing::Test {
     void raise(AdmobKind kind, AdmobEvent event, bool thread = false) {
         ASSERT_EQ(networks().raiseAdmobEvent(kind, event, thread), "");
     }
-    void setPref(std::string_view key, int value) { PreferenceStore::of(**engine).setInt(key, value); }
+    void setPref(std::string_view key, int value) {
+        PreferenceStore::of(**engine).setInt(key, value);
+    }
     void clearLines() { engine->lines.clear(); }
     // The ops of the sdk lines written since the last clear, with their kind or placement.
     std::vector<std::string> sdkCalls() const {

@@ -50,10 +50,10 @@ TEST_P(AutopilotLongBusTest, FinishesTheLevelWithoutAHit) {
     if (kThreadSanitizer) GTEST_SKIP() << "whole levels are driven in the other builds";
     const auto [bus, level] = GetParam();
     test::TempDir dir;
-    const auto run = test::runOwlroute(
-        {"--headless", "--ads", "scripted", "--scene", "2", "--autopilot", "--profile",
-         (dir / "p").string(), "--pref", "SelectedLevel=" + std::to_string(level), "--pref",
-         "SelectedBus=" + std::to_string(bus)});
+    const auto run = test::runOwlroute({"--headless", "--ads", "scripted", "--scene", "2",
+                                        "--autopilot", "--profile", (dir / "p").string(), "--pref",
+                                        "SelectedLevel=" + std::to_string(level), "--pref",
+                                        "SelectedBus=" + std::to_string(bus)});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(std::regex_search(
         run.out, std::regex("level " + std::to_string(level + 1) +
@@ -83,17 +83,16 @@ TEST(AutopilotTest, ALevelFailedThreeRunsInARowEndsThePlay) {
     const auto file = dir / "levels.json";
     std::ofstream(file) << levels.dump();
 
-    const auto run = test::runOwlroute({"--headless", "--ads", "scripted", "--autopilot",
-                                        "--levels-config", file.string(), "--profile",
-                                        (dir / "p").string()});
+    const auto run =
+        test::runOwlroute({"--headless", "--ads", "scripted", "--autopilot", "--levels-config",
+                           file.string(), "--profile", (dir / "p").string()});
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    EXPECT_TRUE(std::regex_search(
-        run.out, std::regex("(level 1: failed after .*replaying\n){2}"
-                            "level 1: failed after .*giving up\n"
-                            "autopilot: 0 of 15 levels finished, 3 failed runs")))
+    EXPECT_TRUE(
+        std::regex_search(run.out, std::regex("(level 1: failed after .*replaying\n){2}"
+                                              "level 1: failed after .*giving up\n"
+                                              "autopilot: 0 of 15 levels finished, 3 failed runs")))
         << run.out;
-    EXPECT_NE(run.err.find("gave up on level 1 after 3 failed runs"), std::string::npos)
-        << run.err;
+    EXPECT_NE(run.err.find("gave up on level 1 after 3 failed runs"), std::string::npos) << run.err;
 }
 
 TEST(AutopilotTest, AFreshProfilePlaysThroughTheMenusAndFinishesAllFifteenLevels) {

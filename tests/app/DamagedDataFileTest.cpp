@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "store/SqlitePrefBackend.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"
 #include "scenes/CityPlan.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
+#include "store/SqlitePrefBackend.h"
 #include "support/RunOwlroute.h"
 #include "support/TempDir.h"
 

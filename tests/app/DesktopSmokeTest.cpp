@@ -11,15 +11,15 @@
 #define STB_IMAGE_STATIC
 #include <stb/stb_image.h>
 
-#include "ui/RectLayout.h"
-#include "ui/UiLayout.h"
+#include "core/Engine.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
-#include "support/TempDir.h"
-#include "core/Engine.h"
 #include "shell/GameServices.h"
+#include "support/TempDir.h"
+#include "ui/RectLayout.h"
+#include "ui/UiLayout.h"
 
 namespace owl {
 namespace {
@@ -52,18 +52,21 @@ TEST(DesktopSmoke, TheAutopilotDrivesLevelOneInAWindowWithTheCityAndTheLevelLabe
     // checker cannot trace through them; leaks in the game's own code are checked in-process.
     // The X authority file lives in the test's own folder: left to make its own folder, xvfb-run
     // can fail to remove it with other virtual displays about and exit 5 after a good run.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0:exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=98 xvfb-run -a -f '") +
-                                (dir.path() / "Xauthority").string() +
-                                "' -s '-screen 0 1280x720x24' " + OWLROUTE_BINARY + " --scene 2 --autopilot --max-seconds 16 --screenshots '" +
-                                shots.string() + "' --profile '" + (dir.path() / "p").string() +
-                                "' >/dev/null 2>&1";
+    const std::string command =
+        std::string(
+            "ASAN_OPTIONS=detect_leaks=0:exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=98 "
+            "xvfb-run -a -f '") +
+        (dir.path() / "Xauthority").string() + "' -s '-screen 0 1280x720x24' " + OWLROUTE_BINARY +
+        " --scene 2 --autopilot --max-seconds 16 --screenshots '" + shots.string() +
+        "' --profile '" + (dir.path() / "p").string() + "' >/dev/null 2>&1";
     // The run stops at its time cap before the level's finish, which the autopilot reports with
     // exit code 1; anything else (a crash, a sanitizer report) fails.
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << status;
     ASSERT_LE(WEXITSTATUS(status), 1) << status;
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(shots)) files.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(shots))
+        files.push_back(entry.path());
     ASSERT_FALSE(files.empty());
     // The last one, at 15 s: the story lines are over, the HUD is up and the autopilot drives.
     std::sort(files.begin(), files.end());
@@ -81,9 +84,11 @@ TEST(DesktopSmoke, TheAutopilotDrivesLevelOneInAWindowWithTheCityAndTheLevelLabe
 
     // The HUD's level label is drawn inside its layout rect.
     EngineConfig config;
-    config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{},
-                               std::make_shared<const LevelCatalog>(
-                                   LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath()).catalog));
+    config.scenes = gameScenes(
+        AdsConfig{}, UiLayoutFile{},
+        std::make_shared<const LevelCatalog>(
+            LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath())
+                .catalog));
     Engine engine(std::move(config));
     registerGameServices(engine, {});
     ASSERT_TRUE(engine.startScene(2));

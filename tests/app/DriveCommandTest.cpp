@@ -4,8 +4,8 @@
 
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
-#include "support/TestEngine.h"
 #include "physics/DrivingInput.h"
+#include "support/TestEngine.h"
 
 namespace owl {
 namespace {

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "store/SqlitePrefBackend.h"
 #include "shell/PrefKeys.h"
+#include "store/SqlitePrefBackend.h"
 #include "support/RunOwlroute.h"
 #include "support/TempDir.h"
 

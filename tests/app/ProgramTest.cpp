@@ -43,9 +43,8 @@ TEST(ProgramTest, APrefGivenOnTheCommandLineIsStoredTracedAndPrinted) {
 TEST(ProgramTest, PrintPrefsSortsKeysAndKeepsFloatsFloats) {
     TempDir dir;
     const auto profile = (dir / "p").string();
-    auto run = runOwlroute({"--headless", "--profile", profile, "--pref", "SFXVolume=0.5",
-                            "--pref", "Level0Finished=1", "--pref", "MusicVolume=1",
-                            "--max-seconds", "0.1"});
+    auto run = runOwlroute({"--headless", "--profile", profile, "--pref", "SFXVolume=0.5", "--pref",
+                            "Level0Finished=1", "--pref", "MusicVolume=1", "--max-seconds", "0.1"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(runOwlroute({"--profile", profile, "--print-prefs"}).out,
               "{\"Level0Finished\":1,\"MusicVolume\":1,\"SFXVolume\":0.5}\n");
@@ -69,7 +68,8 @@ TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
         {{"--screen", "wide"}, "--screen"},
         {{"--script", (dir / "missing.txt").string()}, "missing.txt"},
         {{"--script", badScript}, "line 2: unknown command \"fly\""},
-        {{"--script", writeFile(dir / "up.txt", "screenshot ../menu\n")}, "line 1: screenshot: NAME"},
+        {{"--script", writeFile(dir / "up.txt", "screenshot ../menu\n")},
+         "line 1: screenshot: NAME"},
         {{"--script", writeFile(dir / "two.txt", "screenshot a b\n")}, "screenshot NAME"},
         {{"--ads", "sometimes"}, "--ads"},
         {{"--ads-config", badAds}, "ads.json: field \"Ad_Ids.admobAppId\" is missing"},
@@ -97,8 +97,8 @@ TEST(ProgramTest, ACommandThatCannotBeCarriedOutIsAnErrorLineAndTheRunGoesOn) {
                                   "click OpenExitMenu\n"
                                   "click ExitMenuYesButton\n"
                                   "wait 100\n");
-    auto run = runOwlroute({"--headless", "--profile", (dir / "p").string(), "--script", script,
-                            "--trace", trace});
+    auto run = runOwlroute(
+        {"--headless", "--profile", (dir / "p").string(), "--script", script, "--trace", trace});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string text = readFile(trace);
     EXPECT_NE(text.find("\"kind\":\"error\",\"text\":\"click NoSuchHandler: no active button"),

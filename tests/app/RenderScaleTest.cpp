@@ -1,8 +1,8 @@
 // The dynamic resolution halves the scene when frames are slow and goes back to full size only
 // when half size leaves room for four times the pixels.
-#include "app/RenderScale.h"
-
 #include <gtest/gtest.h>
+
+#include "app/RenderScale.h"
 
 namespace owl {
 namespace {

@@ -1,18 +1,18 @@
 // When --screenshots takes its pictures.
-#include "app/ScreenshotSchedule.h"
-
 #include <gtest/gtest.h>
 
 #include "app/FrameStats.h"
-#include "ui/Animator.h"
+#include "app/ScreenshotSchedule.h"
 #include "support/TestEngine.h"
+#include "ui/Animator.h"
 
 namespace owl {
 namespace {
 
 TEST(ScreenshotSchedule, ShootsAfterSceneLoadsPanelsAndEveryFiveSeconds) {
-    test::TestEngine engine({{0, [](Engine& e) { e.createObject("panel").addComponent<Animator>(); }},
-                             {1, [](Engine& e) { e.createObject("other"); }}});
+    test::TestEngine engine(
+        {{0, [](Engine& e) { e.createObject("panel").addComponent<Animator>(); }},
+         {1, [](Engine& e) { e.createObject("other"); }}});
     engine->startScene(0);
     ScreenshotSchedule schedule;
     std::vector<std::string> names;

@@ -27,9 +27,9 @@
 #include <string>
 #include <thread>
 
+#include "core/Trace.h"
 #include "store/PreferenceStore.h"
 #include "store/SqlitePrefBackend.h"
-#include "core/Trace.h"
 #include "support/PrefRanges.h"
 #include "support/RandomPlay.h"
 

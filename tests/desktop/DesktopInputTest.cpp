@@ -1,28 +1,27 @@
 // The on-screen driving controls through the real pointer path: SDL mouse events at the places
 // the pedals, the horn and the steering wheel are laid out, in a window on a virtual display.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "driving/GameplaySoundController.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
-#include "physics/PhysicsWorld.h"
-#include "ui/UiLayout.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/DesktopWindow.h"
+#include "driving/GameplaySoundController.h"
+#include "physics/DrivingInput.h"
+#include "physics/PhysicsWorld.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/CityPlan.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "shell/GameServices.h"
-#include "physics/DrivingInput.h"
+#include "ui/UiLayout.h"
 
 namespace owl {
 namespace {
@@ -34,11 +33,11 @@ class DrivingWindow {
     DrivingWindow() : window_({kWidth, kHeight, false, false, "Owl Route input test"}) {
         if (!window_.open()) return;
         EngineConfig config;
-        config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{},
-                                   std::make_shared<const LevelCatalog>(
-                                       LevelCatalog::loadWithCity(LevelCatalog::defaultPath(),
-                                                                  CityPlan::defaultPath())
-                                           .catalog));
+        config.scenes = gameScenes(
+            AdsConfig{}, UiLayoutFile{},
+            std::make_shared<const LevelCatalog>(
+                LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath())
+                    .catalog));
         engine_ = std::make_unique<Engine>(std::move(config));
         registerGameServices(*engine_, {});
         PhysicsWorld::install(*engine_);

@@ -1,9 +1,8 @@
 // Which camera the player sees through, and the blend when a cut-scene camera takes over.
-#include "render/CameraDirector.h"
-
 #include <gtest/gtest.h>
 
 #include "render/Camera.h"
+#include "render/CameraDirector.h"
 #include "support/TestEngine.h"
 
 namespace owl {
@@ -11,17 +10,17 @@ namespace {
 
 test::TestEngine cameraScene() {
     return test::TestEngine({{0, [](Engine& e) {
-        SceneObject& chase = e.createObject("chase");
-        chase.setLocalPosition({0, 0, 0});
-        chase.addComponent<Camera>();
-        SceneObject& cut = e.createObject("cut");
-        cut.setLocalPosition({10, 0, 0});
-        cut.addComponent<Camera>().blendSeconds = 1.0f;
-        cut.setActive(false);
-        SceneObject& low = e.createObject("low");
-        low.setLocalPosition({-50, 0, 0});
-        low.addComponent<Camera>().priority = -1;
-    }}});
+                                  SceneObject& chase = e.createObject("chase");
+                                  chase.setLocalPosition({0, 0, 0});
+                                  chase.addComponent<Camera>();
+                                  SceneObject& cut = e.createObject("cut");
+                                  cut.setLocalPosition({10, 0, 0});
+                                  cut.addComponent<Camera>().blendSeconds = 1.0f;
+                                  cut.setActive(false);
+                                  SceneObject& low = e.createObject("low");
+                                  low.setLocalPosition({-50, 0, 0});
+                                  low.addComponent<Camera>().priority = -1;
+                              }}});
 }
 
 TEST(CameraDirector, HighestPriorityWinsAndALaterCameraBlendsIn) {

@@ -12,14 +12,15 @@ using test::TestEngine;
 
 // Records every hook it sees into a shared log, under its own name.
 class Recorder : public ComponentOf<Recorder> {
-public:
-    Recorder(std::vector<std::string>* log, std::string label) : log_(log), label_(std::move(label)) {}
+  public:
+    Recorder(std::vector<std::string>* log, std::string label)
+        : log_(log), label_(std::move(label)) {}
     void onLoad() override { log_->push_back(label_ + ":load"); }
     void onStart() override { log_->push_back(label_ + ":start"); }
     void onFrame() override { log_->push_back(label_ + ":frame"); }
     void onDestroyed() override { log_->push_back(label_ + ":destroyed"); }
 
-private:
+  private:
     std::vector<std::string>* log_;
     std::string label_;
 };
@@ -36,9 +37,8 @@ TEST(EngineTest, ComponentsStartOnceInSceneOrderBeforeTheirFirstFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:load", "b:load", "c:load"}));
     log.clear();
     engine.frames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"a:start", "b:start", "c:start", "a:frame",
-                                             "b:frame", "c:frame", "a:frame", "b:frame",
-                                             "c:frame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:start", "b:start", "c:start", "a:frame", "b:frame",
+                                             "c:frame", "a:frame", "b:frame", "c:frame"}));
 }
 
 TEST(EngineTest, AnInactiveObjectLoadsAndStartsWhenFirstActivated) {
@@ -60,7 +60,7 @@ TEST(EngineTest, AnInactiveObjectLoadsAndStartsWhenFirstActivated) {
 
 // Counts how far its routine got.
 class Stepper : public ComponentOf<Stepper> {
-public:
+  public:
     enum class Clock { Game, Real };
     explicit Stepper(Clock clock) : clock_(clock) {}
     void onStart() override { startRoutine(run()); }
@@ -76,7 +76,7 @@ public:
     }
     int steps = 0;
 
-private:
+  private:
     Clock clock_;
 };
 
@@ -84,8 +84,10 @@ TEST(EngineTest, GameTimeWaitsStopWithTheTimeScaleAndRealTimeWaitsDoNot) {
     Stepper* game = nullptr;
     Stepper* real = nullptr;
     TestEngine engine({{0, [&](Engine& e) {
-                            game = &e.createObject("game").addComponent<Stepper>(Stepper::Clock::Game);
-                            real = &e.createObject("real").addComponent<Stepper>(Stepper::Clock::Real);
+                            game =
+                                &e.createObject("game").addComponent<Stepper>(Stepper::Clock::Game);
+                            real =
+                                &e.createObject("real").addComponent<Stepper>(Stepper::Clock::Real);
                         }}});
     engine->startScene(0);
     engine.frames(1);
@@ -104,7 +106,8 @@ TEST(EngineTest, GameTimeWaitsStopWithTheTimeScaleAndRealTimeWaitsDoNot) {
 TEST(EngineTest, AWaitResumesOnTheFirstFrameThatReachesIt) {
     Stepper* stepper = nullptr;
     TestEngine engine({{0, [&](Engine& e) {
-                            stepper = &e.createObject("s").addComponent<Stepper>(Stepper::Clock::Game);
+                            stepper =
+                                &e.createObject("s").addComponent<Stepper>(Stepper::Clock::Game);
                         }}});
     engine->startScene(0);
     engine.frames(1);  // started at t = 1/60
@@ -116,8 +119,10 @@ TEST(EngineTest, AWaitResumesOnTheFirstFrameThatReachesIt) {
 
 TEST(EngineTest, ARoutineEndsWithItsObjectAndWithItsScene) {
     Stepper* stepper = nullptr;
-    TestEngine engine({{0, [&](Engine& e) {
-                            stepper = &e.createObject("s").addComponent<Stepper>(Stepper::Clock::Game);
+    TestEngine engine({{0,
+                        [&](Engine& e) {
+                            stepper =
+                                &e.createObject("s").addComponent<Stepper>(Stepper::Clock::Game);
                             e.createObject("t").addComponent<Stepper>(Stepper::Clock::Game);
                         }},
                        {1, [](Engine&) {}}});
@@ -135,7 +140,7 @@ TEST(EngineTest, ARoutineEndsWithItsObjectAndWithItsScene) {
 
 // A singleton in the manner of the objects that outlive their scene.
 class Keeper : public ComponentOf<Keeper> {
-public:
+  public:
     static inline Keeper* instance = nullptr;
     explicit Keeper(int* starts) : starts_(starts) {}
     ~Keeper() override {
@@ -151,7 +156,7 @@ public:
     }
     void onStart() override { ++*starts_; }
 
-private:
+  private:
     int* starts_;
 };
 
@@ -178,7 +183,7 @@ TEST(EngineTest, ASceneLoadKeepsOnlyKeptObjectsAndALaterCopyRemovesItself) {
 
 // A component that refers to another object and to a component.
 class Holder : public ComponentOf<Holder> {
-public:
+  public:
     SceneObject* door = nullptr;
     Holder* self = nullptr;
     SceneObject* outside = nullptr;
@@ -238,7 +243,7 @@ TEST(EngineTest, FindSkipsInactiveObjects) {
 TEST(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     std::vector<std::string> log;
     class Destroyer : public ComponentOf<Destroyer> {
-    public:
+      public:
         explicit Destroyer(bool* sawItAfter) : sawItAfter_(sawItAfter) {}
         void onFrame() override {
             SceneObject* target = engine().find("target");
@@ -250,7 +255,8 @@ TEST(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     };
     bool stillThereInTheSameFrame = false;
     TestEngine engine({{0, [&](Engine& e) {
-                            e.createObject("killer").addComponent<Destroyer>(&stillThereInTheSameFrame);
+                            e.createObject("killer").addComponent<Destroyer>(
+                                &stillThereInTheSameFrame);
                             e.createObject("target").addComponent<Recorder>(&log, "target");
                         }}});
     engine->startScene(0);

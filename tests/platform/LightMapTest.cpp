@@ -1,11 +1,10 @@
 // The street lamps baked over the ground: what a fragment reads back, and which lights are baked
 // rather than looped over per pixel.
-#include "render/LightMap.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "render/LightMap.h"
 #include "render/LightSource.h"
 #include "support/TestEngine.h"
 
@@ -20,8 +19,8 @@ PickedLight lamp(Vec3 at, float range = 18.0f, float intensity = 1.6f) {
 
 // What the shaders' falloff gives a point at street level.
 Vec3 exactLight(const PickedLight& l, Vec3 at) {
-    const float f = std::max(1.0f - glm::dot(l.position - at, l.position - at) /
-                                        (l.range * l.range), 0.0f);
+    const float f =
+        std::max(1.0f - glm::dot(l.position - at, l.position - at) / (l.range * l.range), 0.0f);
     return l.color * (f * f);
 }
 
@@ -37,12 +36,11 @@ TEST(LightMap, ReadsBackEachLampsPoolAndDirectionAtStreetLevel) {
     };
     // Cell centres, so the nearest cell is the exact point.
     const float c = 0.5f * LightMap::kCell;
-    for (const Case& k : {Case{{10 + c, 20 + c}, "under the lamp"},
-                          Case{{18 + c, 20 + c}, "8 m away"},
-                          Case{{10 + c, 3 + c}, "near the edge of the pool"},
-                          Case{{10 + c, 2.5f - c}, "just out of reach"},
-                          Case{{40 + c, 20 + c}, "off the grid"},
-                          Case{{-100, -100}, "far off the grid"}}) {
+    for (const Case& k :
+         {Case{{10 + c, 20 + c}, "under the lamp"}, Case{{18 + c, 20 + c}, "8 m away"},
+          Case{{10 + c, 3 + c}, "near the edge of the pool"},
+          Case{{10 + c, 2.5f - c}, "just out of reach"}, Case{{40 + c, 20 + c}, "off the grid"},
+          Case{{-100, -100}, "far off the grid"}}) {
         SCOPED_TRACE(k.where);
         const Vec3 point(k.at.x, 0.0f, k.at.y);
         const Vec3 exact = exactLight(one, point), read = map.lightAt(k.at.x, k.at.y);
@@ -64,9 +62,9 @@ TEST(LightMap, SumsOverlappingPoolsAndKeepsTheNearestLampsDirection) {
     EXPECT_NEAR(map.lightAt(middle.x, middle.z).g, sum.g, 0.01f + 0.03f * sum.g);
     // Two metres from the left lamp's foot its reflection must stay with it.
     const Vec3 nearLeft(2 + c, 0, c);
-    EXPECT_GT(glm::dot(map.directionAt(nearLeft.x, nearLeft.z),
-                       glm::normalize(left.position - nearLeft)),
-              0.98f);
+    EXPECT_GT(
+        glm::dot(map.directionAt(nearLeft.x, nearLeft.z), glm::normalize(left.position - nearLeft)),
+        0.98f);
     // Lamps that give no light are left out: the grid stays around the two lit ones.
     EXPECT_LT(map.depth() * LightMap::kCell, 60.0f);
 }
@@ -109,24 +107,25 @@ TEST(LightMap, ScattersPuddlesInsideTheRimThatStayPutWhenTheGridMoves) {
 }
 
 TEST(LightMap, BakesTheSceneFixedPointLightsAndThePickerLoopsOnlyOverTheRest) {
-    auto engine = test::TestEngine({{0, [](Engine& e) {
-        SceneObject& street = e.createObject("street");
-        for (int i = 0; i < 3; ++i) {
-            SceneObject& head = street.addChild("lamp" + std::to_string(i));
-            head.setLocalPosition({i * 30.0f, 6, 0});
-            head.addComponent<LightSource>(LightKind::Point, Color{1, 0.75f, 0.45f, 1}, 18.0f)
-                .fixed = true;
-        }
-        e.createObject("sign").addComponent<LightSource>(LightKind::Point, Color{}, 8.0f);
-        SceneObject& beam = e.createObject("fixedSpot");
-        beam.setLocalPosition({0, 3, 5});
-        beam.addComponent<LightSource>(LightKind::Spot, Color{}, 20.0f).fixed = true;
-    }}});
+    auto engine = test::TestEngine(
+        {{0, [](Engine& e) {
+              SceneObject& street = e.createObject("street");
+              for (int i = 0; i < 3; ++i) {
+                  SceneObject& head = street.addChild("lamp" + std::to_string(i));
+                  head.setLocalPosition({i * 30.0f, 6, 0});
+                  head.addComponent<LightSource>(LightKind::Point, Color{1, 0.75f, 0.45f, 1}, 18.0f)
+                      .fixed = true;
+              }
+              e.createObject("sign").addComponent<LightSource>(LightKind::Point, Color{}, 8.0f);
+              SceneObject& beam = e.createObject("fixedSpot");
+              beam.setLocalPosition({0, 3, 5});
+              beam.addComponent<LightSource>(LightKind::Spot, Color{}, 20.0f).fixed = true;
+          }}});
     engine->startScene(0);
     LightMap map;
     ASSERT_TRUE(map.update(*engine));
     EXPECT_GT(map.lightAt(60.5f, 0.5f).r, 0.5f);  // the third lamp is baked
-    EXPECT_FALSE(map.update(*engine));             // nothing changed: nothing to bake
+    EXPECT_FALSE(map.update(*engine));            // nothing changed: nothing to bake
 
     LightPicker picker;
     picker.pick(*engine, Vec3(0), 500);
@@ -145,7 +144,8 @@ TEST(LightMap, BakesTheSceneFixedPointLightsAndThePickerLoopsOnlyOverTheRest) {
     EXPECT_GT(map.lightAt(30.5f, 40.5f).r, 0.5f);
 
     // No fixed lamps at all: an empty map that reads dark everywhere.
-    for (const char* name : {"street/lamp0", "street/lamp1"}) engine->findPath(name)->setActive(false);
+    for (const char* name : {"street/lamp0", "street/lamp1"})
+        engine->findPath(name)->setActive(false);
     ASSERT_TRUE(map.update(*engine));
     EXPECT_TRUE(map.empty());
     EXPECT_EQ(map.lightAt(0.5f, 0.5f), Vec3(0.0f));

@@ -3,9 +3,9 @@
 
 #include "physics/CapsuleCollider.h"
 #include "physics/PhysicsBody.h"
+#include "physics/PhysicsWorld.h"
 #include "physics/SphereCollider.h"
 #include "support/PhysicsScene.h"
-#include "physics/PhysicsWorld.h"
 
 namespace owl {
 namespace {

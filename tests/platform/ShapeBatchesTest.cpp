@@ -90,8 +90,8 @@ TEST(ShapeBatches, FlatBoxesAreDrawnAsTiledTopsWithOneRimAndFarUnlitTilesAreMerg
     auto engine = test::TestEngine(
         {{0, [](Engine& e) {
               // A pavement next to the eye, and a stretch of ground far ahead of it.
-              e.createObject("pavement").addComponent<MeshShape>(ShapeKind::Box,
-                                                                 Vec3(64, 0.2f, 32), Color{});
+              e.createObject("pavement")
+                  .addComponent<MeshShape>(ShapeKind::Box, Vec3(64, 0.2f, 32), Color{});
               SceneObject& ground = e.createObject("ground");
               ground.setLocalPosition({0, -0.5f, 300});
               ground.addComponent<MeshShape>(ShapeKind::Box, Vec3(256, 1, 256), Color{});
@@ -127,8 +127,8 @@ TEST(ShapeBatches, FlatBoxesAreDrawnAsTiledTopsWithOneRimAndFarUnlitTilesAreMerg
     // Each group holds the tiles that exactly that many lights reach.
     std::vector<ShapeInstance> ground;
     for (int n = 0; n < ShapeBatches::kLightCounts; ++n)
-        for (const ShapeInstance& t : tilesAt(batches.batch(MeshKind::Plane, Surface::Plain, n),
-                                              100, 500)) {
+        for (const ShapeInstance& t :
+             tilesAt(batches.batch(MeshKind::Plane, Surface::Plain, n), 100, 500)) {
             EXPECT_EQ(t.params[1], static_cast<float>(n));
             for (int k = 0; k < LightPicker::kLightsPerShape; ++k)
                 EXPECT_EQ(t.lights[static_cast<std::size_t>(k)] >= 0, k < n);

@@ -1,15 +1,14 @@
 // Where widgets land on the window, and how panel animations move and hide them.
-#include "ui/UiLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "support/TestEngine.h"
 #include "ui/Animator.h"
 #include "ui/RectLayout.h"
 #include "ui/ScrollArea.h"
 #include "ui/Scrollbar.h"
-#include "support/TestEngine.h"
+#include "ui/UiLayout.h"
 
 namespace owl {
 namespace {
@@ -22,23 +21,24 @@ const UiElement* elementNamed(const std::vector<UiElement>& elements, const std:
 
 TEST(UiLayout, PlacesRectsFromAnchorOffsetAndSizeScaledToTheWindow) {
     test::TestEngine engine({{0, [](Engine& e) {
-        SceneObject& canvas = e.createObject("Canvas");
-        SceneObject& panel = canvas.addChild("panel");
-        panel.addComponent<RectLayout>(Vec2(1.0f, 0.0f), Vec2(-200, 100), Vec2(400, 200));
-        panel.addChild("inner").addComponent<RectLayout>(Vec2(0.0f, 1.0f), Vec2(0, 0),
-                                                         Vec2(100, 50));
-        SceneObject& hidden = canvas.addChild("hidden");
-        hidden.addComponent<RectLayout>();
-        hidden.setActive(false);
-    }}});
+                                  SceneObject& canvas = e.createObject("Canvas");
+                                  SceneObject& panel = canvas.addChild("panel");
+                                  panel.addComponent<RectLayout>(Vec2(1.0f, 0.0f), Vec2(-200, 100),
+                                                                 Vec2(400, 200));
+                                  panel.addChild("inner").addComponent<RectLayout>(
+                                      Vec2(0.0f, 1.0f), Vec2(0, 0), Vec2(100, 50));
+                                  SceneObject& hidden = canvas.addChild("hidden");
+                                  hidden.addComponent<RectLayout>();
+                                  hidden.setActive(false);
+                              }}});
     engine->startScene(0);
     struct Case {
         int width, height;
         float scale;
     };
     // 1280x720 scales by 2/3; a wide window is limited by its height.
-    for (const Case c : {Case{1920, 1080, 1.0f}, Case{1280, 720, 2.0f / 3.0f},
-                         Case{2560, 1080, 1.0f}}) {
+    for (const Case c :
+         {Case{1920, 1080, 1.0f}, Case{1280, 720, 2.0f / 3.0f}, Case{2560, 1080, 1.0f}}) {
         const auto elements = UiLayout::layout(*engine, c.width, c.height);
         ASSERT_EQ(elements.size(), 2u);
         const UiElement* panel = elementNamed(elements, "panel");
@@ -59,11 +59,12 @@ TEST(UiLayout, PlacesRectsFromAnchorOffsetAndSizeScaledToTheWindow) {
 
 TEST(UiLayout, MenuOnSlidesInAndMenuOffSlidesAwayButStaysActive) {
     test::TestEngine engine({{0, [](Engine& e) {
-        SceneObject& panel = e.createObject("panel");
-        panel.addComponent<RectLayout>(Vec2(0.5f, 0.5f), Vec2(0, 0), Vec2(400, 400));
-        panel.addComponent<Animator>();
-        panel.addChild("button").addComponent<RectLayout>();
-    }}});
+                                  SceneObject& panel = e.createObject("panel");
+                                  panel.addComponent<RectLayout>(Vec2(0.5f, 0.5f), Vec2(0, 0),
+                                                                 Vec2(400, 400));
+                                  panel.addComponent<Animator>();
+                                  panel.addChild("button").addComponent<RectLayout>();
+                              }}});
     engine->startScene(0);
     SceneObject* panel = engine->find("panel");
     Animator* animator = panel->getComponent<Animator>();
@@ -98,14 +99,17 @@ struct ListScene {
         SceneObject& list = e.createObject("list");
         list.addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(1000, 200));
         SceneObject& bar = e.createObject("bar");
-        bar.addComponent<RectLayout>(Vec2(0.5f, 0.2f), Vec2(0), wide ? Vec2(1000, 20) : Vec2(20, 1000));
+        bar.addComponent<RectLayout>(Vec2(0.5f, 0.2f), Vec2(0),
+                                     wide ? Vec2(1000, 20) : Vec2(20, 1000));
         list.addComponent<ScrollArea>(&bar.addComponent<Scrollbar>());
         for (int i = 0; i < (wide ? 10 : 6); ++i) {
             SceneObject& item = list.addChild("item" + std::to_string(i));
             if (wide)
-                item.addComponent<RectLayout>(Vec2(0, 0.5f), Vec2(150 + 300 * i, 0), Vec2(200, 200));
+                item.addComponent<RectLayout>(Vec2(0, 0.5f), Vec2(150 + 300 * i, 0),
+                                              Vec2(200, 200));
             else
-                item.addComponent<RectLayout>(Vec2(0.5f, 1), Vec2(0, -100 - 150 * i), Vec2(1000, 100));
+                item.addComponent<RectLayout>(Vec2(0.5f, 1), Vec2(0, -100 - 150 * i),
+                                              Vec2(1000, 100));
             item.addChild("label").addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(50, 50));
         }
     }
@@ -118,9 +122,10 @@ TEST(UiLayout, AScrollAreaMovesItsContentByTheScrollbarAndClipsItToItsRect) {
         float value;
         Vec2 firstItemCentre;
     };
-    for (const Case c : {Case{true, 0.0f, {610, 540}}, Case{true, 0.5f, {610 - 1000, 540}},
-                         Case{true, 1.0f, {610 - 2000, 540}}, Case{false, 1.0f, {960, 540}},
-                         Case{false, 0.0f, {960, 540 + 750}}, Case{false, 0.2f, {960, 540 + 600}}}) {
+    for (const Case c :
+         {Case{true, 0.0f, {610, 540}}, Case{true, 0.5f, {610 - 1000, 540}},
+          Case{true, 1.0f, {610 - 2000, 540}}, Case{false, 1.0f, {960, 540}},
+          Case{false, 0.0f, {960, 540 + 750}}, Case{false, 0.2f, {960, 540 + 600}}}) {
         SCOPED_TRACE(::testing::Message() << (c.wide ? "wide " : "tall ") << c.value);
         test::TestEngine engine({{0, ListScene{c.wide}}});
         engine->startScene(0);
@@ -140,9 +145,9 @@ TEST(UiLayout, AScrollAreaMovesItsContentByTheScrollbarAndClipsItToItsRect) {
             EXPECT_EQ(e.clip.min, inside ? view.min : Vec2(0)) << e.object->name();
             EXPECT_EQ(e.clip.max, inside ? view.max : Vec2(1920, 1080)) << e.object->name();
         }
-        const UiElement* label = &*std::find_if(elements.begin(), elements.end(), [&](const UiElement& e) {
-            return e.object->parent() == item->object;
-        });
+        const UiElement* label =
+            &*std::find_if(elements.begin(), elements.end(),
+                           [&](const UiElement& e) { return e.object->parent() == item->object; });
         EXPECT_EQ(label->rect.center(), item->rect.center());
         EXPECT_EQ(label->hit(label->rect.center()), view.contains(label->rect.center()));
         const UiElement* bar = elementNamed(elements, "bar");

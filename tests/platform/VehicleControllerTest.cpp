@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "physics/DrivingInput.h"
 #include "physics/PhysicsBody.h"
 #include "support/PhysicsScene.h"
-#include "physics/DrivingInput.h"
 
 namespace owl {
 namespace {

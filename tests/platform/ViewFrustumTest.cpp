@@ -24,14 +24,13 @@ TEST(ViewFrustum, KeepsSpheresThatReachIntoTheViewAndDropsThoseWhollyOutside) {
         float radius;
         bool seen;
     } cases[] = {
-        {{0, 0, -10}, 1, true},      // straight ahead
-        {{9, 0, -10}, 0.5f, true},   // inside, near the right side (which runs at 45 degrees)
-        {{12, 0, -10}, 0.5f, false}, // just beyond the right side
-        {{12, 0, -10}, 2, true},     // the same place, but big enough to reach in
-        {{-12, 0, -10}, 0.5f, false},
-        {{0, 12, -10}, 0.5f, false},  // above
-        {{0, -12, -10}, 0.5f, false}, // below
-        {{0, 0, 10}, 1, false},       // behind: outside two sides at once
+        {{0, 0, -10}, 1, true},       // straight ahead
+        {{9, 0, -10}, 0.5f, true},    // inside, near the right side (which runs at 45 degrees)
+        {{12, 0, -10}, 0.5f, false},  // just beyond the right side
+        {{12, 0, -10}, 2, true},      // the same place, but big enough to reach in
+        {{-12, 0, -10}, 0.5f, false}, {{0, 12, -10}, 0.5f, false},  // above
+        {{0, -12, -10}, 0.5f, false},                               // below
+        {{0, 0, 10}, 1, false},  // behind: outside two sides at once
         {{0, 0, 5000}, 1, false},
     };
     for (const Case& c : cases)
@@ -42,18 +41,18 @@ TEST(ViewFrustum, KeepsSpheresThatReachIntoTheViewAndDropsThoseWhollyOutside) {
 }
 
 TEST(ShapeBatches, LeavesOutShapesOffScreenAndShapesTooSmallToSee) {
-    auto engine = test::TestEngine(
-        {{0, [](Engine& e) {
-              auto put = [&](const char* name, Vec3 at, float size) {
-                  SceneObject& o = e.createObject(name);
-                  o.setLocalPosition(at);
-                  o.addComponent<MeshShape>(ShapeKind::Box, Vec3(size), Color{});
-              };
-              put("ahead", {0, 0, -20}, 1);
-              put("aside", {60, 0, -20}, 1);      // far off the right side
-              put("speck", {0, 0, -400}, 0.05f);  // 5 cm at 400 m
-              put("tower", {0, 0, -400}, 20);     // big enough at the same distance
-          }}});
+    auto engine =
+        test::TestEngine({{0, [](Engine& e) {
+                               auto put = [&](const char* name, Vec3 at, float size) {
+                                   SceneObject& o = e.createObject(name);
+                                   o.setLocalPosition(at);
+                                   o.addComponent<MeshShape>(ShapeKind::Box, Vec3(size), Color{});
+                               };
+                               put("ahead", {0, 0, -20}, 1);
+                               put("aside", {60, 0, -20}, 1);      // far off the right side
+                               put("speck", {0, 0, -400}, 0.05f);  // 5 cm at 400 m
+                               put("tower", {0, 0, -400}, 20);  // big enough at the same distance
+                           }}});
     engine->startScene(0);
     LightPicker lights;
     ShapeBatches batches;
@@ -61,8 +60,8 @@ TEST(ShapeBatches, LeavesOutShapesOffScreenAndShapesTooSmallToSee) {
     batches.gather(*engine, view, lights);
     const auto& boxes = batches.batch(MeshKind::Box, Surface::Plain, 0);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_FLOAT_EQ(boxes[0].model[14], -20.0f);   // ahead
-    EXPECT_FLOAT_EQ(boxes[1].model[0], 20.0f);     // the tower, 20 m wide
+    EXPECT_FLOAT_EQ(boxes[0].model[14], -20.0f);  // ahead
+    EXPECT_FLOAT_EQ(boxes[1].model[0], 20.0f);    // the tower, 20 m wide
     // With no size limit the speck is drawn too; the shape aside never is.
     view.smallestAngle = 0;
     batches.gather(*engine, view, lights);

@@ -50,9 +50,10 @@ TEST(AdsConfigTest, DamageNamesTheFileAndTheField) {
         EXPECT_NE(loaded.error.find(c.message), std::string::npos) << loaded.error;
         EXPECT_EQ(loaded.error.rfind("assets/ads.json: ", 0), 0u) << loaded.error;
     }
-    EXPECT_EQ(AdsConfig::parse("{\"Ad_Ids\": {", "x.json").error,
-              "x.json: line 1, column 13: is not valid JSON (syntax error while parsing object key - "
-              "unexpected end of input; expected string literal)");
+    EXPECT_EQ(
+        AdsConfig::parse("{\"Ad_Ids\": {", "x.json").error,
+        "x.json: line 1, column 13: is not valid JSON (syntax error while parsing object key - "
+        "unexpected end of input; expected string literal)");
 }
 
 }  // namespace

@@ -119,8 +119,8 @@ TEST(DrivingDataTest, BadLevelFilesAreRefusedNamingTheLevelAndTheField) {
         EXPECT_TRUE(loaded.catalog.levels.empty());
     }
     EXPECT_EQ(LevelCatalog::parse("[1]", "x.json").error, "x.json: must hold a JSON object");
-    EXPECT_EQ(LevelCatalog::parse("{{", "x.json").error.rfind(
-                  "x.json: line 1, column 2: is not valid JSON", 0),
+    EXPECT_EQ(LevelCatalog::parse("{{", "x.json")
+                  .error.rfind("x.json: line 1, column 2: is not valid JSON", 0),
               0u);
 }
 

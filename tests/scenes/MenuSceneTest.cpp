@@ -43,9 +43,9 @@ Played play(const std::string& script, std::vector<std::string> args = {}) {
     std::ofstream(scriptPath) << script << "\nquit\n";
     const auto trace = (dir / "t.jsonl").string();
     const auto profile = (dir / "p").string();
-    std::vector<std::string> full = {"--headless", "--ads",   "scripted",          "--profile",
-                                     profile,      "--script", scriptPath.string(), "--trace",
-                                     trace};
+    std::vector<std::string> full = {"--headless",        "--ads",   "scripted",
+                                     "--profile",         profile,   "--script",
+                                     scriptPath.string(), "--trace", trace};
     full.insert(full.end(), args.begin(), args.end());
     const auto run = test::runOwlroute(full);
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -56,12 +56,17 @@ Played play(const std::string& script, std::vector<std::string> args = {}) {
     return played;
 }
 
-std::string obj(const std::string& path) { return "\"object\":\"" + path + "\""; }
-std::string val(const std::string& v) { return "\"value\":" + v; }
+std::string obj(const std::string& path) {
+    return "\"object\":\"" + path + "\"";
+}
+std::string val(const std::string& v) {
+    return "\"value\":" + v;
+}
 
 TEST(StartUpTest, TheSplashOpensTheMenuAfterThreeSecondsWithOneMusicObjectThroughout) {
-    const Played p = play("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 0\nwait 4.2\n"
-                          "wait 12\nclick PauseButton\nclick HomeButton\nwait 4.5");
+    const Played p = play(
+        "wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 0\nwait 4.2\n"
+        "wait 12\nclick PauseButton\nclick HomeButton\nwait 4.5");
     const auto scenes = p.with({"\"kind\":\"scene\""});
     ASSERT_EQ(scenes.size(), 4u);
     EXPECT_NEAR(p.timeOf({"\"kind\":\"scene\",\"index\":1"}), 3.0, 1.0 / 60 + 1e-6);
@@ -110,9 +115,10 @@ TEST(StartUpTest, TheFrameRateReadoutShowsSixtyThenFiftySixAndAQuarter) {
 }
 
 TEST(SettingsTest, OpeningSetsTheSlidersFromTheStoreAndSwapsTheBanners) {
-    const Played p = play("wait 3.1\nclick SettingsButton\nwait 1\nclick SettingsMenuBackButton\n"
-                          "wait 1",
-                          {"--pref", "MusicVolume=0.4", "--pref", "SFXVolume=0.2"});
+    const Played p = play(
+        "wait 3.1\nclick SettingsButton\nwait 1\nclick SettingsMenuBackButton\n"
+        "wait 1",
+        {"--pref", "MusicVolume=0.4", "--pref", "SFXVolume=0.2"});
     EXPECT_TRUE(p.has({"\"kind\":\"slider\"", obj("settingsMenu/musicSlider"), val("0.4")}));
     EXPECT_TRUE(p.has({"\"kind\":\"slider\"", obj("settingsMenu/SFXSlider"), val("0.2")}));
     const double opened = p.timeOf({"\"kind\":\"anim\"", obj("settingsMenu"), "Menu On"});
@@ -128,8 +134,9 @@ TEST(SettingsTest, OpeningSetsTheSlidersFromTheStoreAndSwapsTheBanners) {
 }
 
 TEST(SettingsTest, SlidersApplyAtOnceAndResetBringsBothBackToFull) {
-    const Played p = play("wait 3.1\nclick SettingsButton\nslide SFXSlider 0\nslide musicSlider 0\n"
-                          "frames 1\nclick SettingsMeunResetButton\nframes 1");
+    const Played p = play(
+        "wait 3.1\nclick SettingsButton\nslide SFXSlider 0\nslide musicSlider 0\n"
+        "frames 1\nclick SettingsMeunResetButton\nframes 1");
     EXPECT_TRUE(p.has({"\"kind\":\"volume\"", obj("UISoundController/engineStart"), val("0")}));
     EXPECT_TRUE(p.has({"\"kind\":\"volume\"", obj("BG Audio Source"), val("0")}));
     const double reset = p.timeOf({"\"kind\":\"slider\"", obj("settingsMenu/SFXSlider"), val("1")});
@@ -140,8 +147,9 @@ TEST(SettingsTest, SlidersApplyAtOnceAndResetBringsBothBackToFull) {
 }
 
 TEST(ExitTest, TheExitPanelAsksAndYesClicksBeforeQuitting) {
-    const Played p = play("wait 3.1\nclick OpenExitMenu\nwait 1\nclick ExitMenuNoButton\nwait 1\n"
-                          "click OpenExitMenu\nclick ExitMenuYesButton\nwait 5");
+    const Played p = play(
+        "wait 3.1\nclick OpenExitMenu\nwait 1\nclick ExitMenuNoButton\nwait 1\n"
+        "click OpenExitMenu\nclick ExitMenuYesButton\nwait 5");
     EXPECT_EQ(p.with({"\"kind\":\"anim\"", obj("exitMenu"), "Menu On"}).size(), 2u);
     EXPECT_TRUE(p.has({"\"kind\":\"anim\"", obj("exitMenu"), "Menu Off"}));
     const auto& last = p.lines.back();
@@ -150,8 +158,9 @@ TEST(ExitTest, TheExitPanelAsksAndYesClicksBeforeQuitting) {
 }
 
 TEST(ConnectivityTest, OfflineBringsTheMenuUpAgainAfterItIsClosed) {
-    const Played p = play("wait 3.1\nnetwork offline\nframes 1\nclick ConnectivityMenuOkButton\n"
-                          "frames 1");
+    const Played p = play(
+        "wait 3.1\nnetwork offline\nframes 1\nclick ConnectivityMenuOkButton\n"
+        "frames 1");
     EXPECT_EQ(p.with({"\"kind\":\"active\"", obj("connectivityMenu"), val("true")}).size(), 2u);
 }
 
@@ -175,8 +184,8 @@ TEST(LevelSelectionTest, LocksMarksAndScrollFollowTheStore) {
             const std::string button = "levelsMenu/levelList/levelButton" + std::to_string(i);
             const bool open = i <= c.open;
             EXPECT_EQ(p.has({"\"kind\":\"interactable\"", obj(button), val("true")}), open) << i;
-            EXPECT_EQ(p.has({"\"kind\":\"active\"", obj(button + "/allLevelsLock" + std::to_string(i)),
-                             val("false")}),
+            EXPECT_EQ(p.has({"\"kind\":\"active\"",
+                             obj(button + "/allLevelsLock" + std::to_string(i)), val("false")}),
                       open)
                 << i;
             EXPECT_EQ(p.has({"\"kind\":\"active\"",
@@ -189,8 +198,9 @@ TEST(LevelSelectionTest, LocksMarksAndScrollFollowTheStore) {
 }
 
 TEST(LevelSelectionTest, ChoosingTheThirdLevelStoresItAndLoadsTheDrivingSceneFourSecondsLater) {
-    const Played p = play("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 2\nwait 4.5",
-                          {"--pref", "UnlockLevel=2"});
+    const Played p =
+        play("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 2\nwait 4.5",
+             {"--pref", "UnlockLevel=2"});
     const double pressed = p.timeOf({"\"kind\":\"pref\",\"key\":\"SelectedLevel\",\"value\":2"});
     ASSERT_GT(pressed, 0);
     EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("loadingScreen"), val("true")}));
@@ -200,8 +210,9 @@ TEST(LevelSelectionTest, ChoosingTheThirdLevelStoresItAndLoadsTheDrivingSceneFou
 }
 
 TEST(LevelSelectionTest, TheDrivingSceneShowsTheChosenLevel) {
-    const Played p = play("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 2\nwait 4.3",
-                          {"--pref", "UnlockLevel=2"});
+    const Played p =
+        play("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 2\nwait 4.3",
+             {"--pref", "UnlockLevel=2"});
     const double pressed = p.timeOf({"\"kind\":\"pref\"", "\"key\":\"SelectedLevel\"", val("2")});
     ASSERT_GT(pressed, 0);
     const double shown = p.timeOf({"\"kind\":\"text\"", "levelText", val("\"LEVEL  3\"")});
@@ -211,10 +222,11 @@ TEST(LevelSelectionTest, TheDrivingSceneShowsTheChosenLevel) {
 }
 
 TEST(GarageTest, BrowsingShowsLocksBarsArrowsAndStoresOnlyUnlockedBuses) {
-    const Played p = play("wait 3.1\nclick GarageButton\nframes 1\nclick ChangeBus 1\nframes 1\n"
-                          "click ChangeBus 1\nframes 1");
-    EXPECT_TRUE(p.has({"\"kind\":\"interactable\"", obj("garageMenu/previousBusButton"),
-                       val("false")}));
+    const Played p = play(
+        "wait 3.1\nclick GarageButton\nframes 1\nclick ChangeBus 1\nframes 1\n"
+        "click ChangeBus 1\nframes 1");
+    EXPECT_TRUE(
+        p.has({"\"kind\":\"interactable\"", obj("garageMenu/previousBusButton"), val("false")}));
     EXPECT_TRUE(p.has({"\"kind\":\"fill\"", "axleSlider", val("0.57")}));
     EXPECT_TRUE(p.has({"\"kind\":\"fill\"", "brakeSlider", val("0.63")}));
     EXPECT_TRUE(p.has({"\"kind\":\"text\"", "garageMenuAdCounters1", val("\"0/15\"")}));
@@ -222,16 +234,17 @@ TEST(GarageTest, BrowsingShowsLocksBarsArrowsAndStoresOnlyUnlockedBuses) {
     EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("garageMenu/bus2Lock"), val("true")}));
     EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("garageMenu/bus2Lock"), val("false")}));
     EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("garageMenu/busUpgradeButton"), val("false")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"interactable\"", obj("garageMenu/nextBusButton"), val("false")}));
+    EXPECT_TRUE(
+        p.has({"\"kind\":\"interactable\"", obj("garageMenu/nextBusButton"), val("false")}));
     // Only the first bus was ever stored: the other two are locked.
     EXPECT_EQ(p.with({"\"key\":\"SelectedBus\""}).size(), 1u);
     EXPECT_NE(p.prefs.find("\"SelectedBus\":0"), std::string::npos);
 }
 
 TEST(GarageTest, AFullyUpgradedThirdBusFillsEveryBarAndHidesTheUpgrade) {
-    const Played p = play("wait 3.1\nclick GarageButton\nframes 1",
-                          {"--pref", "SelectedBus=2", "--pref", "bus3lock=0", "--pref",
-                           "Bus3Upgraded=3"});
+    const Played p =
+        play("wait 3.1\nclick GarageButton\nframes 1",
+             {"--pref", "SelectedBus=2", "--pref", "bus3lock=0", "--pref", "Bus3Upgraded=3"});
     for (const char* bar : {"axleSlider", "engineSlider", "brakeSlider"})
         EXPECT_TRUE(p.has({"\"kind\":\"fill\"", bar, val("1")})) << bar;
     const auto upgrade = p.with({"\"kind\":\"active\"", obj("garageMenu/busUpgradeButton")});
@@ -247,10 +260,11 @@ TEST(GarageTest, ABusPastTheListsOpensTheGarageOnTheLastBus) {
 
 TEST(GarageTest, ALevelStartedOnALockedBusDrivesTheLastUnlockedBus) {
     // Bus 2 is open, bus 3 locked: browsing on to bus 3 leaves bus 2 chosen.
-    const Played p = play("wait 3.1\nclick GarageButton\nclick ChangeBus 1\nclick ChangeBus 1\n"
-                          "click GarageMenuBackButton\nclick SelectLevelButton\n"
-                          "click LevelMenuNextButton 0\nwait 4.3",
-                          {"--pref", "bus2lock=0"});
+    const Played p = play(
+        "wait 3.1\nclick GarageButton\nclick ChangeBus 1\nclick ChangeBus 1\n"
+        "click GarageMenuBackButton\nclick SelectLevelButton\n"
+        "click LevelMenuNextButton 0\nwait 4.3",
+        {"--pref", "bus2lock=0"});
     EXPECT_NE(p.prefs.find("\"SelectedBus\":1"), std::string::npos) << p.prefs;
     EXPECT_TRUE(p.has({"\"kind\":\"create\"", "\"template\":\"Bus1\""}));
     EXPECT_FALSE(p.has({"\"kind\":\"create\"", "\"template\":\"Bus2\""}));
@@ -268,13 +282,15 @@ TEST(StoreTest, AFreshStoreShowsEveryCounterAtZero) {
 
 // A watched Nimbo rewarded video after pressing `handler` in the store.
 std::string watch(const std::string& handler) {
-    return "ad nimbo ready Rewarded_Android yes\nclick " + handler + "\nad nimbo result finished\n"
+    return "ad nimbo ready Rewarded_Android yes\nclick " + handler +
+           "\nad nimbo result finished\n"
            "frames 2\n";
 }
 
 TEST(StoreTest, TheFortiethFullGameAdUnlocksEverything) {
-    const Played p = play("wait 3.1\nclick StoreButton\n" + watch("UnlockFullGame"),
-                          {"--pref", "UnlockFullGameAdCounter=39", "--pref", "RemoveAdsAdCounter=3"});
+    const Played p =
+        play("wait 3.1\nclick StoreButton\n" + watch("UnlockFullGame"),
+             {"--pref", "UnlockFullGameAdCounter=39", "--pref", "RemoveAdsAdCounter=3"});
     EXPECT_EQ(p.with({"\"kind\":\"text\"", val("\"UNLOCKED\"")}).size(), 5u);
     for (const char* pref : {"\"UnlockLevel\":14", "\"bus2lock\":0", "\"bus3lock\":0",
                              "\"adsRemoved\":1", "\"RemoveAdsAdCounter\":3", "\"RewardNumber\":1"})
@@ -292,10 +308,10 @@ TEST(StoreTest, TheFifteenthRemoveAdsAdMarksOnlyItsRowWhileBusesAreLocked) {
 }
 
 TEST(StoreTest, TheLastSeparateUnlockAlsoMarksTheFullGame) {
-    const Played p = play("wait 3.1\nclick StoreButton\n" + watch("UnlockAllLevels"),
-                          {"--pref", "UnlockAllLevelsAdCounter=9", "--pref", "bus2lock=0", "--pref",
-                           "bus3lock=0", "--pref", "adsRemoved=1", "--pref",
-                           "UnlockFullGameAdCounter=3"});
+    const Played p =
+        play("wait 3.1\nclick StoreButton\n" + watch("UnlockAllLevels"),
+             {"--pref", "UnlockAllLevelsAdCounter=9", "--pref", "bus2lock=0", "--pref",
+              "bus3lock=0", "--pref", "adsRemoved=1", "--pref", "UnlockFullGameAdCounter=3"});
     EXPECT_TRUE(p.has({"\"kind\":\"text\"", "storeMenuTitleTexts0", val("\"UNLOCKED\"")}));
     EXPECT_NE(p.prefs.find("\"UnlockFullGameAdCounter\":3"), std::string::npos);
 }
@@ -310,17 +326,19 @@ TEST(StoreTest, BusTwoUnlockedWhileTheFirstBusIsShownKeepsTheFirstSelected) {
 
 TEST(StoreTest, UnlockingOneBusWhileTheGarageShowsTheOtherLockedOneSelectsNeither) {
     // The garage was left on the locked third bus; the second bus is unlocked from the store.
-    const Played p = play("wait 3.1\nclick GarageButton\nclick ChangeBus 1\nclick ChangeBus 1\n"
-                          "click GarageMenuBackButton\nclick StoreButton\n" + watch("UnlockBus2"),
-                          {"--pref", "UnlockBus2AdCounter=14"});
+    const Played p = play(
+        "wait 3.1\nclick GarageButton\nclick ChangeBus 1\nclick ChangeBus 1\n"
+        "click GarageMenuBackButton\nclick StoreButton\n" +
+            watch("UnlockBus2"),
+        {"--pref", "UnlockBus2AdCounter=14"});
     EXPECT_NE(p.prefs.find("\"bus2lock\":0"), std::string::npos);
     EXPECT_NE(p.prefs.find("\"SelectedBus\":0"), std::string::npos) << p.prefs;
 }
 
 TEST(StoreTest, UpgradingTheThirdBusToTheTopHidesTheUpgradeAndKeepsTheCounterText) {
-    const Played p = play("wait 3.1\nclick GarageButton\nframes 1\n" + watch("UpgradeBus"),
-                          {"--pref", "SelectedBus=2", "--pref", "bus3lock=0", "--pref",
-                           "Bus3Upgraded=2"});
+    const Played p =
+        play("wait 3.1\nclick GarageButton\nframes 1\n" + watch("UpgradeBus"),
+             {"--pref", "SelectedBus=2", "--pref", "bus3lock=0", "--pref", "Bus3Upgraded=2"});
     EXPECT_NE(p.prefs.find("\"Bus3Upgraded\":3"), std::string::npos);
     const auto counters = p.with({"\"kind\":\"text\"", "garageMenuAdCounters0"});
     ASSERT_FALSE(counters.empty());
@@ -331,8 +349,9 @@ TEST(StoreTest, UpgradingTheThirdBusToTheTopHidesTheUpgradeAndKeepsTheCounterTex
 }
 
 TEST(StoreTest, OfflinePressesShowTheConnectivityMenuAndRequestNothing) {
-    const Played p = play("wait 3.1\nnetwork offline\nclick StoreButton\nclick UnlockBus3\n"
-                          "click RemoveAds\nframes 1");
+    const Played p = play(
+        "wait 3.1\nnetwork offline\nclick StoreButton\nclick UnlockBus3\n"
+        "click RemoveAds\nframes 1");
     EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("connectivityMenu"), val("true")}));
     EXPECT_FALSE(p.has({"\"key\":\"RewardNumber\""}));
     EXPECT_FALSE(p.has({"\"op\":\"rewardedShow\""}));
@@ -341,13 +360,13 @@ TEST(StoreTest, OfflinePressesShowTheConnectivityMenuAndRequestNothing) {
 
 TEST(WholeGameTest, AFreshProfilePlaysTheFirstLevelThroughToTheWinMenuAndHome) {
     const Played p = play(
-        "wait 3.1\n"                                            // splash -> menu
-        "click GarageButton\nclick GarageMenuBackButton\n"      // a look at the buses
+        "wait 3.1\n"                                        // splash -> menu
+        "click GarageButton\nclick GarageMenuBackButton\n"  // a look at the buses
         "click SelectLevelButton\nclick LevelMenuNextButton 0\n"
-        "wait 4.3\n"                                            // -> level 1
-        "wait 11.5\n"                                           // the story lines
-        "teleport finish\nwait 9.5\n"                           // the finish and its cinematic
-        "click NextLevelButton\nwait 4.3\n"                     // -> level 2
+        "wait 4.3\n"                                                 // -> level 1
+        "wait 11.5\n"                                                // the story lines
+        "teleport finish\nwait 9.5\n"                                // the finish and its cinematic
+        "click NextLevelButton\nwait 4.3\n"                          // -> level 2
         "wait 3.5\nclick PauseButton\nclick HomeButton\nwait 4.3");  // -> menu
     std::vector<std::string> order;
     for (const auto& line : p.with({"\"kind\":\"scene\""}))
@@ -356,8 +375,8 @@ TEST(WholeGameTest, AFreshProfilePlaysTheFirstLevelThroughToTheWinMenuAndHome) {
     EXPECT_TRUE(p.has({"\"kind\":\"text\"", "levelText", val("\"LEVEL  1\"")}));
     EXPECT_TRUE(p.has({"\"kind\":\"anim\"", obj("Canvas/winMenu"), "\"Menu On\""}));
     EXPECT_TRUE(p.has({"\"kind\":\"text\"", "levelText", val("\"LEVEL  2\"")}));
-    for (const char* pref : {"\"Level0Finished\":1", "\"UnlockLevel\":1", "\"SelectedLevel\":1",
-                             "\"SelectedBus\":0"})
+    for (const char* pref :
+         {"\"Level0Finished\":1", "\"UnlockLevel\":1", "\"SelectedLevel\":1", "\"SelectedBus\":0"})
         EXPECT_NE(p.prefs.find(pref), std::string::npos) << pref << " in " << p.prefs;
     EXPECT_EQ(p.prefs.find("Level1Finished"), std::string::npos);
 }

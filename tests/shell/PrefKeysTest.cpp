@@ -1,18 +1,18 @@
 // The key table, the built keys, the unlock rule and the start-up touch.
-#include "shell/PrefKeys.h"
-
 #include <gtest/gtest.h>
 
 #include "core/Engine.h"
+#include "shell/PrefKeys.h"
 #include "shell/Prefs.h"
-#include "support/TestEngine.h"
 #include "store/PreferenceStore.h"
+#include "support/TestEngine.h"
 
 namespace owl {
 namespace {
 
 TEST(PrefKeysTest, AFreshStoreReadsEveryDefaultAndPrefsCreatesNoKey) {
-    test::TestEngine engine({{0, [](Engine& e) { e.createObject("prefs").addComponent<Prefs>(); }}});
+    test::TestEngine engine(
+        {{0, [](Engine& e) { e.createObject("prefs").addComponent<Prefs>(); }}});
     engine->startScene(0);
     engine.frames(2);
     EXPECT_TRUE(PreferenceStore::of(*engine).backend().entries().empty());
@@ -48,12 +48,12 @@ TEST(PrefKeysTest, TheUnlockRuleRaisesOnlyFromTheHighestUnlockedLevel) {
         int expected;
     };
     const Case cases[] = {
-        {0, 0, 1},    // the first level finished on a fresh profile
-        {7, 3, 7},    // an earlier level again: unchanged
-        {7, 7, 8},    // the highest unlocked one
-        {7, 9, 8},    // past it (a skip from an altered store): still one step
-        {14, 14, 14}, // the last level never unlocks past itself
-        {20, 20, 14}, // an altered store is pulled back to the last level
+        {0, 0, 1},     // the first level finished on a fresh profile
+        {7, 3, 7},     // an earlier level again: unchanged
+        {7, 7, 8},     // the highest unlocked one
+        {7, 9, 8},     // past it (a skip from an altered store): still one step
+        {14, 14, 14},  // the last level never unlocks past itself
+        {20, 20, 14},  // an altered store is pulled back to the last level
     };
     for (const Case& c : cases) {
         test::TestEngine engine({{0, [](Engine&) {}}});

@@ -18,21 +18,21 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/TeleportCommand.h"
-#include "ui/Button.h"
 #include "core/Engine.h"
 #include "physics/PhysicsWorld.h"
-#include "ui/Slider.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"
 #include "scenes/BusTemplates.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
+#include "shell/GameServices.h"
+#include "soak/HeapGauge.h"
+#include "store/PreferenceStore.h"
 #include "support/PrefRanges.h"
 #include "support/RandomPlay.h"
-#include "soak/HeapGauge.h"
-#include "shell/GameServices.h"
-#include "store/PreferenceStore.h"
+#include "ui/Button.h"
+#include "ui/Slider.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // A small quarantine, and freed memory handed back to the system at once, so that the resident
@@ -219,7 +219,8 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
     }
     if (drove) ++tally.levelRuns;
     kept = MemoryPrefBackend();
-    for (const auto& [key, value] : PreferenceStore::of(engine).backend().entries()) kept.write(key, value);
+    for (const auto& [key, value] : PreferenceStore::of(engine).backend().entries())
+        kept.write(key, value);
 }
 
 // One run's memory, in kB: the resident set's peak and what stays resident after it, the
@@ -292,9 +293,9 @@ int main(int argc, char** argv) {
                                static_cast<double>(owl::test::HeapGauge::heapSize()) / 1024.0};
         memory.push_back(m);
         if (verbose)
-            report << "run " << run + 1 << " rss_peak " << m.rssPeak << " rss_after "
-                   << m.rssAfter << " heap_peak " << static_cast<long>(m.heapPeak)
-                   << " heap_after " << static_cast<long>(m.heapAfter) << " heap_mapped "
+            report << "run " << run + 1 << " rss_peak " << m.rssPeak << " rss_after " << m.rssAfter
+                   << " heap_peak " << static_cast<long>(m.heapPeak) << " heap_after "
+                   << static_cast<long>(m.heapAfter) << " heap_mapped "
                    << static_cast<long>(m.heapMapped) << " kB" << std::endl;
         if (verbose && (run + 1 == window || run + 1 == runs)) heap.printAllocatorStats();
         for (const auto& [key, value] : kept.entries()) {
@@ -309,8 +310,8 @@ int main(int argc, char** argv) {
         const double first = owl::mean(memory, 0, static_cast<std::size_t>(window), figure);
         const double last = owl::mean(memory, lastFrom, static_cast<std::size_t>(window), figure);
         const double growth = first > 0 ? (last - first) / first : 0.0;
-        std::printf("soak_%s_kb: first %d runs %.0f, last %d runs %.0f (%+.1f%%)\n", name,
-                    window, first, window, last, growth * 100.0);
+        std::printf("soak_%s_kb: first %d runs %.0f, last %d runs %.0f (%+.1f%%)\n", name, window,
+                    first, window, last, growth * 100.0);
         return growth;
     };
     std::printf(

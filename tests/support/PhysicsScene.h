@@ -9,10 +9,10 @@
 
 #include "audio/AudioSource.h"
 #include "physics/BoxCollider.h"
+#include "physics/DrivingInput.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/VehicleController.h"
 #include "support/TestEngine.h"
-#include "physics/DrivingInput.h"
 
 namespace owl::test {
 

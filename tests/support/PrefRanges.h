@@ -5,8 +5,8 @@
 #include <string_view>
 #include <variant>
 
-#include "store/PrefBackend.h"
 #include "shell/PrefKeys.h"
+#include "store/PrefBackend.h"
 
 namespace owl::test {
 

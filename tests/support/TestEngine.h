@@ -11,7 +11,7 @@
 namespace owl::test {
 
 class TestEngine {
-public:
+  public:
     explicit TestEngine(std::map<int, std::function<void(Engine&)>> scenes,
                         Application::Device device = {}) {
         EngineConfig config;
@@ -31,7 +31,8 @@ public:
         while (engine->time().gameTime() + 1e-9 < target) engine->frame();
     }
     // Trace lines containing every one of the fragments.
-    [[nodiscard]] std::vector<std::string> linesWith(std::initializer_list<std::string> parts) const {
+    [[nodiscard]] std::vector<std::string> linesWith(
+        std::initializer_list<std::string> parts) const {
         std::vector<std::string> found;
         for (const auto& line : lines) {
             bool all = true;

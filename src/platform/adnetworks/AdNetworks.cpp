@@ -1,10 +1,9 @@
 #include "adnetworks/AdNetworks.h"
 
-#include "core/Engine.h"
-
 #include <thread>
 
 #include "adnetworks/AdSdkContext.h"
+#include "core/Engine.h"
 
 namespace owl {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "adnetworks/AdNetworkSettings.h"
-#include "core/EngineService.h"
 #include "adnetworks/AdmobSdk.h"
 #include "adnetworks/NimboSdk.h"
+#include "core/EngineService.h"
 
 namespace owl {
 

@@ -13,8 +13,12 @@ void AudioSource::onLoad() {
 
 void AudioSource::traceOp(const char* op) {
     if (object().isTemplate()) return;
-    engine().trace().line("sound").str("object", object().path()).str("op", op).num("volume",
-                                                                                   volume_);
+    engine()
+        .trace()
+        .line("sound")
+        .str("object", object().path())
+        .str("op", op)
+        .num("volume", volume_);
 }
 
 void AudioSource::play() {

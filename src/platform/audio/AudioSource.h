@@ -8,7 +8,7 @@
 namespace owl {
 
 class AudioSource : public ComponentOf<AudioSource> {
-public:
+  public:
     explicit AudioSource(std::string clip = {}, bool loop = false, bool playOnLoad = false)
         : clip_(std::move(clip)), loop_(loop), playOnLoad_(playOnLoad) {}
 
@@ -37,7 +37,7 @@ public:
     // The mixer reports that a one-shot clip has ended.
     void finished() noexcept { playing_ = false; }
 
-private:
+  private:
     void traceOp(const char* op);
     std::string clip_;
     bool loop_;

@@ -20,8 +20,10 @@ void Application::setResolution(int width, int height, bool fullScreen) {
     screenWidth_ = width;
     screenHeight_ = height;
     fullScreen_ = fullScreen;
-    trace_.line("resolution").num("width", width).num("height", height).boolean("fullscreen",
-                                                                                 fullScreen);
+    trace_.line("resolution")
+        .num("width", width)
+        .num("height", height)
+        .boolean("fullscreen", fullScreen);
 }
 
 void Application::setScreenSize(int width, int height) noexcept {

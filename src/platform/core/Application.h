@@ -7,7 +7,7 @@ class Trace;
 enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
 class Application {
-public:
+  public:
     struct Device {
         int screenWidth = 1280;
         int screenHeight = 720;
@@ -41,7 +41,7 @@ public:
     void quit();
     [[nodiscard]] bool quitRequested() const noexcept { return quitRequested_; }
 
-private:
+  private:
     Trace& trace_;
     int targetFrameRate_ = -1;
     int screenWidth_, screenHeight_;

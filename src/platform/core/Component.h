@@ -15,7 +15,7 @@ class SceneObject;
 
 // Maps the objects and components of a template tree to their copies.
 class CloneMap {
-public:
+  public:
     void add(const SceneObject* from, SceneObject* to) { objects_[from] = to; }
     void add(const class Component* from, class Component* to) { components_[from] = to; }
     // The copy of `original` when it lies inside the copied tree, else `original` itself.
@@ -26,13 +26,13 @@ public:
         return it == components_.end() ? original : static_cast<T*>(it->second);
     }
 
-private:
+  private:
     std::unordered_map<const SceneObject*, SceneObject*> objects_;
     std::unordered_map<const Component*, Component*> components_;
 };
 
 class Component {
-public:
+  public:
     virtual ~Component();
     Component& operator=(const Component&) = delete;
 
@@ -68,12 +68,12 @@ public:
     // Runs a timed routine on this component; it ends when the component is destroyed.
     void startRoutine(TimedRoutine routine);
 
-protected:
+  protected:
     Component() = default;
     // A copy belongs to no object until the engine attaches it.
     Component(const Component&) noexcept {}
 
-private:
+  private:
     friend class Engine;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
@@ -83,7 +83,7 @@ private:
 
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     [[nodiscard]] std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
@@ -97,7 +97,7 @@ public:
         return mask;
     }
 
-protected:
+  protected:
     using Base::Base;
 };
 

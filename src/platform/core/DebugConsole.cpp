@@ -1,6 +1,5 @@
 #include "core/DebugConsole.h"
 
-
 #include "core/Trace.h"
 
 namespace owl {

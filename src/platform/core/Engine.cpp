@@ -45,8 +45,10 @@ void Engine::addService(std::size_t id, std::unique_ptr<EngineService> service, 
     if (services_.size() <= id) services_.resize(id + 1, nullptr);
     if (services_[id]) {
         // Registering a type again replaces it (a test swapping in its own).
-        std::erase_if(stagedServices_, [&](const StagedService& s) { return s.service == services_[id]; });
-        std::erase_if(ownedServices_, [&](const auto& owned) { return owned.get() == services_[id]; });
+        std::erase_if(stagedServices_,
+                      [&](const StagedService& s) { return s.service == services_[id]; });
+        std::erase_if(ownedServices_,
+                      [&](const auto& owned) { return owned.get() == services_[id]; });
     }
     services_[id] = service.get();
     if (stage != FrameStage::None) stagedServices_.push_back({service.get(), stage});
@@ -67,7 +69,9 @@ bool Engine::startScene(int buildIndex) {
     return true;
 }
 
-void Engine::loadScene(int buildIndex) { pendingScene_ = buildIndex; }
+void Engine::loadScene(int buildIndex) {
+    pendingScene_ = buildIndex;
+}
 
 void Engine::doLoadScene(int buildIndex) {
     pendingScene_ = -1;
@@ -96,7 +100,9 @@ double Engine::headlessFrameDelta() const noexcept {
     return 1.0 / fps;
 }
 
-void Engine::frame() { frame(headlessFrameDelta()); }
+void Engine::frame() {
+    frame(headlessFrameDelta());
+}
 
 void Engine::frame(double realSeconds) {
     current_ = this;
@@ -304,7 +310,9 @@ void Engine::destroyNow(const std::vector<SceneObject*>& tops, bool traced) {
     }
 }
 
-void Engine::keepAcrossLoads(SceneObject& object) { object.root().kept_ = true; }
+void Engine::keepAcrossLoads(SceneObject& object) {
+    object.root().kept_ = true;
+}
 
 namespace {
 template <class Match>

@@ -35,7 +35,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -103,9 +103,7 @@ public:
         return roots_;
     }
     // Every live component of the scene and the kept objects, in scene order (may hold nulls).
-    [[nodiscard]] const std::vector<Component*>& components() const noexcept {
-        return components_;
-    }
+    [[nodiscard]] const std::vector<Component*>& components() const noexcept { return components_; }
     // Every live component of type T (or derived from it), in scene order. The list of each
     // type is kept until a component is added or removed, so a frame's lookups do not test
     // every component's type again.
@@ -122,7 +120,7 @@ public:
     void stopRoutines(const Component& owner) { routines_.stopOwnedBy(&owner); }
     [[nodiscard]] std::size_t runningRoutines() const noexcept { return routines_.runningCount(); }
 
-private:
+  private:
     friend class SceneObject;
     void registerTree(SceneObject& object);
     void registerComponent(Component& component);

@@ -15,7 +15,7 @@ enum class FrameStage {
 };
 
 class EngineService {
-public:
+  public:
     virtual ~EngineService() = default;
     // Once a frame at the service's stage; `realSeconds` is the frame's real duration.
     virtual void step(const Time& time, double realSeconds) {

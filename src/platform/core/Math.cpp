@@ -12,7 +12,9 @@ Quat eulerDegrees(float x, float y, float z) {
     return qy * qx * qz;
 }
 
-Vec3 toEulerDegrees(const Quat& q) { return glm::degrees(glm::eulerAngles(q)); }
+Vec3 toEulerDegrees(const Quat& q) {
+    return glm::degrees(glm::eulerAngles(q));
+}
 
 Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxStep) {
     const Vec3 delta = to - from;

@@ -16,6 +16,8 @@ int Random::range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(draw % span));
 }
 
-float Random::unit() { return static_cast<float>(engine_() >> 40) / static_cast<float>(1 << 24); }
+float Random::unit() {
+    return static_cast<float>(engine_() >> 40) / static_cast<float>(1 << 24);
+}
 
 }  // namespace owl

@@ -6,7 +6,7 @@
 namespace owl {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : engine_(seed) {}
     void reseed(std::uint64_t seed) { engine_.seed(seed); }
     // A uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
@@ -14,7 +14,7 @@ public:
     // A uniform float in [0, 1).
     float unit();
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

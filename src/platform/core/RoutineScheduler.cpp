@@ -40,9 +40,15 @@ void RoutineScheduler::step(Slot& slot, const Time& time) {
     slot.kind = wait.kind;
     slot.frame = time.frameCount();
     switch (wait.kind) {
-        case WaitKind::GameSeconds: slot.until = time.gameTime() + wait.seconds; break;
-        case WaitKind::RealSeconds: slot.until = time.realTime() + wait.seconds; break;
-        case WaitKind::NextFrame: slot.until = 0; break;
+        case WaitKind::GameSeconds:
+            slot.until = time.gameTime() + wait.seconds;
+            break;
+        case WaitKind::RealSeconds:
+            slot.until = time.realTime() + wait.seconds;
+            break;
+        case WaitKind::NextFrame:
+            slot.until = 0;
+            break;
     }
 }
 
@@ -54,9 +60,15 @@ void RoutineScheduler::resumeDue(const Time& time) {
         if (!slot.alive) continue;
         bool due = false;
         switch (slot.kind) {
-            case WaitKind::NextFrame: due = time.frameCount() > slot.frame; break;
-            case WaitKind::GameSeconds: due = time.gameTime() + kTimeTolerance >= slot.until; break;
-            case WaitKind::RealSeconds: due = time.realTime() + kTimeTolerance >= slot.until; break;
+            case WaitKind::NextFrame:
+                due = time.frameCount() > slot.frame;
+                break;
+            case WaitKind::GameSeconds:
+                due = time.gameTime() + kTimeTolerance >= slot.until;
+                break;
+            case WaitKind::RealSeconds:
+                due = time.realTime() + kTimeTolerance >= slot.until;
+                break;
         }
         if (due) step(slot, time);
     }
@@ -88,6 +100,8 @@ void RoutineScheduler::compact() {
     deadCount_ = 0;
 }
 
-std::size_t RoutineScheduler::runningCount() const noexcept { return slots_.size() - deadCount_; }
+std::size_t RoutineScheduler::runningCount() const noexcept {
+    return slots_.size() - deadCount_;
+}
 
 }  // namespace owl

@@ -11,7 +11,7 @@ class Component;
 class Time;
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -25,7 +25,7 @@ public:
     void stopOwnedBy(const Component* owner);
     [[nodiscard]] std::size_t runningCount() const noexcept;
 
-private:
+  private:
     struct Slot {
         TimedRoutine::Handle handle;
         const Component* owner;

@@ -15,7 +15,7 @@ namespace owl {
 class Engine;
 
 class SceneObject {
-public:
+  public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
     ~SceneObject();
@@ -100,7 +100,7 @@ public:
 
     [[nodiscard]] Engine& engine() const noexcept { return *engine_; }
 
-private:
+  private:
     friend class Engine;
     friend class TemplateStore;
     SceneObject(Engine* engine, std::string name, bool isTemplate);
@@ -118,7 +118,8 @@ private:
     bool kept_ = false;
     bool registered_ = false;
     bool activeInTree_ = true;  // this object and every ancestor active (cached)
-    std::uint64_t poseVersion_ = 0;  // part of the live scene (or kept), not a template or a copy under way
+    std::uint64_t poseVersion_ =
+        0;  // part of the live scene (or kept), not a template or a copy under way
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -8,14 +8,14 @@ namespace owl {
 class Engine;
 
 class SceneRegistry {
-public:
+  public:
     using Builder = std::function<void(Engine&)>;
     void add(int buildIndex, Builder builder) { builders_[buildIndex] = std::move(builder); }
     [[nodiscard]] bool has(int buildIndex) const { return builders_.count(buildIndex) != 0; }
     // Builds the scene; false when the index has no scene.
     bool build(int buildIndex, Engine& engine) const;
 
-private:
+  private:
     std::map<int, Builder> builders_;
 };
 

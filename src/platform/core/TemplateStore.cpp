@@ -7,7 +7,8 @@ namespace owl {
 TemplateStore::~TemplateStore() = default;
 
 SceneObject& TemplateStore::create(std::string name) {
-    roots_.push_back(std::unique_ptr<SceneObject>(new SceneObject(&engine_, std::move(name), true)));
+    roots_.push_back(
+        std::unique_ptr<SceneObject>(new SceneObject(&engine_, std::move(name), true)));
     return *roots_.back();
 }
 

@@ -13,7 +13,7 @@ class Engine;
 class SceneObject;
 
 class TemplateStore {
-public:
+  public:
     explicit TemplateStore(Engine& engine) : engine_(engine) {}
     ~TemplateStore();
     // A new, empty template root; its children and components are added as for scene objects.
@@ -21,7 +21,7 @@ public:
     // The template of that name, or null.
     [[nodiscard]] SceneObject* find(std::string_view name) const noexcept;
 
-private:
+  private:
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
 };

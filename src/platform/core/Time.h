@@ -5,7 +5,7 @@
 namespace owl {
 
 class Time {
-public:
+  public:
     [[nodiscard]] double gameTime() const noexcept { return gameTime_; }
     [[nodiscard]] double realTime() const noexcept { return realTime_; }
     // Game time since the current scene loaded.
@@ -21,7 +21,7 @@ public:
     void beginFrame(double realSeconds) noexcept;
     void markSceneLoaded() noexcept { sceneLoadedAt_ = gameTime_; }
 
-private:
+  private:
     double gameTime_ = 0, realTime_ = 0, sceneLoadedAt_ = 0;
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
     std::int64_t frameCount_ = 0;

@@ -15,7 +15,7 @@ struct WaitRequest {
 };
 
 class TimedRoutine {
-public:
+  public:
     struct promise_type {
         WaitRequest wait;
         TimedRoutine get_return_object() {
@@ -40,7 +40,7 @@ public:
     // Hands the coroutine to the scheduler.
     [[nodiscard]] Handle release() noexcept { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit TimedRoutine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };
@@ -55,10 +55,16 @@ struct WaitAwaiter {
 };
 
 // Waits that many seconds of game time (stops while the time scale is 0).
-inline WaitAwaiter waitGameSeconds(double seconds) { return {{WaitKind::GameSeconds, seconds}}; }
+inline WaitAwaiter waitGameSeconds(double seconds) {
+    return {{WaitKind::GameSeconds, seconds}};
+}
 // Waits that many seconds of real time (ignores the time scale).
-inline WaitAwaiter waitRealSeconds(double seconds) { return {{WaitKind::RealSeconds, seconds}}; }
+inline WaitAwaiter waitRealSeconds(double seconds) {
+    return {{WaitKind::RealSeconds, seconds}};
+}
 // Waits until the next frame.
-inline WaitAwaiter nextFrame() { return {{WaitKind::NextFrame, 0}}; }
+inline WaitAwaiter nextFrame() {
+    return {{WaitKind::NextFrame, 0}};
+}
 
 }  // namespace owl

@@ -20,11 +20,21 @@ void appendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -59,7 +69,9 @@ void appendJsonNumber(std::string& out, float value) {
     out.append(buffer, end);
 }
 
-TraceLine Trace::line(std::string_view kind) { return TraceLine(enabled() ? this : nullptr, kind); }
+TraceLine Trace::line(std::string_view kind) {
+    return TraceLine(enabled() ? this : nullptr, kind);
+}
 
 void Trace::write(const std::string& line) {
     if (out_) {

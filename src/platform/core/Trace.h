@@ -14,7 +14,7 @@ namespace owl {
 class TraceLine;
 
 class Trace {
-public:
+  public:
     struct Stamp {
         std::int64_t frame = 0;
         double gameTime = 0, realTime = 0, sceneTime = 0;
@@ -32,7 +32,7 @@ public:
     // Starts a line of the given kind; the line is written when the returned builder ends.
     TraceLine line(std::string_view kind);
 
-private:
+  private:
     friend class TraceLine;
     void write(const std::string& line);
 
@@ -43,7 +43,7 @@ private:
 
 // Builds one trace line field by field; does nothing when the trace is disabled.
 class TraceLine {
-public:
+  public:
     TraceLine(Trace* trace, std::string_view kind);
     TraceLine(const TraceLine&) = delete;
     TraceLine& operator=(const TraceLine&) = delete;
@@ -58,7 +58,7 @@ public:
     TraceLine& vec(std::string_view key, const Vec3& value);
     TraceLine& rgba(std::string_view key, float r, float g, float b, float a);
 
-private:
+  private:
     void key(std::string_view key);
     Trace* trace_;
     std::string text_;

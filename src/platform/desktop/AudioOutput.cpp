@@ -102,7 +102,8 @@ void AudioOutput::mix(float* out, int frames) {
             }
             const auto i = static_cast<std::size_t>(v.position);
             const float frac = static_cast<float>(v.position - static_cast<double>(i));
-            const float next = i + 1 < samples.size() ? samples[i + 1] : (v.loop ? samples[0] : 0.0f);
+            const float next =
+                i + 1 < samples.size() ? samples[i + 1] : (v.loop ? samples[0] : 0.0f);
             const float s = (samples[i] + (next - samples[i]) * frac) * v.volume;
             for (int ch = 0; ch < channels_; ++ch) out[f * channels_ + ch] += s;
             v.position += v.pitch;

@@ -19,7 +19,7 @@ class Engine;
 namespace owl::desktop {
 
 class AudioOutput {
-public:
+  public:
     AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -30,7 +30,7 @@ public:
     // Once per frame, on the main loop.
     void update(Engine& engine);
 
-private:
+  private:
     struct Voice {
         const Clip* clip = nullptr;
         unsigned playCount = 0;

@@ -72,8 +72,10 @@ Clip engineStart() {
         const float hz = 20 + 40 * std::min(t / 1.0f, 1.0f);
         phase += kTau * hz / kRate;
         const float crank = t < 0.6f ? 0.5f + 0.5f * std::sin(kTau * 9 * t) : 1.0f;
-        const float env = std::min(t / 0.05f, 1.0f) * (t > 1.1f ? std::max(0.0f, (1.4f - t) / 0.3f) : 1.0f);
-        c.samples[i] = env * crank * (0.4f * std::sin(phase) + 0.2f * std::sin(2 * phase) + 0.08f * noise(seed));
+        const float env =
+            std::min(t / 0.05f, 1.0f) * (t > 1.1f ? std::max(0.0f, (1.4f - t) / 0.3f) : 1.0f);
+        c.samples[i] = env * crank *
+                       (0.4f * std::sin(phase) + 0.2f * std::sin(2 * phase) + 0.08f * noise(seed));
     }
     return c;
 }
@@ -81,7 +83,8 @@ Clip engineStart() {
 Clip reversingBeep() {
     Clip c{silence(1.0f), true};
     tone(c.samples, 0, 0.45f, 1000, 0.35f, 0.5f);
-    for (std::size_t i = static_cast<std::size_t>(0.4f * kRate); i < static_cast<std::size_t>(0.45f * kRate); ++i)
+    for (std::size_t i = static_cast<std::size_t>(0.4f * kRate);
+         i < static_cast<std::size_t>(0.45f * kRate); ++i)
         c.samples[i] *= (0.45f * kRate - static_cast<float>(i)) / (0.05f * kRate);
     return c;
 }
@@ -120,15 +123,18 @@ Clip jingle(bool win) {
 Clip nightMusic() {
     // Slow minor-seventh pads over a soft pulse; 16 s, faded at the seams so it loops.
     Clip c{silence(16.0f), true};
-    const float chords[4][3] = {{220.0f, 261.6f, 329.6f}, {174.6f, 220.0f, 261.6f},
-                                {196.0f, 246.9f, 293.7f}, {164.8f, 196.0f, 246.9f}};
+    const float chords[4][3] = {{220.0f, 261.6f, 329.6f},
+                                {174.6f, 220.0f, 261.6f},
+                                {196.0f, 246.9f, 293.7f},
+                                {164.8f, 196.0f, 246.9f}};
     for (int bar = 0; bar < 4; ++bar) {
         for (float hz : chords[bar]) {
             const auto first = static_cast<std::size_t>(bar * 4.0f * kRate);
             for (std::size_t i = 0; i < static_cast<std::size_t>(4.0f * kRate); ++i) {
                 const float t = static_cast<float>(i) / kRate;
                 const float env = std::sin(3.14159265f * t / 4.0f);
-                c.samples[first + i] += 0.06f * env * (std::sin(kTau * hz * t) + 0.3f * std::sin(kTau * hz * 0.5f * t));
+                c.samples[first + i] +=
+                    0.06f * env * (std::sin(kTau * hz * t) + 0.3f * std::sin(kTau * hz * 0.5f * t));
             }
         }
         for (int beat = 0; beat < 8; ++beat)
@@ -137,7 +143,9 @@ Clip nightMusic() {
     return c;
 }
 
-bool has(const std::string& name, const char* word) { return name.find(word) != std::string::npos; }
+bool has(const std::string& name, const char* word) {
+    return name.find(word) != std::string::npos;
+}
 
 }  // namespace
 

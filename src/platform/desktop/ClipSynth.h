@@ -13,7 +13,7 @@ struct Clip {
 };
 
 class ClipSynth {
-public:
+  public:
     static constexpr int kSampleRate = 44100;
     // The clip for a name; an empty clip for a name it does not know.
     [[nodiscard]] static Clip synthesize(std::string_view clipName);

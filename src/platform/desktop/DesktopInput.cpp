@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/Button.h"
+#include "adnetworks/AdNetworks.h"
 #include "core/Engine.h"
+#include "desktop/DesktopWindow.h"
+#include "physics/DrivingInput.h"
+#include "ui/Button.h"
 #include "ui/ScrollArea.h"
 #include "ui/Scrollbar.h"
 #include "ui/Slider.h"
 #include "ui/SteeringWheel.h"
-#include "desktop/DesktopWindow.h"
-#include "physics/DrivingInput.h"
-#include "adnetworks/AdNetworks.h"
 
 namespace owl::desktop {
 
@@ -104,8 +104,10 @@ void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiEle
             // A locked level in a list can still be dragged by.
             if (!button->interactable() && !list) return;
             grabs_[id] = {button, button->held(), 0, list, at, listValue};
-            if (!button->interactable()) grabs_[id].widget = nullptr;
-            else if (button->held()) button->press();
+            if (!button->interactable())
+                grabs_[id].widget = nullptr;
+            else if (button->held())
+                button->press();
             return;
         }
         if (list && !background) background = list;
@@ -123,7 +125,8 @@ void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiEle
             return;
         }
     }
-    if (background) grabs_[id] = {nullptr, false, 0, background, at, background->scrollbar->value()};
+    if (background)
+        grabs_[id] = {nullptr, false, 0, background, at, background->scrollbar->value()};
 }
 
 void DesktopInput::dragTo(Component* widget, Vec2 at, const std::vector<UiElement>& elements) {
@@ -155,8 +158,7 @@ bool DesktopInput::dragList(Grab& grab, Vec2 at, const std::vector<UiElement>& e
     return true;
 }
 
-void DesktopInput::wheel(const SDL_MouseWheelEvent& event,
-                         const std::vector<UiElement>& elements) {
+void DesktopInput::wheel(const SDL_MouseWheelEvent& event, const std::vector<UiElement>& elements) {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     const Vec2 at = windowToUi(x, y);
@@ -173,8 +175,8 @@ void DesktopInput::wheel(const SDL_MouseWheelEvent& event,
         if (!bar) continue;
         // Rolling the wheel away from the player moves up a tall list and back along a wide
         // one, as pages scroll; a sideways wheel moves a wide list along.
-        const float step = horizontal ? static_cast<float>(event.x - event.y)
-                                      : static_cast<float>(event.y);
+        const float step =
+            horizontal ? static_cast<float>(event.x - event.y) : static_cast<float>(event.y);
         bar->setValue(bar->value() + kWheelStep * step);
         return;
     }

@@ -6,7 +6,7 @@
 namespace owl::desktop {
 
 class DesktopSession {
-public:
+  public:
     DesktopSession();
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
@@ -15,7 +15,7 @@ public:
     [[nodiscard]] bool ok() const noexcept { return ok_; }
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
 
-private:
+  private:
     bool ok_ = false;
     std::string error_;
 };

@@ -54,8 +54,12 @@ void DesktopWindow::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-void DesktopWindow::swap() { SDL_GL_SwapWindow(window_); }
+void DesktopWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
-void DesktopWindow::flush() { glFlush(); }
+void DesktopWindow::flush() {
+    glFlush();
+}
 
 }  // namespace owl::desktop

@@ -14,7 +14,7 @@ struct WindowOptions {
 };
 
 class DesktopWindow {
-public:
+  public:
     // Opens the window; `error()` says why when it could not.
     explicit DesktopWindow(const WindowOptions& options);
     DesktopWindow(const DesktopWindow&) = delete;
@@ -33,7 +33,7 @@ public:
     // rasteriser shades it on its own threads meanwhile.
     void flush();
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::string error_;

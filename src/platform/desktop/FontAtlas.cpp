@@ -23,7 +23,8 @@ FontAtlas::FontAtlas(const std::string& fontPath) {
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)),
                                    std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    if (ttf.empty() ||
+        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         message_ = "cannot read the UI font " + fontPath + "; texts are not drawn";
     } else {
         stbtt_pack_context pack;
@@ -35,7 +36,8 @@ FontAtlas::FontAtlas(const std::string& fontPath) {
         stbtt_PackEnd(&pack);
         glyphs_.reserve(kCount);
         for (const auto& c : chars)
-            glyphs_.push_back({c.x0, c.y0, c.x1, c.y1, c.xoff, c.yoff, c.xadvance, c.xoff2, c.yoff2});
+            glyphs_.push_back(
+                {c.x0, c.y0, c.x1, c.y1, c.xoff, c.yoff, c.xadvance, c.xoff2, c.yoff2});
         int ascent = 0, descent = 0, gap = 0;
         stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
         const float scale = stbtt_ScaleForPixelHeight(&info, kBakedPixels);
@@ -54,7 +56,9 @@ FontAtlas::FontAtlas(const std::string& fontPath) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-FontAtlas::~FontAtlas() { glDeleteTextures(1, &texture_); }
+FontAtlas::~FontAtlas() {
+    glDeleteTextures(1, &texture_);
+}
 
 float FontAtlas::advance(unsigned codepoint) const {
     if (glyphs_.empty()) return 0;

@@ -11,12 +11,12 @@
 namespace owl::desktop {
 
 struct GlyphQuad {
-    Vec2 min, max;      // pixels relative to the pen, y up
+    Vec2 min, max;  // pixels relative to the pen, y up
     Vec2 uvMin, uvMax;
 };
 
 class FontAtlas {
-public:
+  public:
     static constexpr float kBakedPixels = 48.0f;
 
     // Empty `message()` when the font loaded; otherwise the atlas has no glyphs and texts are
@@ -35,7 +35,7 @@ public:
     bool glyph(unsigned codepoint, float& penX, GlyphQuad& quad) const;
     [[nodiscard]] float advance(unsigned codepoint) const;
 
-private:
+  private:
     struct Packed {
         unsigned short x0, y0, x1, y1;
         float xoff, yoff, xadvance, xoff2, yoff2;

@@ -27,7 +27,9 @@ GlLightMap::GlLightMap() {
     fill(cells_, 1, 1, dark);
 }
 
-GlLightMap::~GlLightMap() { glDeleteTextures(1, &cells_); }
+GlLightMap::~GlLightMap() {
+    glDeleteTextures(1, &cells_);
+}
 
 void GlLightMap::upload(const LightMap& map) {
     color_ = map.color();

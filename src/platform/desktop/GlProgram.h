@@ -8,7 +8,7 @@
 namespace owl::desktop {
 
 class GlProgram {
-public:
+  public:
     // Throws std::runtime_error with the driver's log when a shader does not compile or link:
     // that is a bug in the program, reported once at start-up.
     GlProgram(const char* vertexSource, const char* fragmentSource);
@@ -20,7 +20,7 @@ public:
     // -1 when the driver optimised the uniform away; GL ignores writes to -1.
     GLint uniform(const char* name);
 
-private:
+  private:
     GLuint program_ = 0;
     std::unordered_map<std::string, GLint> uniforms_;
 };

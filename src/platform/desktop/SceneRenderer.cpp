@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <utility>
 
 #include "core/Engine.h"
-#include "render/RainArea.h"
 #include "desktop/SceneShaders.h"
 #include "desktop/ShapeGeometry.h"
+#include "render/RainArea.h"
 
 namespace owl::desktop {
 
@@ -115,11 +115,18 @@ SceneRenderer::LightUniforms SceneRenderer::lightUniforms() const {
             scale = -1.0f / std::max(inner - outer, 1e-4f);  // `to the light` points backwards
             offset = -outer * -scale;
         }
-        const float values[12] = {p.x,           p.y,           p.z,
+        const float values[12] = {p.x,
+                                  p.y,
+                                  p.z,
                                   1.0f / (light.range * light.range),
-                                  light.color.r, light.color.g, light.color.b,
-                                  scale,         light.forward.x, light.forward.y,
-                                  light.forward.z, offset};
+                                  light.color.r,
+                                  light.color.g,
+                                  light.color.b,
+                                  scale,
+                                  light.forward.x,
+                                  light.forward.y,
+                                  light.forward.z,
+                                  offset};
         std::copy_n(values, 4, u.position.begin() + 4 * static_cast<long>(i));
         std::copy_n(values + 4, 4, u.color.begin() + 4 * static_cast<long>(i));
         std::copy_n(values + 8, 4, u.cone.begin() + 4 * static_cast<long>(i));
@@ -197,12 +204,10 @@ void SceneRenderer::draw(double time) {
     // Near to far within each list, big occluders first, the ground last: hidden fragments
     // fail the depth test before they are shaded. The view flips handedness, so outward faces
     // arrive clockwise.
-    const std::pair<MeshKind, GlMesh*> order[] = {{MeshKind::Box, box_.get()},
-                                                  {MeshKind::Cylinder, cylinder_.get()},
-                                                  {MeshKind::Sphere, sphere_.get()},
-                                                  {MeshKind::Rim, rim_.get()},
-                                                  {MeshKind::Quad, quad_.get()},
-                                                  {MeshKind::Plane, plane_.get()}};
+    const std::pair<MeshKind, GlMesh*> order[] = {
+        {MeshKind::Box, box_.get()},       {MeshKind::Cylinder, cylinder_.get()},
+        {MeshKind::Sphere, sphere_.get()}, {MeshKind::Rim, rim_.get()},
+        {MeshKind::Quad, quad_.get()},     {MeshKind::Plane, plane_.get()}};
     const LightUniforms lightTable = lightUniforms();
     for (auto& program : shapes_) {
         program->use();

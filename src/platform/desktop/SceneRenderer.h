@@ -1,22 +1,21 @@
 #pragma once
 // Draws the 3D scene from the camera director's view: every MeshShape instanced by kind (one
 // draw per kind, surface and number of moving lights, near to far), lit by the baked street
-// lamps and the few moving LightSources that reach it, then the sky and stars where nothing else was drawn, and rain while a RainArea
-// is active. The scene is drawn into a texture of its own, at full or half size, and copied
-// onto the window.
+// lamps and the few moving LightSources that reach it, then the sky and stars where nothing else
+// was drawn, and rain while a RainArea is active. The scene is drawn into a texture of its own, at
+// full or half size, and copied onto the window.
 #include <array>
+#include <glm/mat4x4.hpp>
 #include <memory>
 #include <vector>
 
-#include <glm/mat4x4.hpp>
-
+#include "desktop/GlLightMap.h"
+#include "desktop/GlMesh.h"
+#include "desktop/GlProgram.h"
 #include "render/CameraDirector.h"
 #include "render/LightMap.h"
 #include "render/LightPicker.h"
 #include "render/ShapeBatches.h"
-#include "desktop/GlLightMap.h"
-#include "desktop/GlMesh.h"
-#include "desktop/GlProgram.h"
 
 namespace owl {
 class Engine;
@@ -64,9 +63,8 @@ class SceneRenderer {
     };
 
     [[nodiscard]] GlProgram& shapeProgram(Surface surface, int lights) {
-        return *shapes_[static_cast<std::size_t>(static_cast<int>(surface) *
-                                                     ShapeBatches::kLightCounts +
-                                                 lights)];
+        return *shapes_[static_cast<std::size_t>(
+            static_cast<int>(surface) * ShapeBatches::kLightCounts + lights)];
     }
 
     // One per surface and number of moving lights.

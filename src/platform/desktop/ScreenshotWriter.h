@@ -6,7 +6,7 @@
 namespace owl::desktop {
 
 class ScreenshotWriter {
-public:
+  public:
     // Reads the back buffer just drawn; false with `error` filled when the file cannot be written.
     static bool save(const std::filesystem::path& file, int width, int height, std::string& error);
 };

@@ -12,7 +12,9 @@ void vertex(Geometry& g, float x, float y, float z, float nx, float ny, float nz
     g.vertices.insert(g.vertices.end(), {x, y, z, nx, ny, nz});
 }
 
-std::uint32_t count(const Geometry& g) { return static_cast<std::uint32_t>(g.vertices.size() / 6); }
+std::uint32_t count(const Geometry& g) {
+    return static_cast<std::uint32_t>(g.vertices.size() / 6);
+}
 
 void quadIndices(Geometry& g, std::uint32_t a) {
     g.indices.insert(g.indices.end(), {a, a + 1, a + 2, a, a + 2, a + 3});
@@ -27,9 +29,8 @@ Geometry boxFaces(bool sidesOnly) {
     Geometry g;
     // Each face: normal, and two axes spanning it so that (u x v) = normal.
     const float faces[6][9] = {
-        {1, 0, 0, 0, 0, -1, 0, 1, 0},  {-1, 0, 0, 0, 0, 1, 0, 1, 0},
-        {0, 1, 0, 1, 0, 0, 0, 0, -1},  {0, -1, 0, 1, 0, 0, 0, 0, 1},
-        {0, 0, 1, 1, 0, 0, 0, 1, 0},   {0, 0, -1, -1, 0, 0, 0, 1, 0},
+        {1, 0, 0, 0, 0, -1, 0, 1, 0}, {-1, 0, 0, 0, 0, 1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, -1},
+        {0, -1, 0, 1, 0, 0, 0, 0, 1}, {0, 0, 1, 1, 0, 0, 0, 1, 0},  {0, 0, -1, -1, 0, 0, 0, 1, 0},
     };
     for (const auto& f : faces) {
         if (sidesOnly && f[1] != 0) continue;
@@ -47,9 +48,13 @@ Geometry boxFaces(bool sidesOnly) {
 
 }  // namespace
 
-Geometry ShapeGeometry::box() { return boxFaces(false); }
+Geometry ShapeGeometry::box() {
+    return boxFaces(false);
+}
 
-Geometry ShapeGeometry::rim() { return boxFaces(true); }
+Geometry ShapeGeometry::rim() {
+    return boxFaces(true);
+}
 
 Geometry ShapeGeometry::cylinder(int segments) {
     Geometry g;

@@ -12,7 +12,7 @@ struct Geometry {
 };
 
 class ShapeGeometry {
-public:
+  public:
     static Geometry box();
     static Geometry rim();  // the box's four sides, without top and bottom
     static Geometry cylinder(int segments = 12);

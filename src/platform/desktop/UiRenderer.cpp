@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "core/SceneObject.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectLayout.h"
-#include "core/SceneObject.h"
 #include "ui/Scrollbar.h"
 #include "ui/Slider.h"
 #include "ui/SteeringWheel.h"
@@ -117,9 +117,10 @@ void UiRenderer::quad(bool glyph, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Colo
     const Vec2 ta = (ca - a) / span, tb = (cb - a) / span;
     const Vec2 uv0 = glm::mix(uvA, uvB, ta), uv1 = glm::mix(uvA, uvB, tb);
     const Vec2 l0 = glm::mix(localA, localB, ta), l1 = glm::mix(localA, localB, tb);
-    const float corners[6][6] = {{ca.x, ca.y, uv0.x, uv0.y, l0.x, l0.y}, {cb.x, ca.y, uv1.x, uv0.y, l1.x, l0.y},
-                                 {cb.x, cb.y, uv1.x, uv1.y, l1.x, l1.y}, {ca.x, ca.y, uv0.x, uv0.y, l0.x, l0.y},
-                                 {cb.x, cb.y, uv1.x, uv1.y, l1.x, l1.y}, {ca.x, cb.y, uv0.x, uv1.y, l0.x, l1.y}};
+    const float corners[6][6] = {
+        {ca.x, ca.y, uv0.x, uv0.y, l0.x, l0.y}, {cb.x, ca.y, uv1.x, uv0.y, l1.x, l0.y},
+        {cb.x, cb.y, uv1.x, uv1.y, l1.x, l1.y}, {ca.x, ca.y, uv0.x, uv0.y, l0.x, l0.y},
+        {cb.x, cb.y, uv1.x, uv1.y, l1.x, l1.y}, {ca.x, cb.y, uv0.x, uv1.y, l0.x, l1.y}};
     for (const auto& v : corners)
         vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[3], color.r, color.g, color.b,
                                            color.a, v[4], v[5], half.x, half.y, radius});
@@ -148,7 +149,8 @@ void UiRenderer::wheel(const SteeringWheel& wheel, const UiRect& r, float alpha)
     const float turn = glm::radians(wheel.angle());
     for (const float spoke : {glm::half_pi<float>(), -glm::half_pi<float>(), glm::pi<float>()}) {
         const Vec2 along(std::sin(turn + spoke), std::cos(turn + spoke));
-        for (float t = 0.25f; t < 0.8f; t += 0.07f) circle(c + along * (radius * t), radius * 0.07f, light);
+        for (float t = 0.25f; t < 0.8f; t += 0.07f)
+            circle(c + along * (radius * t), radius * 0.07f, light);
     }
     circle(c + Vec2(std::sin(turn), std::cos(turn)) * (radius * 0.9f), radius * 0.1f,
            withAlpha({1.0f, 0.62f, 0.15f, 1.0f}, alpha));
@@ -209,8 +211,8 @@ void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scal
             for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
                 GlyphQuad q;
                 if (!font_.glyph(codepoints[i], pen, q)) continue;
-                quad(true, origin + q.min * k, origin + q.max * k, q.uvMin, q.uvMax, ink,
-                     Vec2(0), Vec2(0), Vec2(0), 0.0f);
+                quad(true, origin + q.min * k, origin + q.max * k, q.uvMin, q.uvMax, ink, Vec2(0),
+                     Vec2(0), Vec2(0), 0.0f);
             }
         }
     }

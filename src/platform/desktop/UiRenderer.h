@@ -8,9 +8,9 @@
 
 #include "adnetworks/AdOverlay.h"
 #include "core/Color.h"
-#include "ui/UiLayout.h"
 #include "desktop/FontAtlas.h"
 #include "desktop/GlProgram.h"
+#include "ui/UiLayout.h"
 
 namespace owl {
 class Button;

@@ -1,7 +1,7 @@
 #include "physics/Collider.h"
 
-#include "physics/PhysicsWorld.h"
 #include "core/SceneObject.h"
+#include "physics/PhysicsWorld.h"
 
 namespace owl {
 

@@ -17,7 +17,7 @@ struct DrivingInput {
 
 // The driving input as an engine service.
 class DrivingInputService : public EngineService {
-public:
+  public:
     DrivingInput input;
 };
 

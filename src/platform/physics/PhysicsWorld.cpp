@@ -1,16 +1,16 @@
 #include "physics/PhysicsWorld.h"
 
-#include <cstdint>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "physics/Collider.h"
 #include "core/Engine.h"
 #include "core/Time.h"
+#include "physics/Collider.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsConvert.h"
 #include "physics/VehicleController.h"
@@ -93,7 +93,7 @@ struct Record {
     }
     const SceneObject* followed = nullptr;       // a loose collider's object, kept at hand
     std::uint64_t lastPoseVersion = UINT64_MAX;  // its object's pose when last followed
-    bool resting = false;  // a body moved by code, far from all it could meet
+    bool resting = false;                        // a body moved by code, far from all it could meet
     [[nodiscard]] Collider* colliderAt(int index) const {
         if (colliders.empty()) return nullptr;
         return index >= 0 && index < static_cast<int>(colliders.size()) ? colliders[index]
@@ -130,7 +130,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Callback> queue;
     std::uint64_t seenActivity = UINT64_MAX;  // the engine's activity when last scanned
-    int restReviewIn = 0;                      // steps to the next review of resting bodies
+    int restReviewIn = 0;                     // steps to the next review of resting bodies
 
     void removeFromWorld(Record& r) {
         if (auto* rigid = btRigidBody::upcast(r.object.get()))

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/Math.h"
 #include "core/EngineService.h"
+#include "core/Math.h"
 #include "physics/VehicleSettings.h"
 
 class btDiscreteDynamicsWorld;

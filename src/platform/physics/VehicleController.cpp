@@ -7,12 +7,12 @@
 #include <string>
 
 #include "audio/AudioSource.h"
-#include "physics/BoxCollider.h"
 #include "core/Engine.h"
+#include "physics/BoxCollider.h"
+#include "physics/DrivingInput.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsConvert.h"
 #include "physics/PhysicsWorld.h"
-#include "physics/DrivingInput.h"
 
 namespace owl {
 

@@ -6,7 +6,7 @@
 namespace owl {
 
 class Camera : public ComponentOf<Camera> {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1500.0f;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "render/Camera.h"
 #include "core/Engine.h"
+#include "render/Camera.h"
 
 namespace owl {
 
@@ -60,8 +60,8 @@ std::optional<CameraView> CameraDirector::update(const Engine& engine) {
     }
     CameraView view = viewOf(*winner);
     if (blendSeconds_ > 0) {
-        const float t = std::clamp(static_cast<float>((now - blendStart_) / blendSeconds_), 0.0f,
-                                   1.0f);
+        const float t =
+            std::clamp(static_cast<float>((now - blendStart_) / blendSeconds_), 0.0f, 1.0f);
         if (t >= 1.0f)
             blendSeconds_ = 0;
         else

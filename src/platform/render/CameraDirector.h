@@ -21,13 +21,13 @@ struct CameraView {
 };
 
 class CameraDirector {
-public:
+  public:
     // The view for this frame, or none when no camera is active. Call once per frame.
     std::optional<CameraView> update(const Engine& engine);
     // The camera that wins now (the blend's target); null when none is active.
     [[nodiscard]] const Camera* current() const noexcept { return current_; }
 
-private:
+  private:
     struct Seen {
         const Camera* camera;
         double activeSince;

@@ -11,11 +11,10 @@ namespace owl {
 namespace {
 
 bool sameLights(const std::vector<PickedLight>& a, const std::vector<PickedLight>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const PickedLight& x, const PickedLight& y) {
-                          return x.position == y.position && x.range == y.range &&
-                                 x.color == y.color;
-                      });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const PickedLight& x, const PickedLight& y) {
+            return x.position == y.position && x.range == y.range && x.color == y.color;
+        });
 }
 
 // How bright a light is, whatever its colour.
@@ -26,8 +25,8 @@ float strengthOf(const Vec3& color) {
 // Whether the ground of the world cell (x, z) lies in a puddle: about one cell in three, scattered
 // by an integer hash so the pattern stays put whatever the grid's corner.
 bool puddleAt(int x, int z) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^
-                      static_cast<std::uint32_t>(z) * 0xd8163841u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(z) * 0xd8163841u;
     h ^= h >> 15;
     h *= 0x2c1b3c6du;
     h ^= h >> 12;
@@ -56,9 +55,8 @@ bool LightMap::update(const Engine& engine) {
 }
 
 void LightMap::bake(std::vector<PickedLight> lights) {
-    std::erase_if(lights, [](const PickedLight& l) {
-        return l.spot || l.range <= 0 || l.intensity <= 0;
-    });
+    std::erase_if(lights,
+                  [](const PickedLight& l) { return l.spot || l.range <= 0 || l.intensity <= 0; });
     baked_ = std::move(lights);
     width_ = depth_ = 0;
     cells_.clear();

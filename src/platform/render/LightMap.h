@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/LightPicker.h"
 #include "core/Math.h"
+#include "render/LightPicker.h"
 
 namespace owl {
 
@@ -17,7 +17,7 @@ class Engine;
 
 class LightMap {
   public:
-    static constexpr float kCell = 1.0f;      // metres per cell
+    static constexpr float kCell = 1.0f;       // metres per cell
     static constexpr float kBrightest = 4.0f;  // summed light that the stored values reach 1 at
 
     // Bakes the active fixed point lights of the scene when they differ from the ones baked
@@ -27,8 +27,8 @@ class LightMap {
     void bake(std::vector<PickedLight> lights);
 
     [[nodiscard]] bool empty() const noexcept { return width_ == 0; }
-    [[nodiscard]] int width() const noexcept { return width_; }    // cells along x
-    [[nodiscard]] int depth() const noexcept { return depth_; }    // cells along z
+    [[nodiscard]] int width() const noexcept { return width_; }     // cells along x
+    [[nodiscard]] int depth() const noexcept { return depth_; }     // cells along z
     [[nodiscard]] Vec2 origin() const noexcept { return origin_; }  // world x, z of the grid corner
     // The lamps' mean height: where the stored directions come from.
     [[nodiscard]] float lampHeight() const noexcept { return lampHeight_; }

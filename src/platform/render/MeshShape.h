@@ -11,13 +11,13 @@ enum class ShapeKind {
     Box,
     Cylinder,  // upright, along y
     Sphere,
-    Capsule,   // upright; size.y is the full height including the caps
-    Plane,     // horizontal, facing up; size.y is ignored
-    Quad,      // upright in x and y, seen from both sides; size.z is ignored
+    Capsule,  // upright; size.y is the full height including the caps
+    Plane,    // horizontal, facing up; size.y is ignored
+    Quad,     // upright in x and y, seen from both sides; size.z is ignored
 };
 
 class MeshShape : public ComponentOf<MeshShape> {
-public:
+  public:
     MeshShape() = default;
     MeshShape(ShapeKind kind, Vec3 size, Color color) : kind(kind), size(size), color(color) {}
 

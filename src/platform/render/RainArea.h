@@ -6,7 +6,7 @@
 namespace owl {
 
 class RainArea : public ComponentOf<RainArea> {
-public:
+  public:
     float density = 1.0f;  // 0..1 of the heaviest rain
 };
 

@@ -11,8 +11,8 @@
 #include <array>
 #include <vector>
 
-#include "render/LightPicker.h"
 #include "core/Math.h"
+#include "render/LightPicker.h"
 #include "render/ViewFrustum.h"
 
 namespace owl {
@@ -70,8 +70,7 @@ class ShapeBatches {
 
   private:
     static constexpr int index(MeshKind kind, Surface surface, int lights) noexcept {
-        return (static_cast<int>(kind) * kSurfaceCount + static_cast<int>(surface)) *
-                   kLightCounts +
+        return (static_cast<int>(kind) * kSurfaceCount + static_cast<int>(surface)) * kLightCounts +
                lights;
     }
     static constexpr int kBatchCount = kMeshKindCount * kSurfaceCount * kLightCounts;

@@ -11,7 +11,7 @@ namespace owl {
 using PrefValue = std::variant<int, float>;
 
 class PrefBackend {
-public:
+  public:
     virtual ~PrefBackend() = default;
     [[nodiscard]] virtual std::optional<PrefValue> read(std::string_view key) const = 0;
     // Durable before it returns.
@@ -21,14 +21,14 @@ public:
 };
 
 class MemoryPrefBackend final : public PrefBackend {
-public:
+  public:
     [[nodiscard]] std::optional<PrefValue> read(std::string_view key) const override;
     void write(std::string_view key, const PrefValue& value) override;
     [[nodiscard]] std::map<std::string, PrefValue> entries() const override {
         return {values_.begin(), values_.end()};
     }
 
-private:
+  private:
     std::map<std::string, PrefValue, std::less<>> values_;
 };
 

@@ -13,7 +13,7 @@ class Engine;
 class Trace;
 
 class PreferenceStore : public EngineService {
-public:
+  public:
     PreferenceStore(std::unique_ptr<PrefBackend> backend, Trace& trace);
     // The player's store, which the game registers with the engine before its first scene.
     [[nodiscard]] static PreferenceStore& of(const Engine& engine) noexcept;
@@ -29,7 +29,7 @@ public:
     // For tools (the preference dump), not for game code.
     [[nodiscard]] const PrefBackend& backend() const noexcept { return *backend_; }
 
-private:
+  private:
     std::unique_ptr<PrefBackend> backend_;
     Trace& trace_;
 };

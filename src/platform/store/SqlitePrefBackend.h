@@ -14,7 +14,7 @@ struct sqlite3_stmt;
 namespace owl {
 
 class SqlitePrefBackend final : public PrefBackend {
-public:
+  public:
     static constexpr const char* kFileName = "prefs.sqlite3";
 
     struct Opened {
@@ -35,7 +35,7 @@ public:
     void write(std::string_view key, const PrefValue& value) override;
     [[nodiscard]] std::map<std::string, PrefValue> entries() const override;
 
-private:
+  private:
     SqlitePrefBackend() = default;
     // Opens the file; an empty string on success, else why it failed and whether it is damage.
     std::string tryOpen(const std::filesystem::path& file, bool& damaged);

@@ -8,13 +8,13 @@
 namespace owl {
 
 class Animator : public ComponentOf<Animator> {
-public:
+  public:
     void play(std::string state);
     [[nodiscard]] const std::string& state() const noexcept { return state_; }
     // Real time at which the current state began.
     [[nodiscard]] double stateStartedAt() const noexcept { return startedAt_; }
 
-private:
+  private:
     std::string state_;
     double startedAt_ = 0;
 };

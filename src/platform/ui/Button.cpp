@@ -8,8 +8,11 @@ void Button::setInteractable(bool interactable) {
     if (interactable_ == interactable) return;
     interactable_ = interactable;
     if (!object().isTemplate())
-        engine().trace().line("interactable").str("object", object().path()).boolean("value",
-                                                                                   interactable);
+        engine()
+            .trace()
+            .line("interactable")
+            .str("object", object().path())
+            .boolean("value", interactable);
 }
 
 void Button::bind(std::string handler, std::function<void()> onClick, std::optional<int> argument) {

@@ -10,7 +10,7 @@
 namespace owl {
 
 class Button : public ComponentOf<Button> {
-public:
+  public:
     Button() = default;
     Button(std::string handler, std::function<void()> onClick,
            std::optional<int> argument = std::nullopt)
@@ -30,7 +30,7 @@ public:
     // A held button (the horn) acts on press and release; others act on a click.
     [[nodiscard]] bool held() const noexcept { return static_cast<bool>(onRelease_); }
 
-private:
+  private:
     bool interactable_ = true;
     std::string handler_;
     std::optional<int> argument_;

@@ -1,9 +1,9 @@
 #include "ui/DrivingControls.h"
 
-#include "ui/Button.h"
 #include "core/Engine.h"
-#include "ui/SteeringWheel.h"
 #include "physics/DrivingInput.h"
+#include "ui/Button.h"
+#include "ui/SteeringWheel.h"
 
 namespace owl {
 

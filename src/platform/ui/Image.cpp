@@ -9,8 +9,11 @@ namespace owl {
 
 void Image::setColor(const Color& color) {
     color_ = color;
-    engine().trace().line("color").str("object", object().path()).rgba("rgba", color.r, color.g,
-                                                                        color.b, color.a);
+    engine()
+        .trace()
+        .line("color")
+        .str("object", object().path())
+        .rgba("rgba", color.r, color.g, color.b, color.a);
 }
 
 void Image::setFillAmount(float fill) {

@@ -6,7 +6,7 @@
 namespace owl {
 
 class Image : public ComponentOf<Image> {
-public:
+  public:
     explicit Image(Color color = {}) : color_(color) {}
     [[nodiscard]] const Color& color() const noexcept { return color_; }
     void setColor(const Color& color);
@@ -14,7 +14,7 @@ public:
     [[nodiscard]] float fillAmount() const noexcept { return fill_; }
     void setFillAmount(float fill);
 
-private:
+  private:
     Color color_;
     float fill_ = 1.0f;
 };

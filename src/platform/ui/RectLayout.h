@@ -8,7 +8,7 @@
 namespace owl {
 
 class RectLayout : public ComponentOf<RectLayout> {
-public:
+  public:
     RectLayout() = default;
     RectLayout(Vec2 anchor, Vec2 offset, Vec2 size) : anchor(anchor), offset(offset), size(size) {}
     Vec2 anchor{0.5f, 0.5f};

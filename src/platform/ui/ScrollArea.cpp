@@ -4,6 +4,8 @@
 
 namespace owl {
 
-void ScrollArea::remapReferences(const CloneMap& map) { scrollbar = map.mapComponent(scrollbar); }
+void ScrollArea::remapReferences(const CloneMap& map) {
+    scrollbar = map.mapComponent(scrollbar);
+}
 
 }  // namespace owl

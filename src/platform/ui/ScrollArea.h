@@ -9,7 +9,7 @@ namespace owl {
 class Scrollbar;
 
 class ScrollArea : public ComponentOf<ScrollArea> {
-public:
+  public:
     explicit ScrollArea(Scrollbar* scrollbar = nullptr) : scrollbar(scrollbar) {}
     void remapReferences(const CloneMap& map) override;
 

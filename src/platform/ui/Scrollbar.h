@@ -5,11 +5,11 @@
 namespace owl {
 
 class Scrollbar : public ComponentOf<Scrollbar> {
-public:
+  public:
     [[nodiscard]] float value() const noexcept { return value_; }
     void setValue(float value);
 
-private:
+  private:
     float value_ = 1.0f;
 };
 

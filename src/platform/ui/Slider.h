@@ -8,7 +8,7 @@
 namespace owl {
 
 class Slider : public ComponentOf<Slider> {
-public:
+  public:
     Slider(float minValue = 0.0f, float maxValue = 1.0f, float value = 1.0f)
         : min_(minValue), max_(maxValue), value_(value) {}
     [[nodiscard]] float value() const noexcept { return value_; }
@@ -18,7 +18,7 @@ public:
     void setValue(float value);
     void onValueChanged(std::function<void(float)> binding) { binding_ = std::move(binding); }
 
-private:
+  private:
     float min_, max_, value_;
     std::function<void(float)> binding_;
 };

@@ -8,7 +8,7 @@
 namespace owl {
 
 class Text : public ComponentOf<Text> {
-public:
+  public:
     explicit Text(std::string text = {}) : text_(std::move(text)) {}
     [[nodiscard]] const std::string& text() const noexcept { return text_; }
     void setText(std::string text);
@@ -18,7 +18,7 @@ public:
     Color color{1, 1, 1, 1};
     enum class Align { Left, Center, Right } align = Align::Center;
 
-private:
+  private:
     std::string text_;
 };
 

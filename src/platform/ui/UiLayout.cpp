@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/Animator.h"
 #include "core/Engine.h"
+#include "ui/Animator.h"
 #include "ui/RectLayout.h"
 #include "ui/ScrollArea.h"
 #include "ui/Scrollbar.h"
@@ -60,9 +60,9 @@ struct Walker {
             const bool on = animator->state() == "Menu On";
             const bool off = animator->state() == "Menu Off";
             if (on || off) {
-                const float t = std::clamp(
-                    static_cast<float>((now - animator->stateStartedAt()) / UiLayout::kSlideSeconds),
-                    0.0f, 1.0f);
+                const float t = std::clamp(static_cast<float>((now - animator->stateStartedAt()) /
+                                                              UiLayout::kSlideSeconds),
+                                           0.0f, 1.0f);
                 const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
                 const float away = on ? 1.0f - eased : eased;  // 0 in place, 1 slid off
                 frame.slide -= away * height;
@@ -116,8 +116,7 @@ std::vector<UiElement> UiLayout::layout(const Engine& engine, int width, int hei
     return elements;
 }
 
-float UiLayout::scrollValueAfterDrag(const UiElement& area, float startValue,
-                                     Vec2 moved) noexcept {
+float UiLayout::scrollValueAfterDrag(const UiElement& area, float startValue, Vec2 moved) noexcept {
     if (area.scrollRange <= 0.0f) return startValue;
     // Pulling the content right shows what is left of it (towards 0); pulling it up shows what
     // is below (towards 0 as well, value 1 being the top).
@@ -142,8 +141,11 @@ UiRect UiLayout::scrollbarHandle(const UiElement& bar, float value) noexcept {
     const float length = wide ? size.x : size.y;
     const float handle = length * bar.handleFraction;
     const float start = std::clamp(value, 0.0f, 1.0f) * (length - handle);
-    if (wide) return {{bar.rect.min.x + start, bar.rect.min.y}, {bar.rect.min.x + start + handle, bar.rect.max.y}};
-    return {{bar.rect.min.x, bar.rect.min.y + start}, {bar.rect.max.x, bar.rect.min.y + start + handle}};
+    if (wide)
+        return {{bar.rect.min.x + start, bar.rect.min.y},
+                {bar.rect.min.x + start + handle, bar.rect.max.y}};
+    return {{bar.rect.min.x, bar.rect.min.y + start},
+            {bar.rect.max.x, bar.rect.min.y + start + handle}};
 }
 
 }  // namespace owl

@@ -27,7 +27,7 @@ struct UiRect {
 struct UiElement {
     SceneObject* object;
     UiRect rect;
-    float alpha;  // the panel fades multiplied down the tree
+    float alpha;   // the panel fades multiplied down the tree
     bool sliding;  // inside a panel that is moving or has slid away: not pressable
     UiRect clip;   // the part of the window it is drawn and pressed in (a scroll area's rect)
     // A scroll area: how far (pixels) its content travels over the scrollbar's range, and along
@@ -40,15 +40,14 @@ struct UiElement {
 };
 
 class UiLayout {
-public:
+  public:
     static constexpr float kReferenceWidth = 1920.0f, kReferenceHeight = 1080.0f;
     static constexpr double kSlideSeconds = 0.35;
 
     // Reference pixels to window pixels: the whole reference screen fits the window.
     [[nodiscard]] static float scaleFor(int width, int height) noexcept;
     // Every active UI element in draw order (parents before children, scene order).
-    [[nodiscard]] static std::vector<UiElement> layout(const Engine& engine, int width,
-                                                       int height);
+    [[nodiscard]] static std::vector<UiElement> layout(const Engine& engine, int width, int height);
 
     // A scroll area's value after its content was dragged by `moved` pixels from where it was at
     // `startValue`: the content follows the pointer.
