@@ -10,6 +10,7 @@
 
 #include "app/Program.h"
 #include "core/Engine.h"
+#include "core/EngineConfig.h"
 #include "physics/PhysicsWorld.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/CityPlan.h"

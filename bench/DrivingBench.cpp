@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Engine.h"
+#include "core/EngineConfig.h"
 #include "physics/DrivingInput.h"
 #include "physics/PhysicsWorld.h"
 #include "scenes/AdsConfig.h"

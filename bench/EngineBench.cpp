@@ -6,6 +6,10 @@
 #include <filesystem>
 
 #include "core/Engine.h"
+#include "core/EngineConfig.h"
+#include "core/RoutineScheduler.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "store/SqlitePrefBackend.h"
 
 namespace {

@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "core/Engine.h"
+#include "core/EngineConfig.h"
+#include "core/SceneObject.h"
 #include "physics/BoxCollider.h"
 #include "physics/DrivingInput.h"
 #include "physics/PhysicsWorld.h"

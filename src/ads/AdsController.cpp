@@ -5,7 +5,11 @@
 #include "adnetworks/AdNetworks.h"
 #include "ads/SkipLevelRewardGrant.h"
 #include "ads/StoreRewardGrants.h"
+#include "core/Application.h"
+#include "core/DebugConsole.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
 

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "driving/GameplayManager.h"
 #include "driving/PathMover.h"
 #include "physics/DrivingInput.h"

@@ -4,7 +4,10 @@
 #include <cstdio>
 
 #include "app/Autopilot.h"
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "driving/GameplayManager.h"
 #include "ui/Button.h"
 

@@ -10,6 +10,8 @@
 #include "app/ScenarioScript.h"
 #include "app/TeleportCommand.h"
 #include "core/Engine.h"
+#include "core/EngineConfig.h"
+#include "core/Trace.h"
 #include "physics/PhysicsWorld.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"

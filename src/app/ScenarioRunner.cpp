@@ -4,7 +4,11 @@
 #include <iostream>
 
 #include "adnetworks/AdNetworks.h"
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Trace.h"
 #include "physics/DrivingInput.h"
 #include "ui/Button.h"
 #include "ui/Slider.h"

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "ui/Animator.h"
 #include "ui/UiLayout.h"
 

@@ -3,6 +3,7 @@
 #include "ads/AdsController.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "driving/Panels.h"

@@ -1,6 +1,8 @@
 #include "driving/BusStop.h"
 
 #include "core/Engine.h"
+#include "core/Random.h"
+#include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
 #include "driving/Passenger.h"
 

@@ -1,6 +1,8 @@
 #include "driving/DropOffPassenger.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "driving/Panels.h"
 
 namespace owl {

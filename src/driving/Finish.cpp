@@ -3,6 +3,7 @@
 #include "ads/AdsController.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "driving/Bus.h"
 #include "driving/BusStop.h"
 #include "driving/GameplayManager.h"

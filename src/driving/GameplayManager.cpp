@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "driving/NumberFormat.h"
 #include "driving/Panels.h"
 #include "shell/PrefKeys.h"

@@ -3,7 +3,9 @@
 
 #include "ads/AdsController.h"
 #include "audio/AudioSource.h"
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"

@@ -2,6 +2,7 @@
 // and the pause menu's two volume sliders.
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "physics/PhysicsWorld.h"

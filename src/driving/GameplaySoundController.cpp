@@ -4,6 +4,7 @@
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
 #include "physics/VehicleController.h"
 #include "shell/PrefKeys.h"

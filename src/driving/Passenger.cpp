@@ -1,6 +1,8 @@
 #include "driving/Passenger.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
 #include "driving/Panels.h"

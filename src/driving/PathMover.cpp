@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "driving/Bus.h"
 
 namespace owl {

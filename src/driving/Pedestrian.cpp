@@ -1,6 +1,7 @@
 #include "driving/Pedestrian.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "driving/Panels.h"
 
 namespace owl {

@@ -4,7 +4,9 @@
 
 #include "ads/AdsController.h"
 #include "audio/AudioSource.h"
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "menu/LevelManager.h"
 #include "menu/UISoundController.h"
 #include "shell/PrefKeys.h"

@@ -1,6 +1,7 @@
 // The garage: browsing the three buses, their locks and the tuning each one shows and writes
 // into its template.
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "menu/BusTuningTable.h"
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"

@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "ads/AdsController.h"
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "menu/BusTuningTable.h"
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"

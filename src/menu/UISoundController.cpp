@@ -2,6 +2,7 @@
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
 

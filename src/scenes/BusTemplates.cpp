@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/TemplateStore.h"
 #include "driving/Bus.h"
 #include "driving/DropOffPassenger.h"
 #include "physics/VehicleController.h"

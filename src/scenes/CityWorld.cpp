@@ -1,6 +1,7 @@
 // The night city from its plan: the ground and pavements of the street grid, the buildings,
 // landmarks, lamps, shelters and crossings, and the cars and people that move through it.
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "driving/PathMover.h"
 #include "driving/Pedestrian.h"
 #include "physics/BoxCollider.h"

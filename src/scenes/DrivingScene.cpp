@@ -2,6 +2,8 @@
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/SceneRegistry.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "render/Camera.h"

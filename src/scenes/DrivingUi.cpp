@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
 #include "shell/LoadingScreen.h"
 #include "ui/Animator.h"

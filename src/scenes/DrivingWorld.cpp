@@ -1,6 +1,7 @@
 #include "scenes/DrivingWorld.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "driving/BusStop.h"
 #include "driving/Checkpoints.h"
 #include "driving/Finish.h"

@@ -4,6 +4,7 @@
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "menu/LevelManager.h"
 #include "menu/StageRotation.h"
 #include "menu/UIManager.h"

@@ -1,6 +1,7 @@
 #include "scenes/SplashScene.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "scenes/SurvivingObjects.h"
 #include "scenes/UiBuilder.h"
 #include "shell/Prefs.h"

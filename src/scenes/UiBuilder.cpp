@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
 #include "ui/Image.h"

@@ -1,6 +1,7 @@
 #include "shell/BGMusicSingleton.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 
 namespace owl {
 

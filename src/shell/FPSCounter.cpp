@@ -1,6 +1,8 @@
 #include "shell/FPSCounter.h"
 
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/Time.h"
 #include "shell/NumberText.h"
 #include "ui/Text.h"
 

@@ -1,18 +1,20 @@
 #include "shell/GameServices.h"
 
 #include "adnetworks/AdNetworks.h"
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/Trace.h"
 #include "physics/DrivingInput.h"
 #include "store/PreferenceStore.h"
 
 namespace owl {
 
 void registerGameServices(Engine& engine, GameServicesConfig config) {
-    engine.addService(std::make_unique<PreferenceStore>(std::move(config.prefs), engine.trace()));
-    engine.addService(std::make_unique<DrivingInputService>());
-    engine.addService(std::make_unique<AdNetworks>(engine.trace(), engine.app(),
-                                                   std::move(config.ads), config.seed),
-                      FrameStage::AfterStarts);
+    engine.emplaceService<PreferenceStore>(FrameStage::None, std::move(config.prefs),
+                                           engine.trace());
+    engine.emplaceService<DrivingInputService>(FrameStage::None);
+    engine.emplaceService<AdNetworks>(FrameStage::AfterStarts, engine.trace(), engine.app(),
+                                      std::move(config.ads), config.seed);
 }
 
 }  // namespace owl

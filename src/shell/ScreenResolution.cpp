@@ -1,6 +1,8 @@
 #include "shell/ScreenResolution.h"
 
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 
 namespace owl {
 

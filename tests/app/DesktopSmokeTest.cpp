@@ -12,6 +12,8 @@
 #include <stb/stb_image.h>
 
 #include "core/Engine.h"
+#include "core/EngineConfig.h"
+#include "core/SceneObject.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"

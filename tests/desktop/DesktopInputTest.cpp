@@ -9,6 +9,8 @@
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "core/EngineConfig.h"
+#include "core/SceneObject.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/DesktopWindow.h"

@@ -2,7 +2,11 @@
 // find and destroy.
 #include <gtest/gtest.h>
 
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/TemplateStore.h"
+#include "core/Time.h"
 #include "support/TestEngine.h"
 
 namespace owl {
@@ -175,7 +179,7 @@ TEST(EngineTest, ASceneLoadKeepsOnlyKeptObjectsAndALaterCopyRemovesItself) {
     EXPECT_EQ(engine->activeScene(), 1);
     EXPECT_EQ(Keeper::instance, first);
     ASSERT_EQ(engine->roots().size(), 2u);  // the kept keeper and the new scenery
-    EXPECT_EQ(engine->roots()[0].get(), &first->object());
+    EXPECT_EQ(engine->roots()[0], &first->object());
     EXPECT_EQ(engine->roots()[1]->name(), "scenery");
     engine.frames(1);
     EXPECT_EQ(starts, 1);  // the copy never started

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "shell/PrefKeys.h"
 #include "shell/Prefs.h"
 #include "store/PreferenceStore.h"

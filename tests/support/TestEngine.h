@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/EngineConfig.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Trace.h"
 #include "shell/GameServices.h"
 
 namespace owl::test {

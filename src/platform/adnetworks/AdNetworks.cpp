@@ -3,7 +3,11 @@
 #include <thread>
 
 #include "adnetworks/AdSdkContext.h"
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "core/Trace.h"
 
 namespace owl {
 

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Trace.h"
 
 namespace owl {
 

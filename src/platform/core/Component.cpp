@@ -1,6 +1,7 @@
 #include "core/Component.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 
 namespace owl {
 

@@ -2,35 +2,104 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+#include "core/Application.h"
+#include "core/Component.h"
+#include "core/DebugConsole.h"
+#include "core/EngineConfig.h"
+#include "core/Random.h"
+#include "core/RoutineScheduler.h"
+#include "core/SceneObject.h"
+#include "core/SceneRegistry.h"
+#include "core/TemplateStore.h"
+#include "core/Time.h"
+#include "core/TimedRoutine.h"
+#include "core/Trace.h"
 
 namespace owl {
 
 Engine* Engine::current_ = nullptr;
 
+// What the frame loop keeps. Declared here so Engine.h names none of it.
+struct Engine::State {
+    State(Engine& engine, EngineConfig config)
+        : app(trace, config.device),
+          random(config.seed),
+          console(trace),
+          scenes(std::move(config.scenes)),
+          templates(engine),
+          refreshRate(config.refreshRate > 0 ? config.refreshRate : 60) {}
+
+    Trace trace;
+    Time time;
+    Application app;
+    Random random;
+    DebugConsole console;
+    SceneRegistry scenes;
+    TemplateStore templates;
+    RoutineScheduler routines;
+    int refreshRate;
+
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    std::vector<Component*> components;
+    std::uint64_t componentsVersion = 0;  // counts changes to components
+    struct TypedComponents {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<Component*> components;
+    };
+    std::unordered_map<std::type_index, TypedComponents> typed;
+    std::vector<Component*> frameComponents;  // those with an every-frame step, in scene order
+    std::vector<Component*> lateComponents;   // those with a late step
+    std::vector<Component*> toLoad;
+    std::vector<Component*> toStart;
+    std::vector<SceneObject*> toDestroy;
+    int deferLoads = 0;
+    int pendingScene = -1;
+
+    struct StagedService {
+        EngineService* service;
+        FrameStage stage;
+    };
+    std::vector<std::unique_ptr<EngineService>> ownedServices;  // in registration order
+    std::vector<StagedService> stagedServices;
+
+    // A copy of `source` and its children, components included, recorded in `map`.
+    static std::unique_ptr<SceneObject> cloneTree(Engine& engine, const SceneObject& source,
+                                                  SceneObject* parent, CloneMap& map);
+};
+
 Engine::Engine(EngineConfig config)
-    : app_(trace_, config.device),
-      random_(config.seed),
-      console_(trace_),
-      scenes_(std::move(config.scenes)),
-      templates_(*this),
-      refreshRate_(config.refreshRate > 0 ? config.refreshRate : 60) {
+    : state_(new State(*this, std::move(config))),
+      trace_(&state_->trace),
+      time_(&state_->time),
+      app_(&state_->app),
+      random_(&state_->random),
+      console_(&state_->console),
+      scenes_(&state_->scenes),
+      templates_(&state_->templates) {
     current_ = this;
 }
 
 Engine::~Engine() {
+    State& s = *state_;
     // Scene objects go before the templates and the routine scheduler they refer to.
-    toLoad_.clear();
-    toStart_.clear();
-    components_.clear();
-    typed_.clear();
-    frameComponents_.clear();
-    lateComponents_.clear();
-    for (auto& root : roots_) markDestroying(*root);
-    roots_.clear();
+    s.toLoad.clear();
+    s.toStart.clear();
+    s.components.clear();
+    s.typed.clear();
+    s.frameComponents.clear();
+    s.lateComponents.clear();
+    for (auto& root : s.roots) markDestroying(*root);
+    s.roots.clear();
+    rootList_.clear();
     // Then the services, newest first: physics goes before the store it may have read.
-    stagedServices_.clear();
+    s.stagedServices.clear();
     services_.clear();
-    while (!ownedServices_.empty()) ownedServices_.pop_back();
+    while (!s.ownedServices.empty()) s.ownedServices.pop_back();
+    delete state_;
     if (current_ == this) current_ = nullptr;
 }
 
@@ -41,52 +110,53 @@ std::size_t Engine::nextServiceId() noexcept {
     return next++;
 }
 
-void Engine::addService(std::size_t id, std::unique_ptr<EngineService> service, FrameStage stage) {
+void Engine::adoptService(std::size_t id, EngineService* service, FrameStage stage) {
+    std::unique_ptr<EngineService> owned(service);
     if (services_.size() <= id) services_.resize(id + 1, nullptr);
     if (services_[id]) {
         // Registering a type again replaces it (a test swapping in its own).
-        std::erase_if(stagedServices_,
-                      [&](const StagedService& s) { return s.service == services_[id]; });
-        std::erase_if(ownedServices_,
-                      [&](const auto& owned) { return owned.get() == services_[id]; });
+        std::erase_if(state_->stagedServices,
+                      [&](const State::StagedService& s) { return s.service == services_[id]; });
+        std::erase_if(state_->ownedServices,
+                      [&](const auto& o) { return o.get() == services_[id]; });
     }
-    services_[id] = service.get();
-    if (stage != FrameStage::None) stagedServices_.push_back({service.get(), stage});
-    ownedServices_.push_back(std::move(service));
+    services_[id] = service;
+    if (stage != FrameStage::None) state_->stagedServices.push_back({service, stage});
+    state_->ownedServices.push_back(std::move(owned));
 }
 
 void Engine::stepServices(FrameStage stage, double realSeconds) {
-    for (const StagedService& staged : stagedServices_)
-        if (staged.stage == stage) staged.service->step(time_, realSeconds);
+    for (const State::StagedService& staged : state_->stagedServices)
+        if (staged.stage == stage) staged.service->step(*time_, realSeconds);
 }
 
 // ---------------------------------------------------------------- scenes
 
 bool Engine::startScene(int buildIndex) {
-    if (!scenes_.has(buildIndex)) return false;
+    if (!scenes_->has(buildIndex)) return false;
     current_ = this;
     doLoadScene(buildIndex);
     return true;
 }
 
 void Engine::loadScene(int buildIndex) {
-    pendingScene_ = buildIndex;
+    state_->pendingScene = buildIndex;
 }
 
 void Engine::doLoadScene(int buildIndex) {
-    pendingScene_ = -1;
+    state_->pendingScene = -1;
     std::vector<SceneObject*> doomed;
-    for (const auto& root : roots_)
+    for (const auto& root : state_->roots)
         if (!root->kept_) doomed.push_back(root.get());
     destroyNow(doomed, false);
 
     activeScene_ = buildIndex;
-    time_.markSceneLoaded();
+    time_->markSceneLoaded();
     stamp();
-    trace_.line("scene").num("index", buildIndex);
-    ++deferLoads_;
-    scenes_.build(buildIndex, *this);
-    --deferLoads_;
+    trace_->line("scene").num("index", buildIndex);
+    ++state_->deferLoads;
+    scenes_->build(buildIndex, *this);
+    --state_->deferLoads;
     loadPending();
     // Copies of kept singletons remove themselves while loading; they go before the first frame.
     flushDestroys();
@@ -95,8 +165,8 @@ void Engine::doLoadScene(int buildIndex) {
 // ---------------------------------------------------------------- frames
 
 double Engine::headlessFrameDelta() const noexcept {
-    const int target = app_.targetFrameRate();
-    const int fps = target > 0 ? std::min(target, refreshRate_) : refreshRate_;
+    const int target = app_->targetFrameRate();
+    const int fps = target > 0 ? std::min(target, state_->refreshRate) : state_->refreshRate;
     return 1.0 / fps;
 }
 
@@ -106,36 +176,37 @@ void Engine::frame() {
 
 void Engine::frame(double realSeconds) {
     current_ = this;
-    time_.beginFrame(realSeconds);
+    time_->beginFrame(realSeconds);
     stamp();
-    console_.flushFromOtherThreads();
+    console_->flushFromOtherThreads();
     runStarts();
     stepServices(FrameStage::AfterStarts, realSeconds);
     stepServices(FrameStage::FixedPhysics, realSeconds);
     // Components added during the pass wait for the next frame; an object destroyed during the
     // frame still takes its steps until the frame ends.
-    for (std::size_t i = 0, n = frameComponents_.size(); i < n; ++i) {
-        Component* c = frameComponents_[i];
+    for (std::size_t i = 0, n = state_->frameComponents.size(); i < n; ++i) {
+        Component* c = state_->frameComponents[i];
         if (c->started_ && c->object_->activeInHierarchy()) c->onFrame();
     }
-    routines_.resumeDue(time_);
-    for (std::size_t i = 0, n = lateComponents_.size(); i < n; ++i) {
-        Component* c = lateComponents_[i];
+    state_->routines.resumeDue(*time_);
+    for (std::size_t i = 0, n = state_->lateComponents.size(); i < n; ++i) {
+        Component* c = state_->lateComponents[i];
         if (c->started_ && c->object_->activeInHierarchy()) c->onLateFrame();
     }
     endOfFrame();
 }
 
 void Engine::stamp() {
-    trace_.setStamp({time_.frameCount(), time_.gameTime(), time_.realTime(), time_.sceneTime()});
+    trace_->setStamp(
+        {time_->frameCount(), time_->gameTime(), time_->realTime(), time_->sceneTime()});
 }
 
 void Engine::runStarts() {
     std::vector<Component*> waiting;
     // Starting one component may create or activate others; they start in the same pass.
-    while (!toStart_.empty()) {
+    while (!state_->toStart.empty()) {
         std::vector<Component*> batch;
-        batch.swap(toStart_);
+        batch.swap(state_->toStart);
         for (Component* c : batch) {
             if (c->started_ || c->object_->destroying_) continue;
             if (!c->object_->activeInHierarchy()) {
@@ -146,27 +217,35 @@ void Engine::runStarts() {
             c->onStart();
         }
     }
-    toStart_ = std::move(waiting);
+    state_->toStart = std::move(waiting);
 }
 
 void Engine::endOfFrame() {
     flushDestroys();
-    if (pendingScene_ >= 0 && scenes_.has(pendingScene_)) doLoadScene(pendingScene_);
-    pendingScene_ = -1;
+    if (state_->pendingScene >= 0 && scenes_->has(state_->pendingScene))
+        doLoadScene(state_->pendingScene);
+    state_->pendingScene = -1;
 }
 
 // ---------------------------------------------------------------- objects
 
-SceneObject& Engine::createObject(std::string name) {
-    auto owned = std::unique_ptr<SceneObject>(new SceneObject(this, std::move(name), false));
+SceneObject& Engine::createObject(std::string_view name) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(this, std::string(name), false));
     owned->registered_ = true;
-    roots_.push_back(std::move(owned));
-    return *roots_.back();
+    SceneObject& created = *owned;
+    state_->roots.push_back(std::move(owned));
+    rootList_.push_back(&created);
+    return created;
 }
 
-std::unique_ptr<SceneObject> Engine::cloneTree(const SceneObject& source, SceneObject* parent,
-                                               CloneMap& map) {
-    auto copy = std::unique_ptr<SceneObject>(new SceneObject(this, source.name_, false));
+void Engine::addRoot(SceneObject* root) {
+    state_->roots.emplace_back(root);
+    rootList_.push_back(root);
+}
+
+std::unique_ptr<SceneObject> Engine::State::cloneTree(Engine& engine, const SceneObject& source,
+                                                      SceneObject* parent, CloneMap& map) {
+    auto copy = std::unique_ptr<SceneObject>(new SceneObject(&engine, source.name_, false));
     copy->tag_ = source.tag_;
     copy->active_ = source.active_;
     copy->parent_ = parent;
@@ -181,14 +260,14 @@ std::unique_ptr<SceneObject> Engine::cloneTree(const SceneObject& source, SceneO
         copy->components_.push_back(std::move(cloned));
     }
     for (const auto& child : source.children_)
-        copy->children_.push_back(cloneTree(*child, copy.get(), map));
+        copy->children_.push_back(cloneTree(engine, *child, copy.get(), map));
     return copy;
 }
 
 SceneObject& Engine::instantiate(const SceneObject& original, const Vec3& position,
                                  const Quat& rotation) {
     CloneMap map;
-    auto copy = cloneTree(original, nullptr, map);
+    auto copy = State::cloneTree(*this, original, nullptr, map);
     std::function<void(SceneObject&)> remap = [&](SceneObject& object) {
         for (const auto& c : object.components_) c->remapReferences(map);
         for (const auto& child : object.children_) remap(*child);
@@ -197,12 +276,12 @@ SceneObject& Engine::instantiate(const SceneObject& original, const Vec3& positi
     copy->localPosition_ = position;
     copy->localRotation_ = rotation;
     SceneObject& placed = *copy;
-    roots_.push_back(std::move(copy));
+    addRoot(copy.release());
     placed.refreshActiveInTree();
-    trace_.line("create").str("object", placed.path()).str("template", original.name());
-    ++deferLoads_;
+    trace_->line("create").str("object", placed.path()).str("template", original.name());
+    ++state_->deferLoads;
     registerTree(placed);
-    --deferLoads_;
+    --state_->deferLoads;
     loadPending();
     return placed;
 }
@@ -215,25 +294,25 @@ void Engine::registerTree(SceneObject& object) {
 
 void Engine::registerComponent(Component& component) {
     ++activityVersion_;
-    ++componentsVersion_;
-    components_.push_back(&component);
+    ++state_->componentsVersion;
+    state_->components.push_back(&component);
     const unsigned hooks = component.hooks();
-    if (hooks & Component::kFrameHook) frameComponents_.push_back(&component);
-    if (hooks & Component::kLateFrameHook) lateComponents_.push_back(&component);
+    if (hooks & Component::kFrameHook) state_->frameComponents.push_back(&component);
+    if (hooks & Component::kLateFrameHook) state_->lateComponents.push_back(&component);
     if (component.object_->activeInHierarchy()) {
-        toLoad_.push_back(&component);
-        if (deferLoads_ == 0) loadPending();
+        state_->toLoad.push_back(&component);
+        if (state_->deferLoads == 0) loadPending();
     }
 }
 
-const std::vector<Component*>& Engine::componentsOf(std::type_index type,
+const std::vector<Component*>& Engine::componentsOf(const std::type_info& type,
                                                     bool (*isOfType)(const Component*)) const {
-    TypedComponents& list = typed_[type];
-    if (list.version != componentsVersion_) {
+    State::TypedComponents& list = state_->typed[std::type_index(type)];
+    if (list.version != state_->componentsVersion) {
         list.components.clear();
-        for (Component* c : components_)
+        for (Component* c : state_->components)
             if (c && isOfType(c)) list.components.push_back(c);
-        list.version = componentsVersion_;
+        list.version = state_->componentsVersion;
     }
     return list.components;
 }
@@ -242,22 +321,22 @@ void Engine::activated(SceneObject& object) {
     std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
         if (!o.active_) return;
         for (const auto& c : o.components_)
-            if (!c->loaded_) toLoad_.push_back(c.get());
+            if (!c->loaded_) state_->toLoad.push_back(c.get());
         for (const auto& child : o.children_) collect(*child);
     };
     collect(object);
-    if (deferLoads_ == 0) loadPending();
+    if (state_->deferLoads == 0) loadPending();
 }
 
 void Engine::loadPending() {
-    for (std::size_t i = 0; i < toLoad_.size(); ++i) {
-        Component* c = toLoad_[i];
+    for (std::size_t i = 0; i < state_->toLoad.size(); ++i) {
+        Component* c = state_->toLoad[i];
         if (c->loaded_ || c->object_->destroying_) continue;
         c->loaded_ = true;
-        toStart_.push_back(c);
+        state_->toStart.push_back(c);
         c->onLoad();
     }
-    toLoad_.clear();
+    state_->toLoad.clear();
 }
 
 void Engine::markDestroying(SceneObject& object) {
@@ -269,13 +348,13 @@ void Engine::markDestroying(SceneObject& object) {
 void Engine::destroy(SceneObject& object) {
     if (object.destroying_ || object.template_) return;
     markDestroying(object);
-    toDestroy_.push_back(&object);
+    state_->toDestroy.push_back(&object);
 }
 
 void Engine::flushDestroys() {
-    while (!toDestroy_.empty()) {
+    while (!state_->toDestroy.empty()) {
         std::vector<SceneObject*> queued;
-        queued.swap(toDestroy_);
+        queued.swap(state_->toDestroy);
         // Only the topmost of the queued objects are freed; their children go with them.
         std::vector<SceneObject*> tops;
         for (SceneObject* object : queued)
@@ -290,22 +369,23 @@ void Engine::destroyNow(const std::vector<SceneObject*>& tops, bool traced) {
     std::function<void(SceneObject&)> farewell = [&](SceneObject& o) {
         for (const auto& c : o.components_)
             if (c->loaded_) c->onDestroyed();
-        for (const auto& service : ownedServices_) service->objectDestroyed(o);
+        for (const auto& service : state_->ownedServices) service->objectDestroyed(o);
         for (const auto& child : o.children_) farewell(*child);
     };
     for (SceneObject* top : tops) {
-        if (traced) trace_.line("destroy").str("object", top->path());
+        if (traced) trace_->line("destroy").str("object", top->path());
         farewell(*top);
     }
     auto doomed = [](const Component* c) { return c->object_->destroying_; };
-    std::erase_if(components_, doomed);
-    ++componentsVersion_;
-    std::erase_if(frameComponents_, doomed);
-    std::erase_if(lateComponents_, doomed);
-    std::erase_if(toStart_, doomed);
-    std::erase_if(toLoad_, doomed);
+    std::erase_if(state_->components, doomed);
+    ++state_->componentsVersion;
+    std::erase_if(state_->frameComponents, doomed);
+    std::erase_if(state_->lateComponents, doomed);
+    std::erase_if(state_->toStart, doomed);
+    std::erase_if(state_->toLoad, doomed);
     for (SceneObject* top : tops) {
-        auto& siblings = top->parent_ ? top->parent_->children_ : roots_;
+        if (!top->parent_) std::erase(rootList_, top);
+        auto& siblings = top->parent_ ? top->parent_->children_ : state_->roots;
         std::erase_if(siblings, [top](const auto& owned) { return owned.get() == top; });
     }
 }
@@ -327,15 +407,15 @@ SceneObject* findFirst(const std::vector<std::unique_ptr<SceneObject>>& objects,
 }  // namespace
 
 SceneObject* Engine::find(std::string_view name) const {
-    return findFirst(roots_, [name](const SceneObject& o) { return o.name() == name; });
+    return findFirst(state_->roots, [name](const SceneObject& o) { return o.name() == name; });
 }
 
 SceneObject* Engine::findByTag(std::string_view tag) const {
-    return findFirst(roots_, [tag](const SceneObject& o) { return o.tag() == tag; });
+    return findFirst(state_->roots, [tag](const SceneObject& o) { return o.tag() == tag; });
 }
 
 SceneObject* Engine::findPath(std::string_view path) const {
-    const auto* level = &roots_;
+    const auto* level = &state_->roots;
     SceneObject* found = nullptr;
     while (!path.empty()) {
         const auto slash = path.find('/');
@@ -354,7 +434,19 @@ SceneObject* Engine::findPath(std::string_view path) const {
 }
 
 void Engine::startRoutine(const Component& owner, TimedRoutine routine) {
-    routines_.start(&owner, std::move(routine), time_);
+    state_->routines.start(&owner, std::move(routine), *time_);
+}
+
+void Engine::stopRoutines(const Component& owner) {
+    state_->routines.stopOwnedBy(&owner);
+}
+
+std::size_t Engine::runningRoutines() const noexcept {
+    return state_->routines.runningCount();
+}
+
+const std::vector<Component*>& Engine::components() const noexcept {
+    return state_->components;
 }
 
 }  // namespace owl

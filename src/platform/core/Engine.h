@@ -7,32 +7,29 @@
 // -> services of the FixedPhysics stage (fixed physics steps and their queued callbacks) ->
 // every-frame steps in scene order -> timed routines whose wait is over -> late steps ->
 // end-of-frame destroys and scene load -> render and audio (by the platform).
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
-#include "core/Application.h"
-#include "core/DebugConsole.h"
 #include "core/EngineService.h"
-#include "core/Random.h"
-#include "core/RoutineScheduler.h"
-#include "core/SceneObject.h"
-#include "core/SceneRegistry.h"
-#include "core/TemplateStore.h"
-#include "core/Time.h"
-#include "core/Trace.h"
+#include "core/MathTypes.h"
 
 namespace owl {
 
-struct EngineConfig {
-    Application::Device device;
-    SceneRegistry scenes;
-    std::uint64_t seed = 1;
-    int refreshRate = 60;  // the display's refresh, which caps the headless frame rate
-};
+class Application;
+class Component;
+class DebugConsole;
+class Random;
+class SceneObject;
+class SceneRegistry;
+class TemplateStore;
+class Time;
+class TimedRoutine;
+class Trace;
+struct EngineConfig;  // core/EngineConfig.h
 
 class Engine {
   public:
@@ -44,21 +41,22 @@ class Engine {
     // The engine of this run, for the few lookups that have no component at hand.
     [[nodiscard]] static Engine* current() noexcept { return current_; }
 
-    [[nodiscard]] Time& time() noexcept { return time_; }
-    [[nodiscard]] Application& app() noexcept { return app_; }
-    [[nodiscard]] Random& random() noexcept { return random_; }
-    [[nodiscard]] DebugConsole& console() noexcept { return console_; }
-    [[nodiscard]] Trace& trace() noexcept { return trace_; }
-    [[nodiscard]] TemplateStore& templates() noexcept { return templates_; }
-    [[nodiscard]] SceneRegistry& scenes() noexcept { return scenes_; }
+    [[nodiscard]] Time& time() const noexcept { return *time_; }
+    [[nodiscard]] Application& app() const noexcept { return *app_; }
+    [[nodiscard]] Random& random() const noexcept { return *random_; }
+    [[nodiscard]] DebugConsole& console() const noexcept { return *console_; }
+    [[nodiscard]] Trace& trace() const noexcept { return *trace_; }
+    [[nodiscard]] TemplateStore& templates() const noexcept { return *templates_; }
+    [[nodiscard]] SceneRegistry& scenes() const noexcept { return *scenes_; }
 
     // --- Services ---
-    // Registers a service of type T, stepped at `stage` of every frame; one per type.
-    template <class T>
-    T& addService(std::unique_ptr<T> service, FrameStage stage = FrameStage::None) {
-        T& added = *service;
-        addService(serviceId<T>(), std::move(service), stage);
-        return added;
+    // Makes and registers a service of type T from `args`, stepped at `stage` of every frame;
+    // one per type (registering a type again replaces it). The engine owns it.
+    template <class T, class... Args>
+    T& emplaceService(FrameStage stage, Args&&... args) {
+        T* service = new T(std::forward<Args>(args)...);
+        adoptService(serviceId<T>(), service, stage);
+        return *service;
     }
     // The service of type T, or null when the game registered none.
     template <class T>
@@ -86,7 +84,7 @@ class Engine {
 
     // --- Objects ---
     // A new root object in the current scene (scene builders).
-    SceneObject& createObject(std::string name);
+    SceneObject& createObject(std::string_view name);
     // Copies a template (or any object) as a new root at a world pose.
     SceneObject& instantiate(const SceneObject& original, const Vec3& position,
                              const Quat& rotation);
@@ -99,11 +97,10 @@ class Engine {
     [[nodiscard]] SceneObject* findByTag(std::string_view tag) const;
     // The first object (active or not) at this path ("HUD/topUI/hitsText"); null if none.
     [[nodiscard]] SceneObject* findPath(std::string_view path) const;
-    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& roots() const noexcept {
-        return roots_;
-    }
+    // The root objects of the scene and the kept ones, in scene order.
+    [[nodiscard]] const std::vector<SceneObject*>& roots() const noexcept { return rootList_; }
     // Every live component of the scene and the kept objects, in scene order (may hold nulls).
-    [[nodiscard]] const std::vector<Component*>& components() const noexcept { return components_; }
+    [[nodiscard]] const std::vector<Component*>& components() const noexcept;
     // Every live component of type T (or derived from it), in scene order. The list of each
     // type is kept until a component is added or removed, so a frame's lookups do not test
     // every component's type again.
@@ -117,10 +114,11 @@ class Engine {
 
     // Starts a routine on a component (Component::startRoutine calls this).
     void startRoutine(const Component& owner, TimedRoutine routine);
-    void stopRoutines(const Component& owner) { routines_.stopOwnedBy(&owner); }
-    [[nodiscard]] std::size_t runningRoutines() const noexcept { return routines_.runningCount(); }
+    void stopRoutines(const Component& owner);
+    [[nodiscard]] std::size_t runningRoutines() const noexcept;
 
   private:
+    struct State;  // everything the frame loop keeps, in Engine.cpp
     friend class SceneObject;
     void registerTree(SceneObject& object);
     void registerComponent(Component& component);
@@ -131,11 +129,10 @@ class Engine {
     void flushDestroys();
     void destroyNow(const std::vector<SceneObject*>& tops, bool traced);
     static void markDestroying(SceneObject& object);
-    std::unique_ptr<SceneObject> cloneTree(const SceneObject& source, SceneObject* parent,
-                                           CloneMap& map);
     void doLoadScene(int buildIndex);
     void stamp();
-    const std::vector<Component*>& componentsOf(std::type_index type,
+    void addRoot(SceneObject* root);
+    const std::vector<Component*>& componentsOf(const std::type_info& type,
                                                 bool (*isOfType)(const Component*)) const;
 
     static std::size_t nextServiceId() noexcept;
@@ -144,47 +141,24 @@ class Engine {
         static const std::size_t id = nextServiceId();
         return id;
     }
-    void addService(std::size_t id, std::unique_ptr<EngineService> service, FrameStage stage);
+    void adoptService(std::size_t id, EngineService* service, FrameStage stage);
     void stepServices(FrameStage stage, double realSeconds);
 
     static Engine* current_;
 
-    Trace trace_;
-    Time time_;
-    Application app_;
-    Random random_;
-    DebugConsole console_;
-    SceneRegistry scenes_;
-    TemplateStore templates_;
-    RoutineScheduler routines_;
-    int refreshRate_;
-    std::uint64_t activityVersion_ = 0;
-
-    std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Component*> components_;
-    std::uint64_t componentsVersion_ = 0;  // counts changes to components_
-    struct TypedComponents {
-        std::uint64_t version = ~std::uint64_t{0};
-        std::vector<Component*> components;
-    };
-    mutable std::unordered_map<std::type_index, TypedComponents> typed_;
-    std::vector<Component*> frameComponents_;  // those with an every-frame step, in scene order
-    std::vector<Component*> lateComponents_;   // those with a late step
-    std::vector<Component*> toLoad_;
-    std::vector<Component*> toStart_;
-    std::vector<SceneObject*> toDestroy_;
-    int deferLoads_ = 0;
-    int activeScene_ = -1;
-    int pendingScene_ = -1;
-
-    // Last, so that they outlive nothing that refers to them: freed before the scene objects.
-    struct StagedService {
-        EngineService* service;
-        FrameStage stage;
-    };
-    std::vector<std::unique_ptr<EngineService>> ownedServices_;  // in registration order
-    std::vector<StagedService> stagedServices_;
+    State* state_;  // owned
+    // Into the state, so the accessors stay inline.
+    Trace* trace_;
+    Time* time_;
+    Application* app_;
+    Random* random_;
+    DebugConsole* console_;
+    SceneRegistry* scenes_;
+    TemplateStore* templates_;
+    std::vector<SceneObject*> rootList_;    // the roots the state owns, in scene order
     std::vector<EngineService*> services_;  // by service id, null where none
+    std::uint64_t activityVersion_ = 0;
+    int activeScene_ = -1;
 };
 
 }  // namespace owl

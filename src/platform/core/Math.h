@@ -3,11 +3,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-namespace owl {
+#include "core/MathTypes.h"
 
-using Vec2 = glm::vec2;
-using Vec3 = glm::vec3;
-using Quat = glm::quat;
+namespace owl {
 
 inline const Quat kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
 

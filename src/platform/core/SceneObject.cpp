@@ -1,6 +1,7 @@
 #include "core/SceneObject.h"
 
 #include "core/Engine.h"
+#include "core/Trace.h"
 
 namespace owl {
 

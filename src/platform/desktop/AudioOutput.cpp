@@ -6,6 +6,7 @@
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 
 namespace owl::desktop {
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "adnetworks/AdNetworks.h"
+#include "core/Application.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "desktop/DesktopWindow.h"
 #include "physics/DrivingInput.h"
 #include "ui/Button.h"

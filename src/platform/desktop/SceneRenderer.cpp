@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "desktop/SceneShaders.h"
 #include "desktop/ShapeGeometry.h"
 #include "render/RainArea.h"

@@ -9,7 +9,9 @@
 #include <unordered_set>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "core/Time.h"
+#include "core/Trace.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsConvert.h"
@@ -223,7 +225,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::install(Engine& engine) {
-    return engine.addService(std::make_unique<PhysicsWorld>(engine), FrameStage::FixedPhysics);
+    return engine.emplaceService<PhysicsWorld>(FrameStage::FixedPhysics, engine);
 }
 
 PhysicsWorld* PhysicsWorld::of(Engine& engine) {

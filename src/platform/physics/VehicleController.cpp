@@ -8,6 +8,8 @@
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Trace.h"
 #include "physics/BoxCollider.h"
 #include "physics/DrivingInput.h"
 #include "physics/PhysicsBody.h"

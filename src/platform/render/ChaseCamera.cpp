@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 
 namespace owl {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "render/LightSource.h"
 
 namespace owl {

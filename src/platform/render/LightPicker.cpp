@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "render/LightSource.h"
 
 namespace owl {

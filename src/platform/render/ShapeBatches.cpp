@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "render/MeshShape.h"
 
 namespace owl {

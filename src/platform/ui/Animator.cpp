@@ -1,6 +1,9 @@
 #include "ui/Animator.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Trace.h"
 
 namespace owl {
 

@@ -1,6 +1,8 @@
 #include "ui/Button.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Trace.h"
 
 namespace owl {
 

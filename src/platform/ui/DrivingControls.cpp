@@ -1,6 +1,7 @@
 #include "ui/DrivingControls.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "physics/DrivingInput.h"
 #include "ui/Button.h"
 #include "ui/SteeringWheel.h"

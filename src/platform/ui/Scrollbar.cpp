@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Trace.h"
 
 namespace owl {
 

@@ -1,6 +1,8 @@
 #include "ui/Text.h"
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Trace.h"
 
 namespace owl {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "ui/Animator.h"
 #include "ui/RectLayout.h"
 #include "ui/ScrollArea.h"
