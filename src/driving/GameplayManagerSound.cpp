@@ -7,7 +7,7 @@
 #include "driving/GameplaySoundController.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/VehicleController.h"
-#include "shell/PrefKeys.h"
+#include "shell/VolumeTable.h"
 #include "store/PreferenceStore.h"
 #include "ui/Slider.h"
 
@@ -15,8 +15,8 @@ namespace owl {
 
 namespace {
 
-void setVolume(AudioSource* source, float volume) {
-    if (source) source->setVolume(volume);
+void setVolume(AudioSource* source, Sound sound, float level) {
+    if (source) source->setVolume(VolumeTable::volumeAt(sound, level));
 }
 
 }  // namespace
@@ -38,45 +38,49 @@ void GameplayManager::MuteInGame() {
 }
 
 void GameplayManager::UnMuteInGame() {
-    applyMuteableVolumes(PreferenceStore::of(engine()).getFloat(keys::SFXVolume, 1.0f));
+    applyMuteableVolumes(VolumeTable::stored(StoredVolume::Effects, PreferenceStore::of(engine())));
 }
 
 void GameplayManager::applyMuteableVolumes(float s) {
     if (PhysicsWorld* world = PhysicsWorld::of(engine())) {
         VehicleSettings& settings = world->vehicleSettings();
-        settings.setMaxBrakeSoundVolume(s);
-        settings.setMaxCrashSoundVolume(s);
-        settings.setMaxGearShiftSoundVolume(s);
-        settings.setMaxWindSoundVolume(s);
+        const float effects = VolumeTable::volumeAt(Sound::BusEffects, s);
+        settings.setMaxBrakeSoundVolume(effects);
+        settings.setMaxCrashSoundVolume(effects);
+        settings.setMaxGearShiftSoundVolume(effects);
+        settings.setMaxWindSoundVolume(effects);
     }
     if (auto* vehicle = spawnedBus ? spawnedBus->getComponent<VehicleController>() : nullptr) {
-        vehicle->setIdleEngineSoundVolume(0.7f * s);
-        vehicle->setMaxEngineSoundVolume(0.7f * s);
-        vehicle->setMinEngineSoundVolume(0.7f * s);
-        setVolume(vehicle->highRevsEngineOffSound, 0.7f * s);
-        setVolume(vehicle->highRevsEngineSound, 0.7f * s);
-        setVolume(vehicle->idleEngineSound, 0.7f * s);
-        setVolume(vehicle->reversingSound, 0.2f * s);
-        setVolume(vehicle->brakeSound, s);
+        const float engineVolume = VolumeTable::volumeAt(Sound::BusEngine, s);
+        vehicle->setIdleEngineSoundVolume(engineVolume);
+        vehicle->setMaxEngineSoundVolume(engineVolume);
+        vehicle->setMinEngineSoundVolume(engineVolume);
+        setVolume(vehicle->highRevsEngineOffSound, Sound::BusEngine, s);
+        setVolume(vehicle->highRevsEngineSound, Sound::BusEngine, s);
+        setVolume(vehicle->idleEngineSound, Sound::BusEngine, s);
+        setVolume(vehicle->reversingSound, Sound::BusReversing, s);
+        setVolume(vehicle->brakeSound, Sound::BusBrake, s);
     }
     if (auto* sounds = GameplaySoundController::instance) {
-        setVolume(sounds->horn, 0.5f * s);
-        setVolume(sounds->brake, 0.3f * s);
-        setVolume(sounds->reversing, 0.2f * s);
-        setVolume(sounds->busStop, 0.6f * s);
+        setVolume(sounds->horn, Sound::DrivingHorn, s);
+        setVolume(sounds->brake, Sound::DrivingBrake, s);
+        setVolume(sounds->reversing, Sound::DrivingReversing, s);
+        setVolume(sounds->busStop, Sound::DrivingBusStop, s);
     }
 }
 
 void GameplayManager::OnSFXVolumeChange() {
     PreferenceStore& store = PreferenceStore::of(engine());
-    if (SFXSlider) store.setFloat(keys::SFXVolume, SFXSlider->value());
+    if (SFXSlider) store.setFloat(VolumeTable::key(StoredVolume::Effects), SFXSlider->value());
     if (auto* sounds = GameplaySoundController::instance)
-        setVolume(sounds->click, 0.2f * store.getFloat(keys::SFXVolume, 1.0f));
+        setVolume(sounds->click, Sound::DrivingSliderClick,
+                  VolumeTable::stored(StoredVolume::Effects, store));
 }
 
 void GameplayManager::OnMusicVolumeChange() {
     if (musicSlider)
-        PreferenceStore::of(engine()).setFloat(keys::MusicVolume, musicSlider->value());
+        PreferenceStore::of(engine()).setFloat(VolumeTable::key(StoredVolume::Music),
+                                               musicSlider->value());
     if (auto* sounds = GameplaySoundController::instance) sounds->OnMusicVolumeChange();
 }
 

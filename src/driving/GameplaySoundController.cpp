@@ -7,7 +7,7 @@
 #include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
 #include "physics/VehicleController.h"
-#include "shell/PrefKeys.h"
+#include "shell/VolumeTable.h"
 #include "store/PreferenceStore.h"
 
 namespace owl {
@@ -43,14 +43,14 @@ void GameplaySoundController::onFrame() {
 }
 
 void GameplaySoundController::OnSoundVolumeChange() {
-    const float s = PreferenceStore::of(engine()).getFloat(keys::SFXVolume, 1.0f);
-    for (auto [source, factor] : {std::pair{click, 0.5f},
-                                  {reversing, 0.2f},
-                                  {brake, 0.3f},
-                                  {busStop, 0.6f},
-                                  {fail, 0.4f},
-                                  {win, 0.4f}})
-        if (source) source->setVolume(factor * s);
+    const PreferenceStore& store = PreferenceStore::of(engine());
+    for (auto [source, sound] : {std::pair{click, Sound::DrivingClick},
+                                 {reversing, Sound::DrivingReversing},
+                                 {brake, Sound::DrivingBrake},
+                                 {busStop, Sound::DrivingBusStop},
+                                 {fail, Sound::DrivingFail},
+                                 {win, Sound::DrivingWin}})
+        if (source) source->setVolume(VolumeTable::volume(sound, store));
     if (GameplayManager::instance) GameplayManager::instance->UnMuteInGame();
 }
 
@@ -58,7 +58,7 @@ void GameplaySoundController::OnMusicVolumeChange() {
     SceneObject* music = engine().find("BG Audio Source");
     AudioSource* source = music ? music->getComponent<AudioSource>() : nullptr;
     if (source)
-        source->setVolume(0.05f * PreferenceStore::of(engine()).getFloat(keys::MusicVolume, 1.0f));
+        source->setVolume(VolumeTable::volume(Sound::DrivingMusic, PreferenceStore::of(engine())));
 }
 
 void GameplaySoundController::PlayBrakeSound() {

@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "shell/PrefKeys.h"
+#include "shell/VolumeTable.h"
 #include "store/PreferenceStore.h"
 
 namespace owl {
@@ -28,8 +29,8 @@ void UISoundController::remapReferences(const CloneMap& map) {
 
 void UISoundController::OnSoundVolumeChange() {
     const PreferenceStore& store = PreferenceStore::of(engine());
-    if (click) click->setVolume(store.getFloat(keys::SFXVolume, 1.0f) * 0.5f);
-    if (engineStart) engineStart->setVolume(store.getFloat(keys::SFXVolume, 1.0f) * 0.5f);
+    if (click) click->setVolume(VolumeTable::volume(Sound::MenuClick, store));
+    if (engineStart) engineStart->setVolume(VolumeTable::volume(Sound::MenuEngineStart, store));
 }
 
 void UISoundController::OnMusicVolumeChange() {
@@ -37,7 +38,7 @@ void UISoundController::OnMusicVolumeChange() {
     SceneObject* music = engine().find("BG Audio Source");
     AudioSource* source = music ? music->getComponent<AudioSource>() : nullptr;
     if (source)
-        source->setVolume(PreferenceStore::of(engine()).getFloat(keys::MusicVolume, 1.0f) * 0.1f);
+        source->setVolume(VolumeTable::volume(Sound::MenuMusic, PreferenceStore::of(engine())));
 }
 
 void UISoundController::playClick() {

@@ -1,87 +1,36 @@
 #include "scenes/AdsConfig.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "scenes/DataReader.h"
 
 namespace owl {
 
 namespace {
 
-using nlohmann::json;
+using Json = DataReader::Json;
 
-// Walks the document; the first problem is kept with the path of the field it concerns.
-class Reader {
-  public:
-    std::string error;
+AdPosition readPosition(DataReader& in, const Json& object, const std::string& field,
+                        const char* key) {
+    const std::string name = in.text(object, field, key);
+    if (!in.ok()) return AdPosition::Bottom;
+    auto position = adPositionFromName(name);
+    if (!position)
+        in.fail(DataReader::join(field, key),
+                "must be one of Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center");
+    return position.value_or(AdPosition::Bottom);
+}
 
-    const json* member(const json& object, const std::string& path, const char* key) {
-        if (!error.empty()) return nullptr;
-        const std::string field = path.empty() ? key : path + "." + key;
-        if (!object.is_object() || !object.contains(key)) {
-            fail(field, "is missing");
-            return nullptr;
-        }
-        return &object.at(key);
-    }
-    std::string string(const json& object, const std::string& path, const char* key) {
-        const json* value = member(object, path, key);
-        if (!value) return {};
-        if (!value->is_string()) fail(join(path, key), "must be a string");
-        return value->is_string() ? value->get<std::string>() : std::string();
-    }
-    bool boolean(const json& object, const std::string& path, const char* key) {
-        const json* value = member(object, path, key);
-        if (!value) return false;
-        if (!value->is_boolean()) fail(join(path, key), "must be true or false");
-        return value->is_boolean() && value->get<bool>();
-    }
-    double number(const json& object, const std::string& path, const char* key, double lo,
-                  double hi) {
-        const json* value = member(object, path, key);
-        if (!value) return lo;
-        if (!value->is_number() || value->get<double>() < lo || value->get<double>() > hi) {
-            std::ostringstream why;
-            why << "must be a number from " << lo << " to " << hi;
-            fail(join(path, key), why.str());
-            return lo;
-        }
-        return value->get<double>();
-    }
-    AdPosition position(const json& object, const std::string& path, const char* key) {
-        const std::string name = string(object, path, key);
-        if (!error.empty()) return AdPosition::Bottom;
-        auto position = adPositionFromName(name);
-        if (!position)
-            fail(join(path, key),
-                 "must be one of Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center");
-        return position.value_or(AdPosition::Bottom);
-    }
-    SimulatedAd simulatedAd(const json& object, const std::string& path) {
-        SimulatedAd ad;
-        if (!object.is_object()) {
-            fail(path, "must be an object");
-            return ad;
-        }
-        ad.fillRate = number(object, path, "fillRate", 0, 1);
-        ad.loadSeconds = number(object, path, "loadSeconds", 0, 3600);
-        ad.failureRate = number(object, path, "failureRate", 0, 1);
-        ad.showSeconds = number(object, path, "showSeconds", 0, 3600);
+SimulatedAd readSimulatedAd(DataReader& in, const Json& object, const std::string& field) {
+    SimulatedAd ad;
+    if (!object.is_object()) {
+        in.fail(field, "must be an object");
         return ad;
     }
-    void fail(const std::string& field, const std::string& why) {
-        if (error.empty()) error = "field \"" + field + "\" " + why;
-    }
-
-  private:
-    static std::string join(const std::string& path, const char* key) {
-        return path.empty() ? key : path + "." + key;
-    }
-};
+    ad.fillRate = in.real(object, field, "fillRate", 0, 1);
+    ad.loadSeconds = in.real(object, field, "loadSeconds", 0, 3600);
+    ad.failureRate = in.real(object, field, "failureRate", 0, 1);
+    ad.showSeconds = in.real(object, field, "showSeconds", 0, 3600);
+    return ad;
+}
 
 }  // namespace
 
@@ -90,58 +39,46 @@ std::filesystem::path AdsConfig::defaultPath() {
 }
 
 AdsConfig::Loaded AdsConfig::load(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        Loaded result;
-        result.error = "cannot read " + path.string() + ": " + std::strerror(errno);
-        return result;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), path.string());
+    return DataReader::load(path, &AdsConfig::parse);
 }
 
 AdsConfig::Loaded AdsConfig::parse(std::string_view text, const std::string& fileName) {
     Loaded result;
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        result.error = fileName + ": " + DataReader::syntaxProblem(text);
-        return result;
-    }
-    Reader r;
+    DataReader in(fileName, {.quotesTheField = true, .numbersNameTheRange = true});
+    const Json document = in.parse(text);
     auto ids = std::make_shared<Ad_Ids>();
-    if (const json* record = r.member(document, "", "Ad_Ids")) {
+    if (const Json* record = in.member(document, "", "Ad_Ids")) {
         const std::string p = "Ad_Ids";
-        ids->admobAppId = r.string(*record, p, "admobAppId");
-        ids->admobBannerId = r.string(*record, p, "admobBannerId");
-        ids->admobLargeBannerId = r.string(*record, p, "admobLargeBannerId");
-        ids->interstitialMainId = r.string(*record, p, "interstitialMainId");
-        ids->interstitialGameId = r.string(*record, p, "interstitialGameId");
-        ids->admobRewardedVideoId = r.string(*record, p, "admobRewardedVideoId");
-        ids->bannerPosition = r.position(*record, p, "bannerPosition");
-        ids->largeBannerPosition = r.position(*record, p, "largeBannerPosition");
-        ids->nimboId = r.string(*record, p, "nimboId");
+        ids->admobAppId = in.text(*record, p, "admobAppId");
+        ids->admobBannerId = in.text(*record, p, "admobBannerId");
+        ids->admobLargeBannerId = in.text(*record, p, "admobLargeBannerId");
+        ids->interstitialMainId = in.text(*record, p, "interstitialMainId");
+        ids->interstitialGameId = in.text(*record, p, "interstitialGameId");
+        ids->admobRewardedVideoId = in.text(*record, p, "admobRewardedVideoId");
+        ids->bannerPosition = readPosition(in, *record, p, "bannerPosition");
+        ids->largeBannerPosition = readPosition(in, *record, p, "largeBannerPosition");
+        ids->nimboId = in.text(*record, p, "nimboId");
     }
-    result.config.showDebugs = r.boolean(document, "", "showDebugs");
+    result.config.showDebugs = in.flag(document, "", "showDebugs");
     AdNetworkSettings& networks = result.config.networks;
-    if (const json* sim = r.member(document, "", "simulated")) {
-        networks.rewardType = r.string(*sim, "simulated", "rewardType");
-        networks.rewardAmount = r.number(*sim, "simulated", "rewardAmount", 0, 1e9);
-        if (const json* admob = r.member(*sim, "simulated", "admob")) {
-            for (int k = 0; k < kAdmobKindCount && r.error.empty(); ++k) {
+    if (const Json* sim = in.member(document, "", "simulated")) {
+        networks.rewardType = in.text(*sim, "simulated", "rewardType");
+        networks.rewardAmount = in.real(*sim, "simulated", "rewardAmount", 0, 1e9);
+        if (const Json* admob = in.member(*sim, "simulated", "admob")) {
+            for (int k = 0; k < kAdmobKindCount && in.ok(); ++k) {
                 const std::string kind(admobKindName(static_cast<AdmobKind>(k)));
-                if (const json* ad = r.member(*admob, "simulated.admob", kind.c_str()))
-                    networks.admob[kind] = r.simulatedAd(*ad, "simulated.admob." + kind);
+                if (const Json* ad = in.member(*admob, "simulated.admob", kind.c_str()))
+                    networks.admob[kind] = readSimulatedAd(in, *ad, "simulated.admob." + kind);
             }
         }
-        if (const json* nimbo = r.member(*sim, "simulated", "nimbo")) {
-            if (!nimbo->is_object()) r.fail("simulated.nimbo", "must be an object");
+        if (const Json* nimbo = in.member(*sim, "simulated", "nimbo")) {
+            if (!nimbo->is_object()) in.fail("simulated.nimbo", "must be an object");
             for (auto it = nimbo->begin(); nimbo->is_object() && it != nimbo->end(); ++it)
-                networks.nimbo[it.key()] = r.simulatedAd(*it, "simulated.nimbo." + it.key());
+                networks.nimbo[it.key()] = readSimulatedAd(in, *it, "simulated.nimbo." + it.key());
         }
     }
-    if (!r.error.empty()) {
-        result.error = fileName + ": " + r.error;
+    if (!in.ok()) {
+        result.error = in.error();
         return result;
     }
     result.config.adIds = std::move(ids);

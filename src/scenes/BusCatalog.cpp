@@ -12,13 +12,9 @@ BusPlan readBus(DataReader& in, const Json& bus, const std::string& field) {
     BusPlan plan;
     VehicleDefinition& v = plan.vehicle;
     plan.name = in.text(bus, field, "name");
-    if (in.member(bus, field, "style", true)) {
-        plan.style = in.text(bus, field, "style");
-        if (in.ok() && plan.style != "city" && plan.style != "articulated" &&
-            plan.style != "doubleDecker")
-            in.fail(field + ".style",
-                    "must be city, articulated or doubleDecker (is \"" + plan.style + "\")");
-    }
+    static constexpr std::string_view styles[] = {"city", "articulated", "doubleDecker"};
+    if (in.member(bus, field, "style", true))
+        plan.style = styles[in.choice(bus, field, "style", styles)];
     const Vec3 paint = in.vec3(bus, field, "paint", Vec3(1.0f));
     if (paint.x < 0 || paint.x > 1 || paint.y < 0 || paint.y > 1 || paint.z < 0 || paint.z > 1)
         in.fail(field + ".paint", "each colour channel must be from 0 to 1");
@@ -46,10 +42,7 @@ BusCatalog::Loaded BusCatalog::parse(const std::string& text, const std::string&
     DataReader in(fileName);
     const Json root = in.parse(text);
     Loaded loaded;
-    const Json& buses = in.array(root, "", "buses");
-    if (in.ok() && buses.size() != kBusCount)
-        in.fail("buses", "must list " + std::to_string(kBusCount) + " buses (lists " +
-                             std::to_string(buses.size()) + ")");
+    const Json& buses = in.exactList(root, "buses", kBusCount, "buses");
     for (std::size_t i = 0; i < buses.size() && in.ok(); ++i)
         loaded.catalog.buses.push_back(readBus(in, buses[i], DataReader::at("buses", i)));
     if (!in.ok()) {
@@ -60,10 +53,7 @@ BusCatalog::Loaded BusCatalog::parse(const std::string& text, const std::string&
 }
 
 BusCatalog::Loaded BusCatalog::load(const std::filesystem::path& path) {
-    DataReader in(path.string());
-    const std::string text = in.readText(path.string());
-    if (!in.ok()) return {{}, in.error()};
-    return parse(text, path.string());
+    return DataReader::load(path, &BusCatalog::parse);
 }
 
 std::filesystem::path BusCatalog::defaultPath() {

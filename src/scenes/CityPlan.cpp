@@ -25,37 +25,19 @@ Vec3 readSize(DataReader& in, const Json& object, const std::string& field, Vec3
     return size;
 }
 
-Pose readPose(DataReader& in, const Json& value, const std::string& field) {
-    return {in.vec3(value, field, "position"),
-            in.number(value, field, "yaw", -360.0f, 360.0f, 0.0f)};
-}
-
-std::vector<Pose> readPoses(DataReader& in, const Json& root, const char* key) {
-    std::vector<Pose> poses;
-    const Json& list = in.array(root, "", key, true);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        poses.push_back(readPose(in, list[i], DataReader::at(key, i)));
-    return poses;
-}
-
 ShapeKind readShape(DataReader& in, const Json& part, const std::string& field) {
-    static const std::pair<const char*, ShapeKind> kinds[] = {
-        {"Box", ShapeKind::Box},       {"Cylinder", ShapeKind::Cylinder},
-        {"Sphere", ShapeKind::Sphere}, {"Capsule", ShapeKind::Capsule},
-        {"Plane", ShapeKind::Plane},   {"Quad", ShapeKind::Quad}};
-    const std::string name = in.text(part, field, "shape");
-    for (const auto& [text, kind] : kinds)
-        if (name == text) return kind;
-    if (in.ok())
-        in.fail(field + ".shape",
-                "must be Box, Cylinder, Sphere, Capsule, Plane or Quad (is \"" + name + "\")");
-    return ShapeKind::Box;
+    static constexpr std::string_view names[] = {"Box",     "Cylinder", "Sphere",
+                                                 "Capsule", "Plane",    "Quad"};
+    static constexpr ShapeKind kinds[] = {ShapeKind::Box,    ShapeKind::Cylinder,
+                                          ShapeKind::Sphere, ShapeKind::Capsule,
+                                          ShapeKind::Plane,  ShapeKind::Quad};
+    return kinds[in.choice(part, field, "shape", names)];
 }
 
 Landmark readLandmark(DataReader& in, const Json& value, const std::string& field) {
     Landmark landmark;
     landmark.name = in.text(value, field, "name");
-    landmark.pose = readPose(in, value, field);
+    landmark.pose = in.pose(value, field);
     const Json& parts = in.array(value, field, "parts");
     for (std::size_t i = 0; i < parts.size() && in.ok(); ++i) {
         const std::string here = DataReader::at(field + ".parts", i);
@@ -65,15 +47,10 @@ Landmark readLandmark(DataReader& in, const Json& value, const std::string& fiel
         part.size = readSize(in, parts[i], here, Vec3(1.0f), part.shape == ShapeKind::Plane);
         part.color = readColor(in, parts[i], here, "color", part.color);
         part.emissive = readColor(in, parts[i], here, "emissive", part.emissive);
-        const Json* solid = in.member(parts[i], here, "solid", true);
+        const bool solid = in.flag(parts[i], here, "solid", true);
         // A flat part is a surface to drive over, never a wall.
-        part.solid = part.shape != ShapeKind::Plane && part.shape != ShapeKind::Quad &&
-                     (!solid || solid->get<bool>());
-        if (solid && !solid->is_boolean()) in.fail(here + ".solid", "must be true or false");
-        const Json* windows = in.member(parts[i], here, "litWindows", true);
-        if (windows && !windows->is_boolean())
-            in.fail(here + ".litWindows", "must be true or false");
-        part.litWindows = windows && windows->is_boolean() && windows->get<bool>();
+        part.solid = part.shape != ShapeKind::Plane && part.shape != ShapeKind::Quad && solid;
+        part.litWindows = in.flag(parts[i], here, "litWindows", false);
         landmark.parts.push_back(part);
     }
     return landmark;
@@ -86,9 +63,7 @@ std::vector<MovingPlan> readMovers(DataReader& in, const Json& root, const char*
     for (std::size_t i = 0; i < list.size() && in.ok(); ++i) {
         const std::string here = DataReader::at(key, i);
         MovingPlan plan;
-        const Json& path = in.array(list[i], here, "path");
-        for (std::size_t p = 0; p < path.size(); ++p)
-            plan.path.push_back(in.vec3Value(path[p], DataReader::at(here + ".path", p)));
+        plan.path = in.points(list[i], here, "path", false);
         if (in.ok() && plan.path.size() < 2) in.fail(here + ".path", "needs at least 2 points");
         plan.speed = in.number(list[i], here, "speed", 0.1f, maxSpeed);
         plan.startAt = in.number(list[i], here, "startAt", 0.0f, 100000.0f, 0.0f);
@@ -129,11 +104,9 @@ CityPlan::Loaded CityPlan::parse(const std::string& text, const std::string& fil
     const Json& landmarks = in.array(root, "", "landmarks", true);
     for (std::size_t i = 0; i < landmarks.size() && in.ok(); ++i)
         city.landmarks.push_back(readLandmark(in, landmarks[i], DataReader::at("landmarks", i)));
-    const Json& lamps = in.array(root, "", "lamps", true);
-    for (std::size_t i = 0; i < lamps.size() && in.ok(); ++i)
-        city.lamps.push_back(in.vec3Value(lamps[i], DataReader::at("lamps", i)));
-    city.shelters = readPoses(in, root, "shelters");
-    city.crossings = readPoses(in, root, "crossings");
+    city.lamps = in.points(root, "", "lamps");
+    city.shelters = in.poses(root, "", "shelters");
+    city.crossings = in.poses(root, "", "crossings");
     city.traffic = readMovers(in, root, "traffic", 40.0f);
     city.pedestrians = readMovers(in, root, "pedestrians", 4.0f);
     if (!in.ok()) {
@@ -144,10 +117,7 @@ CityPlan::Loaded CityPlan::parse(const std::string& text, const std::string& fil
 }
 
 CityPlan::Loaded CityPlan::load(const std::filesystem::path& path) {
-    DataReader in(path.string());
-    const std::string text = in.readText(path.string());
-    if (!in.ok()) return {{}, in.error()};
-    return parse(text, path.string());
+    return DataReader::load(path, &CityPlan::parse);
 }
 
 std::filesystem::path CityPlan::defaultPath() {

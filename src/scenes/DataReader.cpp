@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "scenes/CityPlan.h"
+
 namespace owl {
 
 namespace {
@@ -15,11 +17,21 @@ const DataReader::Json& emptyArray() {
     return empty;
 }
 
-std::string join(const std::string& field, const char* key) {
-    return field.empty() ? std::string(key) : field + "." + key;
+// "A, B or C".
+std::string listed(std::span<const std::string_view> names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " or " : ", ";
+        out += names[i];
+    }
+    return out;
 }
 
 }  // namespace
+
+std::string DataReader::join(const std::string& field, const char* key) {
+    return field.empty() ? std::string(key) : field + "." + key;
+}
 
 std::string DataReader::syntaxProblem(std::string_view text) {
     try {
@@ -37,7 +49,7 @@ std::string DataReader::syntaxProblem(std::string_view text) {
     return "is not valid JSON";
 }
 
-DataReader::Json DataReader::parse(const std::string& text) {
+DataReader::Json DataReader::parse(std::string_view text) {
     Json parsed = Json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         fail("", syntaxProblem(text));
@@ -50,7 +62,7 @@ DataReader::Json DataReader::parse(const std::string& text) {
     return parsed;
 }
 
-std::string DataReader::readText(const std::string& path) {
+std::string DataReader::readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         fail("", std::string("cannot be read: ") + std::strerror(errno));
@@ -63,7 +75,12 @@ std::string DataReader::readText(const std::string& path) {
 
 void DataReader::fail(const std::string& field, const std::string& problem) {
     if (!error_.empty()) return;
-    error_ = file_ + ": " + (field.empty() ? "" : field + ": ") + problem;
+    if (field.empty())
+        error_ = file_ + ": " + problem;
+    else if (wording_.quotesTheField)
+        error_ = file_ + ": field \"" + field + "\" " + problem;
+    else
+        error_ = file_ + ": " + field + ": " + problem;
 }
 
 const DataReader::Json* DataReader::member(const Json& object, const std::string& field,
@@ -80,22 +97,35 @@ const DataReader::Json* DataReader::member(const Json& object, const std::string
     return &*it;
 }
 
+std::optional<double> DataReader::numberValue(const Json& value, const std::string& field,
+                                              double minValue, double maxValue) {
+    const bool isNumber = value.is_number() && std::isfinite(value.get<double>());
+    const double v = isNumber ? value.get<double>() : 0.0;
+    if (isNumber && v >= minValue && v <= maxValue) return v;
+    std::ostringstream problem;
+    if (wording_.numbersNameTheRange)
+        problem << "must be a number from " << minValue << " to " << maxValue;
+    else if (!isNumber)
+        problem << "must be a number";
+    else
+        problem << "must be from " << minValue << " to " << maxValue << " (is " << v << ")";
+    fail(field, problem.str());
+    return std::nullopt;
+}
+
 float DataReader::number(const Json& object, const std::string& field, const char* key,
                          float minValue, float maxValue, std::optional<float> fallback) {
     const Json* value = member(object, field, key, fallback.has_value());
     if (!value) return fallback.value_or(minValue);
-    if (!value->is_number() || !std::isfinite(value->get<double>())) {
-        fail(join(field, key), "must be a number");
-        return minValue;
-    }
-    const double v = value->get<double>();
-    if (v < minValue || v > maxValue) {
-        std::ostringstream problem;
-        problem << "must be from " << minValue << " to " << maxValue << " (is " << v << ")";
-        fail(join(field, key), problem.str());
-        return minValue;
-    }
-    return static_cast<float>(v);
+    return static_cast<float>(
+        numberValue(*value, join(field, key), minValue, maxValue).value_or(minValue));
+}
+
+double DataReader::real(const Json& object, const std::string& field, const char* key,
+                        double minValue, double maxValue) {
+    const Json* value = member(object, field, key);
+    if (!value) return minValue;
+    return numberValue(*value, join(field, key), minValue, maxValue).value_or(minValue);
 }
 
 int DataReader::whole(const Json& object, const std::string& field, const char* key, int minValue,
@@ -116,14 +146,40 @@ int DataReader::whole(const Json& object, const std::string& field, const char* 
     return static_cast<int>(v);
 }
 
-std::string DataReader::text(const Json& object, const std::string& field, const char* key) {
-    const Json* value = member(object, field, key);
-    if (!value) return {};
-    if (!value->is_string()) {
-        fail(join(field, key), "must be a text");
-        return {};
-    }
-    return value->get<std::string>();
+std::optional<std::string> DataReader::textValue(const Json& value, const std::string& field) {
+    if (value.is_string()) return value.get<std::string>();
+    fail(field, "must be a string");
+    return std::nullopt;
+}
+
+std::string DataReader::text(const Json& object, const std::string& field, const char* key,
+                             std::optional<std::string> fallback) {
+    const Json* value = member(object, field, key, fallback.has_value());
+    if (!value) return fallback.value_or("");
+    return textValue(*value, join(field, key)).value_or("");
+}
+
+std::optional<bool> DataReader::flagValue(const Json& value, const std::string& field) {
+    if (value.is_boolean()) return value.get<bool>();
+    fail(field, "must be true or false");
+    return std::nullopt;
+}
+
+bool DataReader::flag(const Json& object, const std::string& field, const char* key,
+                      std::optional<bool> fallback) {
+    const Json* value = member(object, field, key, fallback.has_value());
+    if (!value) return fallback.value_or(false);
+    return flagValue(*value, join(field, key)).value_or(false);
+}
+
+std::size_t DataReader::choice(const Json& object, const std::string& field, const char* key,
+                               std::span<const std::string_view> names) {
+    const std::string name = text(object, field, key);
+    if (!ok()) return 0;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (name == names[i]) return i;
+    fail(join(field, key), "must be " + listed(names) + " (is \"" + name + "\")");
+    return 0;
 }
 
 Vec3 DataReader::vec3Value(const Json& value, const std::string& field) {
@@ -151,6 +207,27 @@ Vec3 DataReader::vec3(const Json& object, const std::string& field, const char* 
     return vec3Value(*value, join(field, key));
 }
 
+Pose DataReader::pose(const Json& value, const std::string& field) {
+    return {vec3(value, field, "position"), number(value, field, "yaw", -360.0f, 360.0f, 0.0f)};
+}
+
+std::vector<Pose> DataReader::poses(const Json& object, const std::string& field, const char* key) {
+    std::vector<Pose> out;
+    const Json& list = array(object, field, key, true);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(pose(list[i], at(join(field, key), i)));
+    return out;
+}
+
+std::vector<Vec3> DataReader::points(const Json& object, const std::string& field, const char* key,
+                                     bool optional) {
+    std::vector<Vec3> out;
+    const Json& list = array(object, field, key, optional);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.push_back(vec3Value(list[i], at(join(field, key), i)));
+    return out;
+}
+
 const DataReader::Json& DataReader::array(const Json& object, const std::string& field,
                                           const char* key, bool optional) {
     const Json* value = member(object, field, key, optional);
@@ -160,6 +237,15 @@ const DataReader::Json& DataReader::array(const Json& object, const std::string&
         return emptyArray();
     }
     return *value;
+}
+
+const DataReader::Json& DataReader::exactList(const Json& root, const char* key, std::size_t count,
+                                              const char* noun) {
+    const Json& list = array(root, "", key);
+    if (ok() && list.size() != count)
+        fail(key, "must list " + std::to_string(count) + " " + noun + " (lists " +
+                      std::to_string(list.size()) + ")");
+    return list;
 }
 
 std::string DataReader::at(const std::string& field, std::size_t index) {

@@ -1,10 +1,9 @@
 #include "scenes/DrivingUi.h"
 
-#include <functional>
-
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
+#include "scenes/UiHandlerTable.h"
 #include "shell/LoadingScreen.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
@@ -35,12 +34,17 @@ Text& label(SceneObject& parent, const char* name, std::string text, Vec2 anchor
 
 // The caption sits on a child without a layout of its own, so it takes the button's rect.
 Button& button(SceneObject& parent, const char* name, const char* handler, const char* caption,
-               std::function<void()> onClick, Vec2 anchor, Vec2 offset, Vec2 size = Vec2(360, 110),
+               GameplayManager& manager, Vec2 anchor, Vec2 offset, Vec2 size = Vec2(360, 110),
                float fontSize = 40.0f) {
     SceneObject& object = element(parent, name, anchor, offset, size);
     object.addComponent<Image>(Color{0.12f, 0.16f, 0.3f, 0.92f});
     object.addChild("caption").addComponent<Text>(caption).fontSize = fontSize;
-    return object.addComponent<Button>(handler, std::move(onClick));
+    return object.addComponent<Button>(handler, UiHandlerTable::drivingCall(handler, manager));
+}
+
+void onChange(Slider& slider, const char* handler, GameplayManager& manager) {
+    slider.onValueChanged(
+        [changed = UiHandlerTable::drivingCall(handler, manager)](float) { changed(); });
 }
 
 // Wide and low, so the large banner that the game shows at the top centre over its menus
@@ -65,12 +69,10 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     manager.topUI = &top;
     manager.levelText = &label(top, "levelText", "", Vec2(0.1f, 0.5f), Vec2(0), Vec2(360, 90), 48);
     manager.hitsText = &label(top, "hitsText", "", Vec2(0.5f, 0.5f), Vec2(0), Vec2(240, 90), 48);
-    button(
-        top, "pauseButton", "PauseButton", "PAUSE", [m] { m->PauseButton(); }, Vec2(0.95f, 0.5f),
-        Vec2(0), Vec2(150, 100), 30.0f);
-    button(
-        top, "respawnButton", "RespawnBus", "RESET", [m] { m->RespawnBus(); }, Vec2(0.86f, 0.5f),
-        Vec2(0), Vec2(150, 100), 30.0f);
+    button(top, "pauseButton", "PauseButton", "PAUSE", manager, Vec2(0.95f, 0.5f), Vec2(0),
+           Vec2(150, 100), 30.0f);
+    button(top, "respawnButton", "RespawnBus", "RESET", manager, Vec2(0.86f, 0.5f), Vec2(0),
+           Vec2(150, 100), 30.0f);
 
     SceneObject& story = element(canvas, "storyPanel", Vec2(0.5f, 0.25f), Vec2(0), Vec2(1500, 220));
     story.addComponent<Image>(Color{0, 0, 0, 0.6f});
@@ -83,13 +85,12 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     driving.steeringWheel =
         &element(controls, "steeringWheel", Vec2(0.13f, 0.5f), Vec2(0), Vec2(340, 340))
              .addComponent<SteeringWheel>();
-    driving.brakeButton = &button(controls, "brakeButton", "BrakePedal", "BRAKE", {},
+    driving.brakeButton = &button(controls, "brakeButton", "BrakePedal", "BRAKE", manager,
                                   Vec2(0.78f, 0.4f), Vec2(0), Vec2(160, 220));
-    driving.throttleButton = &button(controls, "throttleButton", "ThrottlePedal", "GAS", {},
+    driving.throttleButton = &button(controls, "throttleButton", "ThrottlePedal", "GAS", manager,
                                      Vec2(0.9f, 0.45f), Vec2(0), Vec2(160, 280));
-    Button& horn = button(
-        controls, "hornButton", "EnableHorn", "HORN", [m] { m->EnableHorn(); }, Vec2(0.65f, 0.3f),
-        Vec2(0), Vec2(150, 150));
+    Button& horn = button(controls, "hornButton", "EnableHorn", "HORN", manager, Vec2(0.65f, 0.3f),
+                          Vec2(0), Vec2(150, 150));
     horn.onRelease([m] { m->DisableHorn(); });
     driving.hornButton = &horn;
 
@@ -103,65 +104,50 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     label(pause, "SFXLabel", "SOUND", Vec2(0.12f, 0.62f), Vec2(0), Vec2(200, 70));
     SceneObject& sfx = element(pause, "SFXSlider", Vec2(0.35f, 0.62f), Vec2(0), Vec2(420, 60));
     manager.SFXSlider = &sfx.addComponent<Slider>(0.0f, 1.0f, 1.0f);
-    manager.SFXSlider->onValueChanged([m](float) { m->OnSFXVolumeChange(); });
+    onChange(*manager.SFXSlider, "OnSFXVolumeChange", manager);
     label(pause, "musicLabel", "MUSIC", Vec2(0.58f, 0.62f), Vec2(0), Vec2(200, 70));
     SceneObject& music = element(pause, "musicSlider", Vec2(0.81f, 0.62f), Vec2(0), Vec2(420, 60));
     manager.musicSlider = &music.addComponent<Slider>(0.0f, 1.0f, 1.0f);
-    manager.musicSlider->onValueChanged([m](float) { m->OnMusicVolumeChange(); });
-    button(
-        pause, "resumeButton", "ResumeButton", "RESUME", [m] { m->ResumeButton(); },
-        Vec2(0.5f, 0.38f), Vec2(0), Vec2(360, 100));
-    button(
-        pause, "replayButton", "ReplayButton", "REPLAY", [m] { m->ReplayButton(); },
-        Vec2(0.25f, 0.14f), Vec2(0), Vec2(280, 90));
-    button(
-        pause, "homeButton", "HomeButton", "HOME", [m] { m->HomeButton(); }, Vec2(0.5f, 0.14f),
-        Vec2(0), Vec2(280, 90));
-    button(
-        pause, "exitButton", "ExitGame", "EXIT", [m] { m->ExitGame(); }, Vec2(0.75f, 0.14f),
-        Vec2(0), Vec2(280, 90));
+    onChange(*manager.musicSlider, "OnMusicVolumeChange", manager);
+    button(pause, "resumeButton", "ResumeButton", "RESUME", manager, Vec2(0.5f, 0.38f), Vec2(0),
+           Vec2(360, 100));
+    button(pause, "replayButton", "ReplayButton", "REPLAY", manager, Vec2(0.25f, 0.14f), Vec2(0),
+           Vec2(280, 90));
+    button(pause, "homeButton", "HomeButton", "HOME", manager, Vec2(0.5f, 0.14f), Vec2(0),
+           Vec2(280, 90));
+    button(pause, "exitButton", "ExitGame", "EXIT", manager, Vec2(0.75f, 0.14f), Vec2(0),
+           Vec2(280, 90));
 
     SceneObject& win = panel(canvas, "winMenu", "LEVEL COMPLETE");
     manager.winMenu = &win;
-    manager.nextLevelButton = &button(
-                                   win, "nextLevelButton", "NextLevelButton", "NEXT LEVEL",
-                                   [m] { m->NextLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
+    manager.nextLevelButton = &button(win, "nextLevelButton", "NextLevelButton", "NEXT LEVEL",
+                                      manager, Vec2(0.5f, 0.45f), Vec2(0))
                                    .object();
-    button(
-        win, "replayButton", "ReplayButton", "REPLAY", [m] { m->ReplayButton(); },
-        Vec2(0.3f, 0.16f), Vec2(0), Vec2(280, 90));
-    button(
-        win, "homeButton", "HomeButton", "HOME", [m] { m->HomeButton(); }, Vec2(0.7f, 0.16f),
-        Vec2(0), Vec2(280, 90));
+    button(win, "replayButton", "ReplayButton", "REPLAY", manager, Vec2(0.3f, 0.16f), Vec2(0),
+           Vec2(280, 90));
+    button(win, "homeButton", "HomeButton", "HOME", manager, Vec2(0.7f, 0.16f), Vec2(0),
+           Vec2(280, 90));
 
     SceneObject& fail = panel(canvas, "failMenu", "LEVEL FAILED");
     manager.failMenu = &fail;
-    manager.failedSkipLevelButton =
-        &button(
-             fail, "failedSkipLevelButton", "SkipLevelButton", "SKIP LEVEL",
-             [m] { m->SkipLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
-             .object();
-    SceneObject& failedNext = button(
-                                  fail, "failedNextLevelButton", "NextLevelButton", "NEXT LEVEL",
-                                  [m] { m->NextLevelButton(); }, Vec2(0.5f, 0.45f), Vec2(0))
+    manager.failedSkipLevelButton = &button(fail, "failedSkipLevelButton", "SkipLevelButton",
+                                            "SKIP LEVEL", manager, Vec2(0.5f, 0.45f), Vec2(0))
+                                         .object();
+    SceneObject& failedNext = button(fail, "failedNextLevelButton", "NextLevelButton", "NEXT LEVEL",
+                                     manager, Vec2(0.5f, 0.45f), Vec2(0))
                                   .object();
     failedNext.setActive(false);  // until a skip-level reward offers it
     manager.failedNextLevelButton = &failedNext;
-    button(
-        fail, "replayButton", "ReplayButton", "REPLAY", [m] { m->ReplayButton(); },
-        Vec2(0.3f, 0.16f), Vec2(0), Vec2(280, 90));
-    button(
-        fail, "homeButton", "HomeButton", "HOME", [m] { m->HomeButton(); }, Vec2(0.7f, 0.16f),
-        Vec2(0), Vec2(280, 90));
+    button(fail, "replayButton", "ReplayButton", "REPLAY", manager, Vec2(0.3f, 0.16f), Vec2(0),
+           Vec2(280, 90));
+    button(fail, "homeButton", "HomeButton", "HOME", manager, Vec2(0.7f, 0.16f), Vec2(0),
+           Vec2(280, 90));
 
     SceneObject& offline = panel(canvas, "connectivityMenu", "NO INTERNET");
     manager.connectivityMenu = &offline;
     label(offline, "message", "Please check your internet connection.", Vec2(0.5f, 0.55f), Vec2(0),
           Vec2(1200, 120));
-    SceneObject* offlinePanel = &offline;
-    button(
-        offline, "okButton", "ConnectivityOkButton", "OK",
-        [offlinePanel] { offlinePanel->setActive(false); }, Vec2(0.5f, 0.25f), Vec2(0));
+    button(offline, "okButton", "ConnectivityOkButton", "OK", manager, Vec2(0.5f, 0.25f), Vec2(0));
 
     SceneObject& loading = element(canvas, "loadingScreen", Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
     loading.setActive(false);

@@ -8,55 +8,21 @@ namespace {
 
 using Json = DataReader::Json;
 
-Pose readPose(DataReader& in, const Json& object, const std::string& field, const char* key) {
-    Pose pose;
-    const Json* value = in.member(object, field, key);
-    if (!value) return pose;
-    const std::string here = field + "." + key;
-    pose.position = in.vec3(*value, here, "position");
-    pose.yaw = in.number(*value, here, "yaw", -360.0f, 360.0f, 0.0f);
-    return pose;
-}
-
-std::vector<Pose> readPoses(DataReader& in, const Json& object, const std::string& field,
-                            const char* key) {
-    std::vector<Pose> poses;
-    const Json& list = in.array(object, field, key, true);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string here = DataReader::at(field + "." + key, i);
-        Pose pose;
-        pose.position = in.vec3(list[i], here, "position");
-        pose.yaw = in.number(list[i], here, "yaw", -360.0f, 360.0f, 0.0f);
-        poses.push_back(pose);
-    }
-    return poses;
-}
-
 std::vector<BoxPlacement> readBoxes(DataReader& in, const Json& object, const std::string& field,
                                     const char* key) {
     std::vector<BoxPlacement> boxes;
     const Json& list = in.array(object, field, key, true);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string here = DataReader::at(field + "." + key, i);
+        const std::string here = DataReader::at(DataReader::join(field, key), i);
         BoxPlacement box;
-        box.pose.position = in.vec3(list[i], here, "position");
-        box.pose.yaw = in.number(list[i], here, "yaw", -360.0f, 360.0f, 0.0f);
+        box.pose = in.pose(list[i], here);
         box.size = in.vec3(list[i], here, "size", Vec3(1.0f));
-        if (in.member(list[i], here, "kind", true)) box.kind = in.text(list[i], here, "kind");
+        box.kind = in.text(list[i], here, "kind", box.kind);
         if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0)
             in.fail(here + ".size", "every side must be above 0");
         boxes.push_back(box);
     }
     return boxes;
-}
-
-std::vector<Vec3> readPoints(DataReader& in, const Json& object, const std::string& field,
-                             const char* key) {
-    std::vector<Vec3> points;
-    const Json& list = in.array(object, field, key, true);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        points.push_back(in.vec3Value(list[i], DataReader::at(field + "." + key, i)));
-    return points;
 }
 
 std::vector<LevelPoint> readLevelPoints(DataReader& in, const Json& level,
@@ -68,9 +34,8 @@ std::vector<LevelPoint> readLevelPoints(DataReader& in, const Json& level,
         const std::string at = DataReader::at(here, i);
         LevelPoint point;
         point.name = in.text(list[i], at, "name");
-        if (in.member(list[i], at, "tag", true)) point.tag = in.text(list[i], at, "tag");
-        point.pose.position = in.vec3(list[i], at, "position");
-        point.pose.yaw = in.number(list[i], at, "yaw", -360.0f, 360.0f, 0.0f);
+        point.tag = in.text(list[i], at, "tag", point.tag);
+        point.pose = in.pose(list[i], at);
         points.push_back(point);
     }
     if (!in.ok()) return points;
@@ -95,9 +60,8 @@ std::vector<PedestrianPlan> readPedestrians(DataReader& in, const Json& level,
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string here = DataReader::at(field + ".pedestrians", i);
         PedestrianPlan person;
-        person.pose.position = in.vec3(list[i], here, "position");
-        person.pose.yaw = in.number(list[i], here, "yaw", -360.0f, 360.0f, 0.0f);
-        person.walk = readPoints(in, list[i], here, "walk");
+        person.pose = in.pose(list[i], here);
+        person.walk = in.points(list[i], here, "walk");
         people.push_back(person);
     }
     return people;
@@ -109,20 +73,19 @@ LevelPlan readLevel(DataReader& in, const Json& level, const std::string& field)
     // The gauge divides by the allowance: a level must allow at least one hit.
     plan.hitsAllowed = in.whole(level, field, "hitsAllowed", 1, 1000);
     plan.points = readLevelPoints(in, level, field);
-    plan.checkpoints = readPoses(in, level, field, "checkpoints");
+    plan.checkpoints = in.poses(level, field, "checkpoints");
     if (const Json* finish = in.member(level, field, "finish")) {
         const std::string here = field + ".finish";
-        plan.finish.position = in.vec3(*finish, here, "position");
-        plan.finish.yaw = in.number(*finish, here, "yaw", -360.0f, 360.0f, 0.0f);
+        plan.finish = in.pose(*finish, here);
         plan.finishSize = in.vec3(*finish, here, "size", plan.finishSize);
-        plan.parking = readPose(in, *finish, here, "parking");
-        plan.cutSceneCameras = readPoses(in, *finish, here, "cameras");
+        if (const Json* parking = in.member(*finish, here, "parking"))
+            plan.parking = in.pose(*parking, here + ".parking");
+        plan.cutSceneCameras = in.poses(*finish, here, "cameras");
     }
     if (const Json* stop = in.member(level, field, "busStop")) {
         const std::string here = field + ".busStop";
-        plan.busStop.position = in.vec3(*stop, here, "position");
-        plan.busStop.yaw = in.number(*stop, here, "yaw", -360.0f, 360.0f, 0.0f);
-        plan.passengers = readPoints(in, *stop, here, "passengers");
+        plan.busStop = in.pose(*stop, here);
+        plan.passengers = in.points(*stop, here, "passengers");
         // The cinematic parks the bus at the finish and its passengers walk to it from the stop.
         const float reach = glm::distance(plan.busStop.position, plan.finish.position);
         if (in.ok() && reach > LevelCatalog::kStopReach)
@@ -135,7 +98,7 @@ LevelPlan readLevel(DataReader& in, const Json& level, const std::string& field)
     plan.obstacles = readBoxes(in, level, field, "obstacles");
     plan.pedestrians = readPedestrians(in, level, field);
     plan.traffic = readBoxes(in, level, field, "traffic");
-    plan.route = readPoints(in, level, field, "route");
+    plan.route = in.points(level, field, "route");
     if (in.ok() && plan.route.size() < 2) in.fail(field + ".route", "needs at least 2 points");
     return plan;
 }
@@ -146,10 +109,7 @@ LevelCatalog::Loaded LevelCatalog::parse(const std::string& text, const std::str
     DataReader in(fileName);
     const Json root = in.parse(text);
     Loaded loaded;
-    const Json& levels = in.array(root, "", "levels");
-    if (in.ok() && levels.size() != kLevelCount)
-        in.fail("levels", "must list " + std::to_string(kLevelCount) + " levels (lists " +
-                              std::to_string(levels.size()) + ")");
+    const Json& levels = in.exactList(root, "levels", kLevelCount, "levels");
     for (std::size_t i = 0; i < levels.size() && in.ok(); ++i)
         loaded.catalog.levels.push_back(readLevel(in, levels[i], DataReader::at("levels", i)));
     if (!in.ok()) {
@@ -160,10 +120,7 @@ LevelCatalog::Loaded LevelCatalog::parse(const std::string& text, const std::str
 }
 
 LevelCatalog::Loaded LevelCatalog::load(const std::filesystem::path& path) {
-    DataReader in(path.string());
-    const std::string text = in.readText(path.string());
-    if (!in.ok()) return {{}, in.error()};
-    return parse(text, path.string());
+    return DataReader::load(path, &LevelCatalog::parse);
 }
 
 LevelCatalog::Loaded LevelCatalog::loadWithCity(const std::filesystem::path& levels,

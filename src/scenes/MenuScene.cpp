@@ -1,7 +1,5 @@
 #include "scenes/MenuScene.h"
 
-#include <map>
-
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/SceneObject.h"
@@ -15,6 +13,7 @@
 #include "scenes/BusTemplates.h"
 #include "scenes/SurvivingObjects.h"
 #include "scenes/UiBuilder.h"
+#include "scenes/UiHandlerTable.h"
 #include "shell/FPSCounter.h"
 #include "shell/LoadingScreen.h"
 #include "ui/Scrollbar.h"
@@ -26,54 +25,6 @@ namespace {
 
 constexpr int kBuses = 3;
 constexpr int kLevels = 15;
-
-// The handler each control of ui.json names, called on the scene's controller.
-UiBuilder::Binder menuBinder() {
-    using Plain = void (UIManager::*)();
-    static const std::map<std::string, Plain> plain = {
-        {"OpenExitMenu", &UIManager::OpenExitMenu},
-        {"ExitMenuYesButton", &UIManager::ExitMenuYesButton},
-        {"ExitMenuNoButton", &UIManager::ExitMenuNoButton},
-        {"SettingsButton", &UIManager::SettingsButton},
-        {"SettingsMenuBackButton", &UIManager::SettingsMenuBackButton},
-        {"SettingsMeunResetButton", &UIManager::SettingsMeunResetButton},
-        {"OnSFXVolumeChange", &UIManager::OnSFXVolumeChange},
-        {"OnMusicVolumeChange", &UIManager::OnMusicVolumeChange},
-        {"LevelMenuBackButton", &UIManager::LevelMenuBackButton},
-        {"StoreMenuBackButton", &UIManager::StoreMenuBackButton},
-        {"SelectLevelButton", &UIManager::SelectLevelButton},
-        {"GarageButton", &UIManager::GarageButton},
-        {"GarageMenuBackButton", &UIManager::GarageMenuBackButton},
-        {"StoreButton", &UIManager::StoreButton},
-        {"UnlockFullGame", &UIManager::UnlockFullGame},
-        {"RemoveAds", &UIManager::RemoveAds},
-        {"UnlockAllLevels", &UIManager::UnlockAllLevels},
-        {"UnlockBus2", &UIManager::UnlockBus2},
-        {"UnlockBus3", &UIManager::UnlockBus3},
-        {"UpgradeBus", &UIManager::UpgradeBus},
-    };
-    // Controls are built before the controller; they reach it when they are used.
-    return [](const std::string& handler, std::optional<int> arg) -> std::function<void()> {
-        if (handler == "LevelMenuNextButton")
-            return [level = arg.value_or(0)] {
-                if (UIManager* ui = UIManager::instance) ui->LevelMenuNextButton(level);
-            };
-        if (handler == "ChangeBus")
-            return [button = arg.value_or(-1)] {
-                if (UIManager* ui = UIManager::instance) ui->ChangeBus(button);
-            };
-        if (handler == "ConnectivityMenuOkButton")
-            return [] {
-                if (UIManager* ui = UIManager::instance)
-                    if (ui->connectivityMenu) ui->connectivityMenu->setActive(false);
-            };
-        const auto it = plain.find(handler);
-        if (it == plain.end()) return [] {};
-        return [method = it->second] {
-            if (UIManager* ui = UIManager::instance) (ui->*method)();
-        };
-    };
-}
 
 // The garage around the turntable: floor, back wall, lamps and the camera that looks at the bus.
 void buildGarageSet(SceneObject& garage) {
@@ -130,7 +81,7 @@ void buildMenuScene(Engine& engine, const AdsConfig& ads, const UiLayoutFile& ui
         models.push_back(&model);
     }
 
-    UiBuilder panels(engine, menuBinder());
+    UiBuilder panels(engine, &UiHandlerTable::menuCall);
     panels.build(ui.menu);
 
     SceneObject& controllers = engine.createObject("UIManager");

@@ -4,12 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "scenes/DataReader.h"
+#include "scenes/UiHandlerTable.h"
 
 namespace owl {
 
@@ -77,12 +76,10 @@ std::string substitute(std::string text, int index) {
 // Walks the document; the first problem is kept with the element it concerns.
 class Reader {
   public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
-    std::string error;
+    explicit Reader(DataReader& in) : in_(in) {}
 
-    void fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = file_ + ": " + where + ": " + what;
-    }
+    void fail(const std::string& where, const std::string& what) { in_.fail(where, what); }
+    [[nodiscard]] bool ok() const { return in_.ok(); }
 
     std::optional<Vec2> vec2(const json& v, const std::string& where) {
         if (!v.is_array() || v.size() != 2 || !finiteWithin(v[0], kMaxCoordinate) ||
@@ -94,28 +91,19 @@ class Reader {
     }
 
     std::optional<std::string> string(const json& v, const std::string& where) {
-        if (!v.is_string()) {
-            fail(where, "must be a string");
-            return std::nullopt;
-        }
-        return v.get<std::string>();
+        return in_.textValue(v, where);
     }
 
     std::optional<float> number(const json& v, const std::string& where, float lo, float hi) {
-        if (!v.is_number() || v.get<double>() < lo || v.get<double>() > hi) {
-            std::ostringstream why;
-            why << "must be a number from " << lo << " to " << hi;
-            fail(where, why.str());
-            return std::nullopt;
-        }
-        return v.get<float>();
+        const auto value = in_.numberValue(v, where, lo, hi);
+        if (!value) return std::nullopt;
+        return static_cast<float>(*value);
     }
 
     std::optional<std::string> handler(const json& v, const std::string& where) {
         auto name = string(v, where);
         if (!name) return std::nullopt;
-        const auto& known = UiLayoutFile::handlers();
-        if (std::find(known.begin(), known.end(), *name) == known.end()) {
+        if (!UiHandlerTable::find(*name, UiController::Menu)) {
             fail(where, "\"" + *name + "\" is not a handler of the game");
             return std::nullopt;
         }
@@ -124,7 +112,7 @@ class Reader {
 
     // One element, or the copies of a repeated one, appended to `out`.
     void nodes(const json& v, const std::string& parent, std::vector<UiNode>& out) {
-        if (!error.empty()) return;
+        if (!ok()) return;
         if (!v.is_object() || !v.contains("name") || !v["name"].is_string()) {
             fail(parent, "every element must be an object with a \"name\"");
             return;
@@ -141,7 +129,7 @@ class Reader {
                 step = *s;
             }
         }
-        for (int i = 0; i < copies && error.empty(); ++i) {
+        for (int i = 0; i < copies && ok(); ++i) {
             if (++elements_ > kMaxElements) {
                 fail(at(parent, v),
                      "the file builds more than " + std::to_string(kMaxElements) + " elements");
@@ -188,12 +176,8 @@ class Reader {
         const std::string where = parent.empty() ? node.name : parent + "/" + node.name;
         for (const auto& [key, value] : v.items())
             if (!known.contains(key)) fail(where, "unknown field \"" + key + "\"");
-        if (v.contains("active")) {
-            if (!v["active"].is_boolean())
-                fail(where + ".active", "must be true or false");
-            else
-                node.active = v["active"].get<bool>();
-        }
+        if (v.contains("active"))
+            node.active = in_.flagValue(v["active"], where + ".active").value_or(node.active);
         for (auto [key, target] :
              {std::pair{"anchor", &node.anchor}, std::pair{"offset", &node.offset},
               std::pair{"size", &node.size}}) {
@@ -233,14 +217,14 @@ class Reader {
             if (!arg) fail(where + ".arg", "must be a whole number");
             node.argument = arg;
         }
-        if (node.button && UiLayoutFile::takesArgument(*node.button) != node.argument.has_value())
-            fail(where + ".arg", node.argument ? "\"" + *node.button + "\" takes no number"
-                                               : "\"" + *node.button + "\" needs a number");
-        // A level button stores its number as the chosen level; the bus arrows are 0 and 1.
-        if (node.button && node.argument) {
-            const int highest = *node.button == "ChangeBus" ? 1 : kLevels - 1;
-            if (*node.argument < 0 || *node.argument > highest)
-                fail(where + ".arg", "must be from 0 to " + std::to_string(highest));
+        if (const UiHandler* handler =
+                node.button ? UiHandlerTable::find(*node.button, UiController::Menu) : nullptr) {
+            if (handler->takesNumber() != node.argument.has_value())
+                fail(where + ".arg", node.argument ? "\"" + *node.button + "\" takes no number"
+                                                   : "\"" + *node.button + "\" needs a number");
+            else if (node.argument &&
+                     (*node.argument < 0 || *node.argument > handler->highestNumber))
+                fail(where + ".arg", "must be from 0 to " + std::to_string(handler->highestNumber));
         }
         if (v.contains("slider")) {
             const json& s = v["slider"];
@@ -261,11 +245,7 @@ class Reader {
         }
         for (auto [key, flag] :
              {std::pair{"scrollbar", &node.scrollbar}, std::pair{"panel", &node.animator}}) {
-            if (!v.contains(key)) continue;
-            if (!v[key].is_boolean())
-                fail(where + "." + key, "must be true or false");
-            else
-                *flag = v[key].get<bool>();
+            if (v.contains(key)) *flag = in_.flagValue(v[key], where + "." + key).value_or(*flag);
         }
         if (v.contains("children")) {
             if (!v["children"].is_array())
@@ -276,7 +256,7 @@ class Reader {
         return node;
     }
 
-    std::string file_;
+    DataReader& in_;
     int elements_ = 0;
 };
 
@@ -321,66 +301,23 @@ std::vector<UiNode> tree(Reader& reader, const json& doc, const char* key) {
 
 }  // namespace
 
-const std::vector<std::string_view>& UiLayoutFile::handlers() {
-    static const std::vector<std::string_view> names = {"OpenExitMenu",
-                                                        "ExitMenuYesButton",
-                                                        "ExitMenuNoButton",
-                                                        "SettingsButton",
-                                                        "SettingsMenuBackButton",
-                                                        "SettingsMeunResetButton",
-                                                        "OnSFXVolumeChange",
-                                                        "OnMusicVolumeChange",
-                                                        "LevelMenuBackButton",
-                                                        "StoreMenuBackButton",
-                                                        "SelectLevelButton",
-                                                        "LevelMenuNextButton",
-                                                        "GarageButton",
-                                                        "ChangeBus",
-                                                        "GarageMenuBackButton",
-                                                        "StoreButton",
-                                                        "UnlockFullGame",
-                                                        "RemoveAds",
-                                                        "UnlockAllLevels",
-                                                        "UnlockBus2",
-                                                        "UnlockBus3",
-                                                        "UpgradeBus",
-                                                        "ConnectivityMenuOkButton"};
-    return names;
-}
-
-bool UiLayoutFile::takesArgument(std::string_view handler) {
-    return handler == "LevelMenuNextButton" || handler == "ChangeBus";
-}
-
 std::filesystem::path UiLayoutFile::defaultPath() {
     return std::filesystem::path(OWL_ASSETS_DIR) / "ui.json";
 }
 
 UiLayoutFile::Loaded UiLayoutFile::load(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) return {{}, path.string() + ": cannot be read"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path.string());
+    return DataReader::load(path, &UiLayoutFile::parse);
 }
 
 UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::string& fileName) {
     Loaded result;
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        result.error = fileName + ": " + DataReader::syntaxProblem(text);
-        return result;
-    }
-    if (!doc.is_object()) {
-        result.error = fileName + ": must hold a JSON object";
-        return result;
-    }
-    if (nesting(doc) > kMaxNesting) {
-        result.error = fileName + ": nests lists and objects deeper than " +
-                       std::to_string(kMaxNesting) + " levels";
-        return result;
-    }
-    Reader reader(fileName);
+    DataReader in(fileName, {.numbersNameTheRange = true});
+    const json doc = in.parse(text);
+    if (in.ok() && nesting(doc) > kMaxNesting)
+        in.fail("",
+                "nests lists and objects deeper than " + std::to_string(kMaxNesting) + " levels");
+    if (!in.ok()) return {{}, in.error()};
+    Reader reader(in);
     result.layout.splash = tree(reader, doc, "splash");
     result.layout.menu = tree(reader, doc, "menu");
     if (!doc.contains("scrollValue") || !doc["scrollValue"].is_array() ||
@@ -394,7 +331,7 @@ UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::strin
 
     checkScrollAreas(reader, result.layout.splash, result.layout.splash, "splash");
     checkScrollAreas(reader, result.layout.menu, result.layout.menu, "menu");
-    if (reader.error.empty()) {
+    if (reader.ok()) {
         std::vector<std::string> names;
         collectNames(result.layout.menu, names);
         std::set<std::string> seen;
@@ -404,7 +341,7 @@ UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::strin
             if (!seen.contains(name))
                 reader.fail("menu", "the element \"" + name + "\" is missing");
     }
-    result.error = reader.error;
+    result.error = in.error();
     return result;
 }
 

@@ -44,11 +44,6 @@ struct UiLayoutFile {
     // Checks a file's text; `fileName` is what the error calls the file.
     [[nodiscard]] static Loaded parse(std::string_view text, const std::string& fileName);
     [[nodiscard]] static std::filesystem::path defaultPath();
-
-    // The handlers a button or slider may name.
-    [[nodiscard]] static const std::vector<std::string_view>& handlers();
-    // Handlers that take a number.
-    [[nodiscard]] static bool takesArgument(std::string_view handler);
 };
 
 struct UiLayoutFile::Loaded {

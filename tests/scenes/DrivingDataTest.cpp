@@ -139,6 +139,8 @@ TEST(DrivingDataTest, BadCityFilesAreRefusedNamingTheField) {
          "c.json: traffic[0].path: needs at least 2 points"},
         {"running pedestrian", [](Json& j) { j["pedestrians"][2]["speed"] = 12; },
          "c.json: pedestrians[2].speed: must be from"},
+        {"solid a number", [](Json& j) { j["landmarks"][0]["parts"][0]["solid"] = 1; },
+         "c.json: landmarks[0].parts[0].solid: must be true or false"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
