@@ -10,6 +10,7 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/VehicleController.h"
 #include "shell/GameServices.h"
+#include "shell/GameTags.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ EngineConfig gridCity() {
             box("obstacle" + std::to_string(i), Vec3(x, 0.5f, z), Vec3(1, 1, 1)).setTag("Fail");
         }
         gBus = &e.createObject("Bus");
-        VehicleController::assemble(*gBus);
+        VehicleController::assemble(*gBus, {}, tag::bus());
     });
     return config;
 }

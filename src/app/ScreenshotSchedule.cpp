@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/Engine.h"
+#include "shell/AnimatorStates.h"
 #include "ui/Animator.h"
 #include "ui/UiLayout.h"
 
@@ -20,7 +21,8 @@ std::vector<std::string> ScreenshotSchedule::due(Engine& engine) {
 
     std::map<const void*, double> seen;
     engine.forEach<Animator>([&](Animator& animator) {
-        if (animator.state() != "Menu On" || !animator.object().activeInHierarchy()) return;
+        if (animator.state() != animState::kMenuOn || !animator.object().activeInHierarchy())
+            return;
         seen[&animator] = animator.stateStartedAt();
         auto before = panelsSeen_.find(&animator);
         if (before == panelsSeen_.end() || before->second != animator.stateStartedAt())

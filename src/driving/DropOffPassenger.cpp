@@ -2,12 +2,14 @@
 
 #include "core/Engine.h"
 #include "driving/Panels.h"
+#include "shell/AnimatorStates.h"
+#include "shell/GameTags.h"
 
 namespace owl {
 
 void DropOffPassenger::onStart() {
-    targetTransform = engine().findByTag("Drop Off Point");
-    playState(&object(), "walk");
+    targetTransform = engine().findByTag(tag::kDropOffPoint);
+    playState(&object(), animState::kWalk);
     startRoutine(DestroyPassenger());
 }
 

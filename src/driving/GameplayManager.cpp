@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "driving/NumberFormat.h"
 #include "driving/Panels.h"
+#include "shell/GameTags.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
 #include "ui/Slider.h"
@@ -47,7 +48,7 @@ void GameplayManager::onStart() {
                                            start->position(), start->rotation());
     }
 
-    respawnTransform = engine().findByTag("Reset Point");
+    respawnTransform = engine().findByTag(tag::kResetPoint);
     const auto allowanceIndex = static_cast<std::size_t>(currentLevel);
     remainingHits = allowanceIndex < hitsAllowed.size()
                         ? static_cast<float>(hitsAllowed[allowanceIndex])

@@ -6,7 +6,6 @@
 #include "adnetworks/AdNetworks.h"
 #include "core/Engine.h"
 #include "desktop/DesktopWindow.h"
-#include "physics/DrivingInput.h"
 #include "ui/Button.h"
 #include "ui/ScrollArea.h"
 #include "ui/Scrollbar.h"
@@ -65,10 +64,6 @@ const Button* DesktopInput::pressed() const {
     return nullptr;
 }
 
-bool DesktopInput::takeScreenshotRequest() noexcept {
-    return std::exchange(screenshotRequested_, false);
-}
-
 Vec2 DesktopInput::windowToUi(int x, int y) const {
     int w = 1, h = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_.handle(), &w, &h);
@@ -76,16 +71,6 @@ Vec2 DesktopInput::windowToUi(int x, int y) const {
     const float sx = static_cast<float>(dw) / static_cast<float>(std::max(w, 1));
     const float sy = static_cast<float>(dh) / static_cast<float>(std::max(h, 1));
     return {x * sx, static_cast<float>(dh) - y * sy};
-}
-
-void DesktopInput::pressHandler(const char* handler) {
-    Button* target = nullptr;
-    engine_.forEach<Button>([&](Button& button) {
-        if (!target && button.handler() == handler && button.interactable() &&
-            button.object().activeInHierarchy())
-            target = &button;
-    });
-    if (target) target->press();
 }
 
 void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
@@ -224,17 +209,17 @@ void DesktopInput::pointerUp(std::int64_t id, Vec2 at, const std::vector<UiEleme
     if (e && !e->sliding && e->hit(at)) button->press();
 }
 
-void DesktopInput::key(const SDL_KeyboardEvent& event) {
+void DesktopInput::key(const SDL_KeyboardEvent& event, PlayerInput& input) {
     if (event.repeat) return;
     const SDL_Keycode k = event.keysym.sym;
     if (k == SDLK_F11 || (k == SDLK_RETURN && (event.keysym.mod & KMOD_ALT))) {
-        window_.toggleFullscreen();
+        input.fullscreen = true;
     } else if (k == SDLK_F12) {
-        screenshotRequested_ = true;
+        input.screenshot = true;
     } else if (k == SDLK_p || k == SDLK_ESCAPE) {
-        pressHandler("PauseButton");
+        input.pause = true;
     } else if (k == SDLK_r) {
-        pressHandler("RespawnBus");
+        input.respawn = true;
     } else if (k == SDLK_n) {
         Application& app = engine_.app();
         app.setReachability(app.reachable() ? NetworkReachability::NotReachable
@@ -243,12 +228,12 @@ void DesktopInput::key(const SDL_KeyboardEvent& event) {
     }
 }
 
-void DesktopInput::controllerButton(const SDL_ControllerButtonEvent& event) {
-    if (event.button == SDL_CONTROLLER_BUTTON_START) pressHandler("PauseButton");
-    if (event.button == SDL_CONTROLLER_BUTTON_Y) pressHandler("RespawnBus");
+void DesktopInput::controllerButton(const SDL_ControllerButtonEvent& event, PlayerInput& input) {
+    if (event.button == SDL_CONTROLLER_BUTTON_START) input.pause = true;
+    if (event.button == SDL_CONTROLLER_BUTTON_Y) input.respawn = true;
 }
 
-void DesktopInput::updateDriving() {
+void DesktopInput::readAxes(PlayerInput& input) const {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     float throttle = 0, steer = 0;
     bool brake = false, horn = false;
@@ -266,20 +251,15 @@ void DesktopInput::updateDriving() {
         horn = horn || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
                SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSTICK);
     }
-    const bool driving = throttle != 0 || steer != 0 || brake || horn;
-    // Devices only write while they are used (and once when let go), so a script's or the
-    // autopilot's driving is not overwritten by an idle keyboard.
-    if (driving || devicesDriving_) {
-        DrivingInput& input = drivingInput(engine_);
-        input.throttle = std::clamp(throttle, -1.0f, 1.0f);
-        input.steer = std::clamp(steer, -1.0f, 1.0f);
-        input.brake = brake;
-        input.horn = horn;
-    }
-    devicesDriving_ = driving;
+    input.throttle = std::clamp(throttle, -1.0f, 1.0f);
+    input.steer = std::clamp(steer, -1.0f, 1.0f);
+    input.brake = brake ? 1.0f : 0.0f;
+    input.horn = horn;
 }
 
-void DesktopInput::poll(const std::vector<UiElement>& elements, const std::vector<AdBox>& ads) {
+PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
+                               const std::vector<AdBox>& ads) {
+    PlayerInput input;
     ads_ = &ads;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -288,11 +268,11 @@ void DesktopInput::poll(const std::vector<UiElement>& elements, const std::vecto
                 engine_.app().quit();
                 break;
             case SDL_WINDOWEVENT:
-                // Leaving the window mid-drive pauses through the game's own pause handler.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pressHandler("PauseButton");
+                // Leaving the window mid-drive pauses, as the pause key does.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.pause = true;
                 break;
             case SDL_KEYDOWN:
-                key(e.key);
+                key(e.key, input);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -332,14 +312,15 @@ void DesktopInput::poll(const std::vector<UiElement>& elements, const std::vecto
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                controllerButton(e.cbutton);
+                controllerButton(e.cbutton, input);
                 break;
             default:
                 break;
         }
     }
-    updateDriving();
+    readAxes(input);
     ads_ = nullptr;
+    return input;
 }
 
 }  // namespace owl::desktop
