@@ -1,5 +1,7 @@
 #include "desktop/DesktopInput.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,16 +41,43 @@ const UiElement* elementOf(const Component* widget, const std::vector<UiElement>
     return nullptr;
 }
 
+void keyDown(const SDL_KeyboardEvent& event, PlayerInput& input, Application& app) {
+    if (event.repeat) return;
+    const SDL_Keycode k = event.keysym.sym;
+    if (k == SDLK_F11 || (k == SDLK_RETURN && (event.keysym.mod & KMOD_ALT))) {
+        input.fullscreen = true;
+    } else if (k == SDLK_F12) {
+        input.screenshot = true;
+    } else if (k == SDLK_p || k == SDLK_ESCAPE) {
+        input.pause = true;
+    } else if (k == SDLK_r) {
+        input.respawn = true;
+    } else if (k == SDLK_n) {
+        app.setReachability(app.reachable() ? NetworkReachability::NotReachable
+                                            : NetworkReachability::ViaLocalAreaNetwork);
+        SDL_Log("network %s", app.reachable() ? "online" : "offline");
+    }
+}
+
+void controllerButton(const SDL_ControllerButtonEvent& event, PlayerInput& input) {
+    if (event.button == SDL_CONTROLLER_BUTTON_START) input.pause = true;
+    if (event.button == SDL_CONTROLLER_BUTTON_Y) input.respawn = true;
+}
+
 }  // namespace
 
+struct DesktopInput::Controllers {
+    std::map<SDL_JoystickID, SDL_GameController*> open;
+};
+
 DesktopInput::DesktopInput(Engine& engine, DesktopWindow& window)
-    : engine_(engine), window_(window) {
+    : engine_(engine), window_(window), controllers_(std::make_unique<Controllers>()) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         SDL_Log("game controllers unavailable: %s", SDL_GetError());
 }
 
 DesktopInput::~DesktopInput() {
-    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    for (auto& [id, controller] : controllers_->open) SDL_GameControllerClose(controller);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -66,7 +95,7 @@ const Button* DesktopInput::pressed() const {
 
 Vec2 DesktopInput::windowToUi(int x, int y) const {
     int w = 1, h = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window_.handle(), &w, &h);
+    window_.windowSize(w, h);
     window_.drawableSize(dw, dh);
     const float sx = static_cast<float>(dw) / static_cast<float>(std::max(w, 1));
     const float sy = static_cast<float>(dh) / static_cast<float>(std::max(h, 1));
@@ -143,7 +172,7 @@ bool DesktopInput::dragList(Grab& grab, Vec2 at, const std::vector<UiElement>& e
     return true;
 }
 
-void DesktopInput::wheel(const SDL_MouseWheelEvent& event, const std::vector<UiElement>& elements) {
+void DesktopInput::wheel(int dx, int dy, const std::vector<UiElement>& elements) {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     const Vec2 at = windowToUi(x, y);
@@ -160,8 +189,7 @@ void DesktopInput::wheel(const SDL_MouseWheelEvent& event, const std::vector<UiE
         if (!bar) continue;
         // Rolling the wheel away from the player moves up a tall list and back along a wide
         // one, as pages scroll; a sideways wheel moves a wide list along.
-        const float step =
-            horizontal ? static_cast<float>(event.x - event.y) : static_cast<float>(event.y);
+        const float step = horizontal ? static_cast<float>(dx - dy) : static_cast<float>(dy);
         bar->setValue(bar->value() + kWheelStep * step);
         return;
     }
@@ -209,30 +237,6 @@ void DesktopInput::pointerUp(std::int64_t id, Vec2 at, const std::vector<UiEleme
     if (e && !e->sliding && e->hit(at)) button->press();
 }
 
-void DesktopInput::key(const SDL_KeyboardEvent& event, PlayerInput& input) {
-    if (event.repeat) return;
-    const SDL_Keycode k = event.keysym.sym;
-    if (k == SDLK_F11 || (k == SDLK_RETURN && (event.keysym.mod & KMOD_ALT))) {
-        input.fullscreen = true;
-    } else if (k == SDLK_F12) {
-        input.screenshot = true;
-    } else if (k == SDLK_p || k == SDLK_ESCAPE) {
-        input.pause = true;
-    } else if (k == SDLK_r) {
-        input.respawn = true;
-    } else if (k == SDLK_n) {
-        Application& app = engine_.app();
-        app.setReachability(app.reachable() ? NetworkReachability::NotReachable
-                                            : NetworkReachability::ViaLocalAreaNetwork);
-        SDL_Log("network %s", app.reachable() ? "online" : "offline");
-    }
-}
-
-void DesktopInput::controllerButton(const SDL_ControllerButtonEvent& event, PlayerInput& input) {
-    if (event.button == SDL_CONTROLLER_BUTTON_START) input.pause = true;
-    if (event.button == SDL_CONTROLLER_BUTTON_Y) input.respawn = true;
-}
-
 void DesktopInput::readAxes(PlayerInput& input) const {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     float throttle = 0, steer = 0;
@@ -243,7 +247,7 @@ void DesktopInput::readAxes(PlayerInput& input) const {
     if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) steer -= 1;
     brake = keys[SDL_SCANCODE_SPACE];
     horn = keys[SDL_SCANCODE_H];
-    for (auto& [id, c] : controllers_) {
+    for (auto& [id, c] : controllers_->open) {
         steer += axis(c, SDL_CONTROLLER_AXIS_LEFTX);
         throttle +=
             axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
@@ -272,7 +276,7 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.pause = true;
                 break;
             case SDL_KEYDOWN:
-                key(e.key, input);
+                keyDown(e.key, input, engine_.app());
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -287,7 +291,7 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
                     pointerUp(kMousePointer, windowToUi(e.button.x, e.button.y), elements);
                 break;
             case SDL_MOUSEWHEEL:
-                wheel(e.wheel, elements);
+                wheel(e.wheel.x, e.wheel.y, elements);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -303,12 +307,14 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
             }
             case SDL_CONTROLLERDEVICEADDED:
                 if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-                    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+                    controllers_->open[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] =
+                        c;
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                if (auto it = controllers_->open.find(e.cdevice.which);
+                    it != controllers_->open.end()) {
                     SDL_GameControllerClose(it->second);
-                    controllers_.erase(it);
+                    controllers_->open.erase(it);
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:

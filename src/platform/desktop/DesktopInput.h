@@ -2,10 +2,9 @@
 // Turns the player's devices into game input: mouse and touch on buttons, sliders and
 // scrollbars (hit-tested against what was drawn), and the keyboard and game controllers (hot
 // plugged) into the player's axes and actions, the window's own keys among them.
-#include <SDL2/SDL.h>
-
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "adnetworks/AdOverlay.h"
@@ -47,15 +46,14 @@ class DesktopInput {
         Vec2 start{0.0f};
         float startValue = 0;
     };
-    void wheel(const SDL_MouseWheelEvent& event, const std::vector<UiElement>& elements);
+    // The mouse wheel rolled by (dx, dy) notches over the UI.
+    void wheel(int dx, int dy, const std::vector<UiElement>& elements);
     // Turns the grab into a drag of its list once the pointer has moved far enough.
     bool dragList(Grab& grab, Vec2 at, const std::vector<UiElement>& elements);
     void pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void pointerUp(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void dragTo(Component* widget, Vec2 at, const std::vector<UiElement>& elements);
-    void key(const SDL_KeyboardEvent& event, PlayerInput& input);
-    static void controllerButton(const SDL_ControllerButtonEvent& event, PlayerInput& input);
     void readAxes(PlayerInput& input) const;
     [[nodiscard]] bool alive(const Component* component) const;
     [[nodiscard]] Vec2 windowToUi(int x, int y) const;
@@ -64,7 +62,8 @@ class DesktopInput {
     DesktopWindow& window_;
     const std::vector<AdBox>* ads_ = nullptr;
     std::map<std::int64_t, Grab> grabs_;
-    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    struct Controllers;  // the game controllers plugged in
+    std::unique_ptr<Controllers> controllers_;
 };
 
 }  // namespace owl::desktop
