@@ -12,6 +12,7 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/VehicleController.h"
 #include "shell/GameServices.h"
+#include "shell/GameTags.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ EngineConfig gridCity() {
             box("obstacle" + std::to_string(i), Vec3(x, 0.5f, z), Vec3(1, 1, 1)).setTag("Fail");
         }
         gBus = &e.createObject("Bus");
-        VehicleController::assemble(*gBus);
+        VehicleController::assemble(*gBus, {}, tag::bus());
     });
     return config;
 }

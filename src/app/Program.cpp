@@ -6,6 +6,8 @@
 #include "app/Autopilot.h"
 #include "app/AutopilotRun.h"
 #include "app/CommandLine.h"
+#include "app/HeadlessPlatform.h"
+#include "app/MainLoop.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/TeleportCommand.h"
@@ -135,12 +137,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: there is no scene with build index " << options.scene << '\n';
         return 2;
     }
-    ScenarioRunner runner(engine);
-    addTeleportCommand(runner);
     Autopilot autopilot(engine, catalog);
-    runner.setCommand("autopilot", [&autopilot](const ScriptCommand& command) {
-        autopilot.setDriving(command.args[0] == "on");
-    });
     // Without a script the autopilot plays the whole game; with one it drives when told to (or
     // from the start, with --autopilot).
     std::optional<AutopilotRun> play;
@@ -149,16 +146,31 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         play.emplace(engine, autopilot,
                      inLevel ? -1 : options.levelRange.value_or(std::pair{1, 15}).first - 1,
                      options.levelRange.value_or(std::pair{1, 15}).second - 1, out, err);
-        runner.setBeforeFrame([&play] { play->beforeFrame(); });
     } else {
         autopilot.setDriving(options.autopilot);
-        runner.setBeforeFrame([&autopilot] { (void)autopilot.beforeFrame(); });
     }
     std::optional<double> cap = options.maxSeconds;
-    if (windowed) {
+    // The one main loop, headless or in the window.
+    const PlayOn playOn = [&](Platform& platform) {
+        MainLoop loop(engine, platform);
+        if (play)
+            loop.setBeforeFrame([&play] { play->beforeFrame(); });
+        else
+            loop.setBeforeFrame([&autopilot] { (void)autopilot.beforeFrame(); });
+        ScenarioRunner runner(engine, loop);
+        addTeleportCommand(runner);
+        runner.setCommand("autopilot", [&autopilot](const ScriptCommand& command) {
+            autopilot.setDriving(command.args[0] == "on");
+        });
         runner.setMaxSeconds(cap);
+        if (options.script)
+            runner.run(script.commands);
+        else
+            runner.runUntilDone();
+    };
+    if (windowed) {
         const int code =
-            desktop(engine, runner, options, options.script ? &script.commands : nullptr, out, err);
+            desktop(engine, options, options.script ? &script.commands : nullptr, out, err, playOn);
         if (play && code == 0) return play->finish() ? 0 : 1;
         return code;
     }
@@ -170,11 +182,8 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: no script; the headless run ends after 30 s of game time "
                "(--max-seconds to change)\n";
     }
-    runner.setMaxSeconds(cap);
-    if (options.script)
-        runner.run(script.commands);
-    else
-        runner.runUntilDone();
+    HeadlessPlatform headless;
+    playOn(headless);
     if (play) return play->finish() ? 0 : 1;
     return 0;
 }

@@ -11,12 +11,15 @@
 namespace owl {
 
 class Engine;
-class ScenarioRunner;
+class Platform;
 
-// Runs the game in a window; given by the executable, absent in tests (which then run headless).
-using DesktopLauncher = std::function<int(Engine&, ScenarioRunner&, const RunOptions&,
-                                          const std::vector<ScriptCommand>* script,
-                                          std::ostream& out, std::ostream& err)>;
+// Plays the run (its script, or until the game quits) in the main loop on a platform.
+using PlayOn = std::function<void(Platform&)>;
+// Opens a window and plays there; given by the executable, absent in tests (which then run
+// headless). Returns the exit code.
+using DesktopLauncher =
+    std::function<int(Engine&, const RunOptions&, const std::vector<ScriptCommand>* script,
+                      std::ostream& out, std::ostream& err, const PlayOn& play)>;
 
 int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                 const DesktopLauncher& desktop = {});

@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "adnetworks/AdNetworks.h"
+#include "app/MainLoop.h"
+#include "app/Platform.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/SceneObject.h"
@@ -15,7 +17,7 @@
 
 namespace owl {
 
-ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine) {
+ScenarioRunner::ScenarioRunner(Engine& engine, MainLoop& loop) : engine_(engine), loop_(loop) {
     setCommand("wait", [this](const ScriptCommand& c) {
         runSeconds(std::strtod(c.args[0].c_str(), nullptr));
     });
@@ -30,10 +32,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine) : engine_(engine) {
     });
     setCommand("drive", [this](const ScriptCommand& c) { drive(c); });
     setCommand("ad", [this](const ScriptCommand& c) { ad(c); });
-    // The desktop runner replaces this with a real capture.
-    setCommand("screenshot", [this](const ScriptCommand& c) {
-        reportError("screenshot " + c.args[0] + ": there is no window in a headless run");
-    });
+    setCommand("screenshot", [this](const ScriptCommand& c) { screenshot(c); });
     setCommand("quit", [this](const ScriptCommand&) { engine_.app().quit(); });
 }
 
@@ -43,11 +42,16 @@ bool ScenarioRunner::finished() const {
 }
 
 void ScenarioRunner::stepFrame() {
-    if (beforeFrame_) beforeFrame_();
-    if (stepper_)
-        stepper_();
-    else
-        engine_.frame();
+    loop_.stepFrame();
+}
+
+void ScenarioRunner::screenshot(const ScriptCommand& command) {
+    std::string reason;
+    if (!loop_.platform().requestScreenshot(command.args[0], reason)) {
+        reportError("screenshot " + command.args[0] + ": " + reason);
+        return;
+    }
+    stepFrame();
 }
 
 void ScenarioRunner::runFrames(long long count) {

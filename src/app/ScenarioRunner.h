@@ -1,6 +1,7 @@
 #pragma once
-// Carries out scenario commands on a running engine, frame by frame. Commands that cannot be
-// carried out (no such button) become `error` trace lines and the run goes on.
+// Carries out scenario commands on a running engine, asking the main loop for each frame.
+// Commands that cannot be carried out (no such button) become `error` trace lines and the run
+// goes on.
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,22 +13,18 @@
 namespace owl {
 
 class Engine;
+class MainLoop;
 
 class ScenarioRunner {
   public:
     using Handler = std::function<void(const ScriptCommand&)>;
 
-    explicit ScenarioRunner(Engine& engine);
+    ScenarioRunner(Engine& engine, MainLoop& loop);
 
     // Adds or replaces a command (later layers add driving, ads and the autopilot).
     void setCommand(const std::string& name, Handler handler) {
         handlers_[name] = std::move(handler);
     }
-    // Called before every frame: where input devices and the autopilot feed the game.
-    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
-    // Replaces how one frame is run (the desktop polls its devices, runs the frame on the real
-    // clock and draws it); by default a headless frame.
-    void setFrameStepper(std::function<void()> stepper) { stepper_ = std::move(stepper); }
     // Ends the run once this much game time has passed.
     void setMaxSeconds(std::optional<double> seconds) { maxSeconds_ = seconds; }
 
@@ -48,11 +45,12 @@ class ScenarioRunner {
     // Holds throttle and steering for the given game time, then releases them.
     void drive(const ScriptCommand& command);
     void ad(const ScriptCommand& command);
+    // The picture is read from the frame being drawn, so the command runs one frame.
+    void screenshot(const ScriptCommand& command);
 
     Engine& engine_;
+    MainLoop& loop_;
     std::map<std::string, Handler> handlers_;
-    std::function<void()> beforeFrame_;
-    std::function<void()> stepper_;
     std::optional<double> maxSeconds_;
 };
 

@@ -6,6 +6,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "core/Time.h"
+#include "shell/AnimatorStates.h"
 #include "ui/Animator.h"
 #include "ui/UiLayout.h"
 
@@ -22,7 +23,8 @@ std::vector<std::string> ScreenshotSchedule::due(Engine& engine) {
 
     std::map<const void*, double> seen;
     engine.forEach<Animator>([&](Animator& animator) {
-        if (animator.state() != "Menu On" || !animator.object().activeInHierarchy()) return;
+        if (animator.state() != animState::kMenuOn || !animator.object().activeInHierarchy())
+            return;
         seen[&animator] = animator.stateStartedAt();
         auto before = panelsSeen_.find(&animator);
         if (before == panelsSeen_.end() || before->second != animator.stateStartedAt())

@@ -9,6 +9,7 @@
 #include "driving/Panels.h"
 #include "physics/PhysicsBody.h"
 #include "physics/VehicleController.h"
+#include "shell/GameTags.h"
 
 namespace owl {
 
@@ -34,7 +35,7 @@ void Bus::StartBus() {
 
 void Bus::onCollision(SceneObject& other) {
     GameplayManager* manager = GameplayManager::instance;
-    if (other.tag() != "Fail" || isGameFailed || !manager) return;
+    if (other.tag() != tag::kFail || isGameFailed || !manager) return;
     const float r = manager->remainingHits;
     if (r > 1.0f) {
         manager->remainingHits = r - 1.0f;

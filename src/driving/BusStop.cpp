@@ -5,6 +5,7 @@
 #include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
 #include "driving/Passenger.h"
+#include "shell/GameTags.h"
 
 namespace owl {
 
@@ -28,7 +29,7 @@ void BusStop::BoardAtBusStop() {
 TimedRoutine BusStop::DropPassengers() {
     auto letOff = [this] {
         const GameplayManager* manager = GameplayManager::instance;
-        SceneObject* door = engine().findByTag("Door");
+        SceneObject* door = engine().findByTag(tag::kDoor);
         if (!manager || !door || manager->dropOffPassengers.size() < 4) return;
         const int pick = engine().random().range(0, 4);
         const SceneObject* chosen = manager->dropOffPassengers[static_cast<std::size_t>(pick)];

@@ -4,12 +4,14 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "driving/Panels.h"
+#include "shell/AnimatorStates.h"
+#include "shell/GameTags.h"
 
 namespace owl {
 
 void DropOffPassenger::onStart() {
-    targetTransform = engine().findByTag("Drop Off Point");
-    playState(&object(), "walk");
+    targetTransform = engine().findByTag(tag::kDropOffPoint);
+    playState(&object(), animState::kWalk);
     startRoutine(DestroyPassenger());
 }
 

@@ -11,6 +11,7 @@
 #include "driving/Panels.h"
 #include "physics/PhysicsBody.h"
 #include "physics/VehicleController.h"
+#include "shell/GameTags.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
 
@@ -18,7 +19,7 @@ namespace owl {
 
 void Finish::onTrigger(SceneObject& other) {
     GameplayManager* manager = GameplayManager::instance;
-    if (other.tag() != "Player" || !manager) return;
+    if (other.tag() != tag::kPlayer || !manager) return;
     if (entered_) return;
     entered_ = true;
     PreferenceStore& store = PreferenceStore::of(engine());

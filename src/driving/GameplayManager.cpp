@@ -7,6 +7,7 @@
 #include "core/SceneObject.h"
 #include "driving/NumberFormat.h"
 #include "driving/Panels.h"
+#include "shell/GameTags.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
 #include "ui/Slider.h"
@@ -49,7 +50,7 @@ void GameplayManager::onStart() {
                                            start->position(), start->rotation());
     }
 
-    respawnTransform = engine().findByTag("Reset Point");
+    respawnTransform = engine().findByTag(tag::kResetPoint);
     const auto allowanceIndex = static_cast<std::size_t>(currentLevel);
     remainingHits = allowanceIndex < hitsAllowed.size()
                         ? static_cast<float>(hitsAllowed[allowanceIndex])

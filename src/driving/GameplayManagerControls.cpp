@@ -13,6 +13,7 @@
 #include "physics/PhysicsBody.h"
 #include "physics/VehicleController.h"
 #include "render/ChaseCamera.h"
+#include "shell/AnimatorStates.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
 #include "ui/DrivingControls.h"
@@ -63,7 +64,7 @@ void GameplayManager::ResumeButton() {
     cameraBackOnBus();
     DisableHorn();
     if (VehicleController* vehicle = vehicleOf(spawnedBus)) vehicle->canControl = true;
-    playState(pauseMenu, "Menu Off");
+    playState(pauseMenu, animState::kMenuOff);
     startRoutine(BGOff());
     playClick();
     if (AdsController* ads = AdsController::Instance()) ads->Hide_LargeBanner();

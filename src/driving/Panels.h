@@ -3,6 +3,7 @@
 // "Menu Off" leaves it active) and the black overlay's alpha. Each does nothing for a missing
 // object, as the game's operations do when their scene data is absent.
 #include "core/SceneObject.h"
+#include "shell/AnimatorStates.h"
 #include "ui/Animator.h"
 #include "ui/Image.h"
 
@@ -19,7 +20,7 @@ inline void playState(SceneObject* object, const char* state) {
 
 inline void showPanel(SceneObject* panel) {
     setActive(panel, true);
-    playState(panel, "Menu On");
+    playState(panel, animState::kMenuOn);
 }
 
 inline float overlayAlpha(SceneObject* overlay) {

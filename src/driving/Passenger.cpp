@@ -6,6 +6,8 @@
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
 #include "driving/Panels.h"
+#include "shell/AnimatorStates.h"
+#include "shell/GameTags.h"
 
 namespace owl {
 
@@ -25,7 +27,7 @@ void Passenger::BusArrived() {
     const Bus* bus =
         manager && manager->spawnedBus ? manager->spawnedBus->getComponent<Bus>() : nullptr;
     if (bus && bus->door) doorPos = bus->door->position();
-    playState(&object(), "walk");
+    playState(&object(), animState::kWalk);
     startMoving = true;
 }
 
@@ -39,7 +41,7 @@ void Passenger::onFrame() {
 }
 
 void Passenger::onTrigger(SceneObject& other) {
-    if (other.tag() == "Door") engine().destroy(object());
+    if (other.tag() == tag::kDoor) engine().destroy(object());
 }
 
 }  // namespace owl

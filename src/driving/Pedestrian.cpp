@@ -3,15 +3,17 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "driving/Panels.h"
+#include "shell/AnimatorStates.h"
+#include "shell/GameTags.h"
 
 namespace owl {
 
 void Pedestrian::onStart() {
-    playState(&object(), "walk");
+    playState(&object(), animState::kWalk);
 }
 
 void Pedestrian::onCollision(SceneObject& other) {
-    if (other.tag() == "Player") engine().destroy(object());
+    if (other.tag() == tag::kPlayer) engine().destroy(object());
 }
 
 }  // namespace owl

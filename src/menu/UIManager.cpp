@@ -9,6 +9,7 @@
 #include "core/SceneObject.h"
 #include "menu/LevelManager.h"
 #include "menu/UISoundController.h"
+#include "shell/AnimatorStates.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
 #include "ui/Animator.h"
@@ -51,11 +52,11 @@ void UIManager::playState(SceneObject* panel, const char* state) {
 void UIManager::showPanel(SceneObject* panel) {
     if (!panel) return;
     panel->setActive(true);
-    playState(panel, "Menu On");
+    playState(panel, animState::kMenuOn);
 }
 
 void UIManager::hidePanel(SceneObject* panel) {
-    playState(panel, "Menu Off");
+    playState(panel, animState::kMenuOff);
 }
 
 AdsController* UIManager::ads() {
@@ -71,14 +72,14 @@ void UIManager::setSliderValue(SceneObject* slider, float value) {
 
 void UIManager::OpenExitMenu() {
     showPanel(exitMenu);
-    playState(mainMenu, "Menu Off");
+    playState(mainMenu, animState::kMenuOff);
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Hide_SmallBanner();
     startRoutine(ShowLargeBanner());
 }
 
 void UIManager::ExitMenuNoButton() {
-    playState(mainMenu, "Menu On");
+    playState(mainMenu, animState::kMenuOn);
     hidePanel(exitMenu);
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Hide_LargeBanner();
@@ -92,7 +93,7 @@ void UIManager::ExitMenuYesButton() {
 
 void UIManager::SettingsButton() {
     showPanel(settingsMenu);
-    playState(mainMenu, "Menu Off");
+    playState(mainMenu, animState::kMenuOff);
     const PreferenceStore& store = PreferenceStore::of(engine());
     setSliderValue(musicSlider, store.getFloat(keys::MusicVolume, 1.0f));
     setSliderValue(SFXSlider, store.getFloat(keys::SFXVolume, 1.0f));
@@ -103,7 +104,7 @@ void UIManager::SettingsButton() {
 }
 
 void UIManager::SettingsMenuBackButton() {
-    playState(mainMenu, "Menu On");
+    playState(mainMenu, animState::kMenuOn);
     hidePanel(settingsMenu);
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Hide_LargeBanner();
@@ -138,13 +139,13 @@ void UIManager::OnMusicVolumeChange() {
 }
 
 void UIManager::LevelMenuBackButton() {
-    playState(mainMenu, "Menu On");
+    playState(mainMenu, animState::kMenuOn);
     hidePanel(levelsMenu);
     UISoundController::playClick();
 }
 
 void UIManager::StoreMenuBackButton() {
-    playState(mainMenu, "Menu On");
+    playState(mainMenu, animState::kMenuOn);
     hidePanel(storeMenu);
     UISoundController::playClick();
 }
@@ -164,7 +165,7 @@ TimedRoutine UIManager::ShowSmallBanner() {
 void UIManager::SelectLevelButton() {
     // The panel is active before LevelManager is used, so one inside it has loaded by then.
     showPanel(levelsMenu);
-    playState(mainMenu, "Menu Off");
+    playState(mainMenu, animState::kMenuOff);
     if (LevelManager* levels = LevelManager::instance) {
         for (SceneObject* lock : levels->allLevelsLock) {
             if (!lock) continue;

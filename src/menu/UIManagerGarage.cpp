@@ -7,6 +7,7 @@
 #include "menu/UISoundController.h"
 #include "physics/PhysicsBody.h"
 #include "physics/VehicleController.h"
+#include "shell/AnimatorStates.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
 #include "ui/Button.h"
@@ -56,7 +57,7 @@ void UIManager::GarageButton() {
     setActive(garage, true);
     setActive(displayModel(busIndex), true);
     showPanel(garageMenu);
-    playState(mainMenu, "Menu Off");
+    playState(mainMenu, animState::kMenuOff);
     setActive(busUpgradeButton, true);
     selectionStep();
     arrowStep();
@@ -84,7 +85,7 @@ void UIManager::ChangeBus(int button) {
 
 void UIManager::GarageMenuBackButton() {
     setActive(BG, true);
-    playState(mainMenu, "Menu On");
+    playState(mainMenu, animState::kMenuOn);
     hidePanel(garageMenu);
     setActive(garage, false);
     UISoundController::playClick();

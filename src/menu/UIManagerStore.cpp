@@ -9,6 +9,7 @@
 #include "menu/BusTuningTable.h"
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"
+#include "shell/AnimatorStates.h"
 #include "shell/PrefKeys.h"
 #include "store/PreferenceStore.h"
 #include "ui/Button.h"
@@ -91,7 +92,7 @@ void UIManager::StoreButton() {
     for (int row : {kFullGameRow, kRemoveAdsRow, kAllLevelsRow, kBus2Row, kBus3Row})
         setStoreCounter(row);
     showPanel(storeMenu);
-    playState(mainMenu, "Menu Off");
+    playState(mainMenu, animState::kMenuOff);
     UISoundController::playClick();
 }
 

@@ -13,6 +13,7 @@
 #include "render/LightSource.h"
 #include "render/MeshShape.h"
 #include "scenes/BusCatalog.h"
+#include "shell/GameTags.h"
 #include "ui/Animator.h"
 
 namespace owl {
@@ -130,8 +131,8 @@ std::vector<SceneObject*> ensureBusTemplates(Engine& engine) {
         SceneObject* bus = store.find(name);
         if (!bus) {
             bus = &store.create(name);
-            bus->setTag("Player");
-            VehicleController::assemble(*bus, catalog.buses[i].vehicle);
+            bus->setTag(tag::kPlayer);
+            VehicleController::assemble(*bus, catalog.buses[i].vehicle, tag::bus());
             bus->addComponent<Bus>().door = bus->childNamed("Door");
             dressBus(*bus, catalog.buses[i]);
         }

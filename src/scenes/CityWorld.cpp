@@ -11,6 +11,7 @@
 #include "scenes/CityLook.h"
 #include "scenes/CityPlan.h"
 #include "scenes/DrivingWorld.h"
+#include "shell/GameTags.h"
 #include "ui/Animator.h"
 
 namespace owl {
@@ -135,7 +136,7 @@ SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
     for (std::size_t i = 0; i < plan.traffic.size(); ++i) {
         const MovingPlan& m = plan.traffic[i];
         SceneObject& car = traffic.addChild("car" + std::to_string(i));
-        car.setTag("Traffic");
+        car.setTag(tag::kTraffic);
         car.setLocalPosition(m.path.front());
         auto& drive = car.addComponent<PathMover>();
         drive.path = m.path;

@@ -12,6 +12,7 @@
 #include "scenes/AdsConfig.h"
 #include "scenes/BusTemplates.h"
 #include "scenes/ChaseCameraStart.h"
+#include "scenes/DrivingActionBindings.h"
 #include "scenes/DrivingUi.h"
 #include "scenes/DrivingWorld.h"
 #include "scenes/LevelCatalog.h"
@@ -24,23 +25,25 @@ namespace {
 void buildSoundHolder(Engine& engine) {
     SceneObject& holder = engine.createObject("GameplaySoundController");
     auto& sounds = holder.addComponent<GameplaySoundController>();
-    auto source = [&](const char* name, bool loop) {
-        return &holder.addChild(name).addComponent<AudioSource>(name, loop);
+    auto source = [&](const char* name, SoundClip clip, bool loop) {
+        return &holder.addChild(name).addComponent<AudioSource>(clip, loop);
     };
-    sounds.horn = source("horn", true);
-    sounds.click = source("click", false);
-    sounds.reversing = source("reversing", true);
-    sounds.brake = source("brake", false);
-    sounds.busStop = source("busStop", false);
-    sounds.fail = source("fail", false);
-    sounds.win = source("win", false);
+    sounds.horn = source("horn", SoundClip::Horn, true);
+    sounds.click = source("click", SoundClip::Click, false);
+    sounds.reversing = source("reversing", SoundClip::ReversingBeep, true);
+    sounds.brake = source("brake", SoundClip::BrakeHiss, false);
+    sounds.busStop = source("busStop", SoundClip::Chime, false);
+    sounds.fail = source("fail", SoundClip::FailJingle, false);
+    sounds.win = source("win", SoundClip::WinJingle, false);
 }
 
 void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& ads) {
     addAdsControllerObject(engine, ads);
 
     // First in scene order: the controller starts before the sound holder and the camera.
-    auto& manager = engine.createObject("GameplayManager").addComponent<GameplayManager>();
+    SceneObject& managerObject = engine.createObject("GameplayManager");
+    auto& manager = managerObject.addComponent<GameplayManager>();
+    managerObject.addComponent<DrivingActionBindings>();
     manager.busPrefabs = ensureBusTemplates(engine);
     manager.dropOffPassengers = ensureDropOffPassengerTemplates(engine);
     manager.city = &buildCity(engine, catalog.city);

@@ -17,6 +17,7 @@
 #include "render/MeshShape.h"
 #include "scenes/CityLook.h"
 #include "scenes/LevelCatalog.h"
+#include "shell/GameTags.h"
 #include "ui/Animator.h"
 
 namespace owl {
@@ -98,12 +99,12 @@ SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string
     dressShelter(shelter);
 
     SceneObject& dropOff = level.addChild("Drop Off Point");
-    dropOff.setTag("Drop Off Point");
+    dropOff.setTag(tag::kDropOffPoint);
     dropOff.setLocalPosition(plan.dropOffPoint);
 
     group(level, "obstacles", plan.obstacles, "obstacle",
           [](SceneObject& obstacle, const BoxPlacement& box) {
-              obstacle.setTag("Fail");
+              obstacle.setTag(tag::kFail);
               setPose(obstacle, box.pose);
               standingBox(obstacle, box.size);
               dressObstacle(obstacle, box);
@@ -126,7 +127,7 @@ SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string
           });
     group(level, "traffic", plan.traffic, "traffic",
           [](SceneObject& prop, const BoxPlacement& box) {
-              prop.setTag("Traffic");
+              prop.setTag(tag::kTraffic);
               setPose(prop, box.pose);
               standingBox(prop, box.size);
               dressCar(prop, box.size, Color{0.4f, 0.12f, 0.12f, 1});

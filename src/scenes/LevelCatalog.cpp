@@ -1,6 +1,7 @@
 #include "scenes/LevelCatalog.h"
 
 #include "scenes/DataReader.h"
+#include "shell/GameTags.h"
 
 namespace owl {
 
@@ -41,7 +42,7 @@ std::vector<LevelPoint> readLevelPoints(DataReader& in, const Json& level,
     if (!in.ok()) return points;
     // The level set-up takes the respawn point by its tag and places the bus at child 1.
     std::size_t resets = 0;
-    for (const LevelPoint& point : points) resets += point.tag == "Reset Point";
+    for (const LevelPoint& point : points) resets += point.tag == tag::kResetPoint;
     if (resets != 1)
         in.fail(here, resets == 0 ? "no point is tagged \"Reset Point\""
                                   : "more than one point is tagged \"Reset Point\"");

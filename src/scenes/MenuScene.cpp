@@ -117,9 +117,10 @@ void buildMenuScene(Engine& engine, const AdsConfig& ads, const UiLayoutFile& ui
     menu.musicSlider = &panels["musicSlider"];
 
     SceneObject& sounds = engine.createObject("UISoundController");
-    auto& bgMusic = sounds.addChild("BGMusic").addComponent<AudioSource>("music", true);
-    auto& click = sounds.addChild("click").addComponent<AudioSource>("click");
-    auto& engineStart = sounds.addChild("engineStart").addComponent<AudioSource>("engineStart");
+    auto& bgMusic = sounds.addChild("BGMusic").addComponent<AudioSource>(SoundClip::Music, true);
+    auto& click = sounds.addChild("click").addComponent<AudioSource>(SoundClip::Click);
+    auto& engineStart =
+        sounds.addChild("engineStart").addComponent<AudioSource>(SoundClip::EngineStart);
     sounds.addComponent<UISoundController>(&bgMusic, &click, &engineStart);
 
     // The level list lives in its panel, so it loads when the panel first opens.

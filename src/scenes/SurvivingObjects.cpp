@@ -19,7 +19,7 @@ void addBackgroundMusicObject(Engine& engine) {
     SceneObject& music = engine.createObject("BG Audio Source");
     // First, so that a copy removes itself before its music can start.
     music.addComponent<BGMusicSingleton>();
-    music.addComponent<AudioSource>("music", true, true);
+    music.addComponent<AudioSource>(SoundClip::Music, true, true);
 }
 
 }  // namespace owl

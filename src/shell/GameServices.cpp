@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "core/Trace.h"
 #include "physics/DrivingInput.h"
+#include "physics/PlayerActions.h"
 #include "store/PreferenceStore.h"
 
 namespace owl {
@@ -13,6 +14,7 @@ void registerGameServices(Engine& engine, GameServicesConfig config) {
     engine.emplaceService<PreferenceStore>(FrameStage::None, std::move(config.prefs),
                                            engine.trace());
     engine.emplaceService<DrivingInputService>(FrameStage::None);
+    engine.emplaceService<PlayerActions>(FrameStage::None);
     engine.emplaceService<AdNetworks>(FrameStage::AfterStarts, engine.trace(), engine.app(),
                                       std::move(config.ads), config.seed);
 }

@@ -18,6 +18,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
+#include "shell/AnimatorStates.h"
 #include "shell/GameServices.h"
 #include "support/TempDir.h"
 #include "ui/RectLayout.h"
@@ -95,7 +96,7 @@ TEST(DesktopSmoke, TheAutopilotDrivesLevelOneInAWindowWithTheCityAndTheLevelLabe
     registerGameServices(engine, {});
     ASSERT_TRUE(engine.startScene(2));
     for (int frame = 0; frame < 12 * 60; ++frame) engine.frame();
-    const auto elements = UiLayout::layout(engine, 1280, 720);
+    const auto elements = UiLayout::layout(engine, 1280, 720, animState::panelSlide());
     const UiElement* title = nullptr;
     for (const UiElement& e : elements)
         if (e.object->name() == "levelText") title = &e;

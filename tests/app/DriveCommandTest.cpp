@@ -2,6 +2,8 @@
 // released.
 #include <gtest/gtest.h>
 
+#include "app/HeadlessPlatform.h"
+#include "app/MainLoop.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "physics/DrivingInput.h"
@@ -22,10 +24,12 @@ TEST(DriveCommandTest, BadArgumentsAreRefusedWithTheirLine) {
 TEST(DriveCommandTest, HoldsTheInputForItsGameTimeThenReleasesIt) {
     test::TestEngine engine({{0, [](Engine&) {}}});
     engine->startScene(0);
-    ScenarioRunner runner(*engine);
+    HeadlessPlatform headless;
+    MainLoop loop(*engine, headless);
+    ScenarioRunner runner(*engine, loop);
     float seenThrottle = 0, seenSteer = 0;
     double lastHeld = 0;
-    runner.setBeforeFrame([&] {
+    loop.setBeforeFrame([&] {
         if (drivingInput(*engine).throttle != 0) {
             seenThrottle = drivingInput(*engine).throttle;
             seenSteer = drivingInput(*engine).steer;

@@ -17,11 +17,13 @@
 #include "driving/GameplaySoundController.h"
 #include "physics/DrivingInput.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/PlayerActions.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/CityPlan.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
+#include "shell/AnimatorStates.h"
 #include "shell/GameServices.h"
 #include "ui/UiLayout.h"
 
@@ -56,9 +58,9 @@ class DrivingWindow {
     // the next presses are hit-tested against.
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
-            input_->poll(elements_);
+            PlayerActions::of(*engine_)->deliver(input_->poll(elements_), *engine_);
             engine_->frame();
-            elements_ = UiLayout::layout(*engine_, kWidth, kHeight);
+            elements_ = UiLayout::layout(*engine_, kWidth, kHeight, animState::panelSlide());
         }
     }
     // The window pixel at the middle of the named element, offset in pixels.

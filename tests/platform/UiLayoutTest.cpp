@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "shell/AnimatorStates.h"
 #include "support/TestEngine.h"
 #include "ui/Animator.h"
 #include "ui/RectLayout.h"
@@ -39,7 +40,7 @@ TEST(UiLayout, PlacesRectsFromAnchorOffsetAndSizeScaledToTheWindow) {
     // 1280x720 scales by 2/3; a wide window is limited by its height.
     for (const Case c :
          {Case{1920, 1080, 1.0f}, Case{1280, 720, 2.0f / 3.0f}, Case{2560, 1080, 1.0f}}) {
-        const auto elements = UiLayout::layout(*engine, c.width, c.height);
+        const auto elements = UiLayout::layout(*engine, c.width, c.height, animState::panelSlide());
         ASSERT_EQ(elements.size(), 2u);
         const UiElement* panel = elementNamed(elements, "panel");
         ASSERT_NE(panel, nullptr);
@@ -70,18 +71,18 @@ TEST(UiLayout, MenuOnSlidesInAndMenuOffSlidesAwayButStaysActive) {
     Animator* animator = panel->getComponent<Animator>();
 
     animator->play("Menu On");
-    auto start = UiLayout::layout(*engine, 1920, 1080);
+    auto start = UiLayout::layout(*engine, 1920, 1080, animState::panelSlide());
     EXPECT_LT(elementNamed(start, "panel")->rect.max.y, 540.0f);  // still below, coming in
     EXPECT_TRUE(elementNamed(start, "button")->sliding);
     engine.seconds(UiLayout::kSlideSeconds + 0.05);
-    auto shown = UiLayout::layout(*engine, 1920, 1080);
+    auto shown = UiLayout::layout(*engine, 1920, 1080, animState::panelSlide());
     EXPECT_NEAR(elementNamed(shown, "panel")->rect.center().y, 540.0f, 1e-3);
     EXPECT_NEAR(elementNamed(shown, "button")->rect.center().y, 540.0f, 1e-3);
     EXPECT_FALSE(elementNamed(shown, "button")->sliding);
 
     animator->play("Menu Off");
     engine.seconds(UiLayout::kSlideSeconds + 0.05);
-    auto gone = UiLayout::layout(*engine, 1920, 1080);
+    auto gone = UiLayout::layout(*engine, 1920, 1080, animState::panelSlide());
     EXPECT_TRUE(panel->activeSelf());
     const UiElement* button = elementNamed(gone, "button");
     ASSERT_NE(button, nullptr);
@@ -130,7 +131,7 @@ TEST(UiLayout, AScrollAreaMovesItsContentByTheScrollbarAndClipsItToItsRect) {
         test::TestEngine engine({{0, ListScene{c.wide}}});
         engine->startScene(0);
         engine->find("bar")->getComponent<Scrollbar>()->setValue(c.value);
-        const auto elements = UiLayout::layout(*engine, 1920, 1080);
+        const auto elements = UiLayout::layout(*engine, 1920, 1080, animState::panelSlide());
         const UiElement* list = elementNamed(elements, "list");
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->horizontal, c.wide);
@@ -158,7 +159,7 @@ TEST(UiLayout, AScrollAreaMovesItsContentByTheScrollbarAndClipsItToItsRect) {
 TEST(UiLayout, DraggingAListOrItsScrollbarGivesTheValueUnderThePointer) {
     test::TestEngine engine({{0, ListScene{true}}});
     engine->startScene(0);
-    const auto elements = UiLayout::layout(*engine, 1920, 1080);
+    const auto elements = UiLayout::layout(*engine, 1920, 1080, animState::panelSlide());
     const UiElement& list = *elementNamed(elements, "list");
     // The content follows the pointer: pulling it left by 200 px shows a tenth more.
     EXPECT_NEAR(UiLayout::scrollValueAfterDrag(list, 0.5f, {-200, 40}), 0.6f, 1e-5);

@@ -15,6 +15,8 @@
 #include <iostream>
 #include <string>
 
+#include "app/HeadlessPlatform.h"
+#include "app/MainLoop.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/TeleportCommand.h"
@@ -161,10 +163,12 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
     });
     const int scene = random.chance(0.6) ? 1 : random.number(0, 2);
     if (!engine.startScene(scene)) std::exit(1);
-    ScenarioRunner runner(engine);
+    HeadlessPlatform headless;
+    MainLoop loop(engine, headless);
+    ScenarioRunner runner(engine, loop);
     addTeleportCommand(runner);
     runner.setMaxSeconds(60.0);
-    runner.setBeforeFrame([&heap] { heap.sample(); });
+    loop.setBeforeFrame([&heap] { heap.sample(); });
 
     while (!runner.finished()) {
         switch (random.number(0, 9)) {

@@ -12,6 +12,7 @@
 #include "physics/DrivingInput.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/VehicleController.h"
+#include "shell/GameTags.h"
 #include "support/TestEngine.h"
 
 namespace owl::test {
@@ -40,7 +41,7 @@ struct PhysicsScene {
         : engine({{0, [this, extra, bus](Engine& e) {
                        addBox(e, "Ground", Vec3(0, -0.5f, 0), Vec3(2000, 1, 2000));
                        this->bus = &e.createObject("Bus");
-                       vehicle = &VehicleController::assemble(*this->bus, bus);
+                       vehicle = &VehicleController::assemble(*this->bus, bus, tag::bus());
                        if (extra) extra(e);
                    }}}) {
         PhysicsWorld::install(*engine);

@@ -1,16 +1,16 @@
 #pragma once
 // A sound source: a clip, volume, pitch, looping, and whether it plays. Silent in headless; the
 // desktop's audio output mixes every playing source.
-#include <string>
-
+#include "audio/SoundClip.h"
 #include "core/Component.h"
 
 namespace owl {
 
 class AudioSource : public ComponentOf<AudioSource> {
   public:
-    explicit AudioSource(std::string clip = {}, bool loop = false, bool playOnLoad = false)
-        : clip_(std::move(clip)), loop_(loop), playOnLoad_(playOnLoad) {}
+    explicit AudioSource(SoundClip clip = SoundClip::None, bool loop = false,
+                         bool playOnLoad = false)
+        : clip_(clip), loop_(loop), playOnLoad_(playOnLoad) {}
 
     void onLoad() override;
 
@@ -29,7 +29,7 @@ class AudioSource : public ComponentOf<AudioSource> {
     void setPitch(float pitch) noexcept { pitch_ = pitch; }
     [[nodiscard]] bool loop() const noexcept { return loop_; }
     void setLoop(bool loop) noexcept { loop_ = loop; }
-    [[nodiscard]] const std::string& clip() const noexcept { return clip_; }
+    [[nodiscard]] SoundClip clip() const noexcept { return clip_; }
     // Counts plays from the start, so the mixer can restart its voice.
     [[nodiscard]] unsigned playCount() const noexcept { return playCount_; }
     // Real time when the current play began (one-shot sounds end on their own in the mixer).
@@ -39,7 +39,7 @@ class AudioSource : public ComponentOf<AudioSource> {
 
   private:
     void traceOp(const char* op);
-    std::string clip_;
+    SoundClip clip_;
     bool loop_;
     bool playOnLoad_;
     bool playing_ = false;

@@ -38,13 +38,10 @@ AudioOutput::~AudioOutput() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-const Clip* AudioOutput::clip(const std::string& name) {
-    auto it = clips_.find(name);
-    if (it == clips_.end()) {
-        it = clips_.emplace(name, std::make_unique<Clip>(ClipSynth::synthesize(name))).first;
-        if (it->second->samples.empty() && !name.empty())
-            SDL_Log("no sound is made for the clip \"%s\"", name.c_str());
-    }
+const Clip* AudioOutput::clip(SoundClip id) {
+    auto it = clips_.find(id);
+    if (it == clips_.end())
+        it = clips_.emplace(id, std::make_unique<Clip>(ClipSynth::synthesize(id))).first;
     return it->second->samples.empty() ? nullptr : it->second.get();
 }
 

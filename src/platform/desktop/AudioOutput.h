@@ -40,11 +40,11 @@ class AudioOutput {
     };
     static void callback(void* self, Uint8* stream, int length);
     void mix(float* out, int frames);
-    const Clip* clip(const std::string& name);
+    const Clip* clip(SoundClip id);
 
     SDL_AudioDeviceID device_ = 0;
     int channels_ = 2;
-    std::map<std::string, std::unique_ptr<Clip>> clips_;
+    std::map<SoundClip, std::unique_ptr<Clip>> clips_;
     std::map<const void*, Voice> voices_;  // by source, guarded by the device lock
     std::string message_;
 };

@@ -1,10 +1,8 @@
 #include "desktop/ClipSynth.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 namespace owl::desktop {
 
@@ -120,6 +118,34 @@ Clip jingle(bool win) {
     return c;
 }
 
+Clip gearShift() {
+    // A short mechanical clunk: a low knock, the gears' brief metallic tick and a puff of noise.
+    Clip c{silence(0.18f)};
+    tone(c.samples, 0.0f, 0.12f, 95, 0.45f, 45, 0.6f);
+    tone(c.samples, 0.015f, 0.05f, 2400, 0.12f, 160);
+    std::uint32_t seed = 5;
+    for (std::size_t i = 0; i < c.samples.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        c.samples[i] += 0.15f * noise(seed) * std::exp(-t * 70.0f);
+    }
+    return c;
+}
+
+Clip crash() {
+    // A heavy thud under a crunch of low-passed noise that rattles away.
+    Clip c{silence(0.6f)};
+    tone(c.samples, 0.0f, 0.4f, 55, 0.6f, 9, 0.4f);
+    std::uint32_t seed = 23;
+    float low = 0;
+    for (std::size_t i = 0; i < c.samples.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        low += 0.35f * (noise(seed) - low);
+        const float rattle = 0.6f + 0.4f * std::sin(kTau * 31 * t);
+        c.samples[i] += 0.55f * low * rattle * std::min(t / 0.003f, 1.0f) * std::exp(-t * 8.0f);
+    }
+    return c;
+}
+
 Clip nightMusic() {
     // Slow minor-seventh pads over a soft pulse; 16 s, faded at the seams so it loops.
     Clip c{silence(16.0f), true};
@@ -143,26 +169,37 @@ Clip nightMusic() {
     return c;
 }
 
-bool has(const std::string& name, const char* word) {
-    return name.find(word) != std::string::npos;
-}
-
 }  // namespace
 
-Clip ClipSynth::synthesize(std::string_view clipName) {
-    std::string name(clipName);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    if (has(name, "music") || has(name, "bg")) return nightMusic();
-    if (has(name, "horn")) return horn();
-    if (has(name, "start")) return engineStart();
-    if (has(name, "engine") || has(name, "drone") || has(name, "motor")) return engineDrone();
-    if (has(name, "revers") || has(name, "beep")) return reversingBeep();
-    if (has(name, "brake") || has(name, "hiss")) return brakeHiss();
-    if (has(name, "chime") || has(name, "stop") || has(name, "door")) return chime();
-    if (has(name, "win") || has(name, "complete")) return jingle(true);
-    if (has(name, "fail") || has(name, "lose") || has(name, "crash")) return jingle(false);
-    if (has(name, "click") || has(name, "button") || has(name, "ui")) return click();
+Clip ClipSynth::synthesize(SoundClip clip) {
+    switch (clip) {
+        case SoundClip::None:
+            return {};
+        case SoundClip::Music:
+            return nightMusic();
+        case SoundClip::Horn:
+            return horn();
+        case SoundClip::Click:
+            return click();
+        case SoundClip::EngineStart:
+            return engineStart();
+        case SoundClip::EngineDrone:
+            return engineDrone();
+        case SoundClip::ReversingBeep:
+            return reversingBeep();
+        case SoundClip::BrakeHiss:
+            return brakeHiss();
+        case SoundClip::Chime:
+            return chime();
+        case SoundClip::WinJingle:
+            return jingle(true);
+        case SoundClip::FailJingle:
+            return jingle(false);
+        case SoundClip::GearShift:
+            return gearShift();
+        case SoundClip::Crash:
+            return crash();
+    }
     return {};
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The game's sound clips, synthesized at start-up so no sound files ship with the game. A clip
-// is chosen by words in its name ("engine", "horn", "click", "start", "reverse"/"beep",
-// "brake"/"hiss", "chime"/"stop", "win", "fail", "music"), so scenes name clips naturally.
-#include <string_view>
+// The game's sound clips, synthesized at start-up so no sound files ship with the game; each
+// audio source names its clip when it is built.
 #include <vector>
+
+#include "audio/SoundClip.h"
 
 namespace owl::desktop {
 
@@ -15,8 +15,8 @@ struct Clip {
 class ClipSynth {
   public:
     static constexpr int kSampleRate = 44100;
-    // The clip for a name; an empty clip for a name it does not know.
-    [[nodiscard]] static Clip synthesize(std::string_view clipName);
+    // The samples of a clip; empty for SoundClip::None.
+    [[nodiscard]] static Clip synthesize(SoundClip clip);
 };
 
 }  // namespace owl::desktop

@@ -1,5 +1,7 @@
 #include "desktop/DesktopInput.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +10,6 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "desktop/DesktopWindow.h"
-#include "physics/DrivingInput.h"
 #include "ui/Button.h"
 #include "ui/ScrollArea.h"
 #include "ui/Scrollbar.h"
@@ -42,16 +43,43 @@ const UiElement* elementOf(const Component* widget, const std::vector<UiElement>
     return nullptr;
 }
 
+void keyDown(const SDL_KeyboardEvent& event, PlayerInput& input, Application& app) {
+    if (event.repeat) return;
+    const SDL_Keycode k = event.keysym.sym;
+    if (k == SDLK_F11 || (k == SDLK_RETURN && (event.keysym.mod & KMOD_ALT))) {
+        input.fullscreen = true;
+    } else if (k == SDLK_F12) {
+        input.screenshot = true;
+    } else if (k == SDLK_p || k == SDLK_ESCAPE) {
+        input.pause = true;
+    } else if (k == SDLK_r) {
+        input.respawn = true;
+    } else if (k == SDLK_n) {
+        app.setReachability(app.reachable() ? NetworkReachability::NotReachable
+                                            : NetworkReachability::ViaLocalAreaNetwork);
+        SDL_Log("network %s", app.reachable() ? "online" : "offline");
+    }
+}
+
+void controllerButton(const SDL_ControllerButtonEvent& event, PlayerInput& input) {
+    if (event.button == SDL_CONTROLLER_BUTTON_START) input.pause = true;
+    if (event.button == SDL_CONTROLLER_BUTTON_Y) input.respawn = true;
+}
+
 }  // namespace
 
+struct DesktopInput::Controllers {
+    std::map<SDL_JoystickID, SDL_GameController*> open;
+};
+
 DesktopInput::DesktopInput(Engine& engine, DesktopWindow& window)
-    : engine_(engine), window_(window) {
+    : engine_(engine), window_(window), controllers_(std::make_unique<Controllers>()) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         SDL_Log("game controllers unavailable: %s", SDL_GetError());
 }
 
 DesktopInput::~DesktopInput() {
-    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    for (auto& [id, controller] : controllers_->open) SDL_GameControllerClose(controller);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -67,27 +95,13 @@ const Button* DesktopInput::pressed() const {
     return nullptr;
 }
 
-bool DesktopInput::takeScreenshotRequest() noexcept {
-    return std::exchange(screenshotRequested_, false);
-}
-
 Vec2 DesktopInput::windowToUi(int x, int y) const {
     int w = 1, h = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(window_.handle(), &w, &h);
+    window_.windowSize(w, h);
     window_.drawableSize(dw, dh);
     const float sx = static_cast<float>(dw) / static_cast<float>(std::max(w, 1));
     const float sy = static_cast<float>(dh) / static_cast<float>(std::max(h, 1));
     return {x * sx, static_cast<float>(dh) - y * sy};
-}
-
-void DesktopInput::pressHandler(const char* handler) {
-    Button* target = nullptr;
-    engine_.forEach<Button>([&](Button& button) {
-        if (!target && button.handler() == handler && button.interactable() &&
-            button.object().activeInHierarchy())
-            target = &button;
-    });
-    if (target) target->press();
 }
 
 void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
@@ -160,7 +174,7 @@ bool DesktopInput::dragList(Grab& grab, Vec2 at, const std::vector<UiElement>& e
     return true;
 }
 
-void DesktopInput::wheel(const SDL_MouseWheelEvent& event, const std::vector<UiElement>& elements) {
+void DesktopInput::wheel(int dx, int dy, const std::vector<UiElement>& elements) {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     const Vec2 at = windowToUi(x, y);
@@ -177,8 +191,7 @@ void DesktopInput::wheel(const SDL_MouseWheelEvent& event, const std::vector<UiE
         if (!bar) continue;
         // Rolling the wheel away from the player moves up a tall list and back along a wide
         // one, as pages scroll; a sideways wheel moves a wide list along.
-        const float step =
-            horizontal ? static_cast<float>(event.x - event.y) : static_cast<float>(event.y);
+        const float step = horizontal ? static_cast<float>(dx - dy) : static_cast<float>(dy);
         bar->setValue(bar->value() + kWheelStep * step);
         return;
     }
@@ -226,31 +239,7 @@ void DesktopInput::pointerUp(std::int64_t id, Vec2 at, const std::vector<UiEleme
     if (e && !e->sliding && e->hit(at)) button->press();
 }
 
-void DesktopInput::key(const SDL_KeyboardEvent& event) {
-    if (event.repeat) return;
-    const SDL_Keycode k = event.keysym.sym;
-    if (k == SDLK_F11 || (k == SDLK_RETURN && (event.keysym.mod & KMOD_ALT))) {
-        window_.toggleFullscreen();
-    } else if (k == SDLK_F12) {
-        screenshotRequested_ = true;
-    } else if (k == SDLK_p || k == SDLK_ESCAPE) {
-        pressHandler("PauseButton");
-    } else if (k == SDLK_r) {
-        pressHandler("RespawnBus");
-    } else if (k == SDLK_n) {
-        Application& app = engine_.app();
-        app.setReachability(app.reachable() ? NetworkReachability::NotReachable
-                                            : NetworkReachability::ViaLocalAreaNetwork);
-        SDL_Log("network %s", app.reachable() ? "online" : "offline");
-    }
-}
-
-void DesktopInput::controllerButton(const SDL_ControllerButtonEvent& event) {
-    if (event.button == SDL_CONTROLLER_BUTTON_START) pressHandler("PauseButton");
-    if (event.button == SDL_CONTROLLER_BUTTON_Y) pressHandler("RespawnBus");
-}
-
-void DesktopInput::updateDriving() {
+void DesktopInput::readAxes(PlayerInput& input) const {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     float throttle = 0, steer = 0;
     bool brake = false, horn = false;
@@ -260,7 +249,7 @@ void DesktopInput::updateDriving() {
     if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) steer -= 1;
     brake = keys[SDL_SCANCODE_SPACE];
     horn = keys[SDL_SCANCODE_H];
-    for (auto& [id, c] : controllers_) {
+    for (auto& [id, c] : controllers_->open) {
         steer += axis(c, SDL_CONTROLLER_AXIS_LEFTX);
         throttle +=
             axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
@@ -268,20 +257,15 @@ void DesktopInput::updateDriving() {
         horn = horn || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
                SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSTICK);
     }
-    const bool driving = throttle != 0 || steer != 0 || brake || horn;
-    // Devices only write while they are used (and once when let go), so a script's or the
-    // autopilot's driving is not overwritten by an idle keyboard.
-    if (driving || devicesDriving_) {
-        DrivingInput& input = drivingInput(engine_);
-        input.throttle = std::clamp(throttle, -1.0f, 1.0f);
-        input.steer = std::clamp(steer, -1.0f, 1.0f);
-        input.brake = brake;
-        input.horn = horn;
-    }
-    devicesDriving_ = driving;
+    input.throttle = std::clamp(throttle, -1.0f, 1.0f);
+    input.steer = std::clamp(steer, -1.0f, 1.0f);
+    input.brake = brake ? 1.0f : 0.0f;
+    input.horn = horn;
 }
 
-void DesktopInput::poll(const std::vector<UiElement>& elements, const std::vector<AdBox>& ads) {
+PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
+                               const std::vector<AdBox>& ads) {
+    PlayerInput input;
     ads_ = &ads;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -290,11 +274,11 @@ void DesktopInput::poll(const std::vector<UiElement>& elements, const std::vecto
                 engine_.app().quit();
                 break;
             case SDL_WINDOWEVENT:
-                // Leaving the window mid-drive pauses through the game's own pause handler.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pressHandler("PauseButton");
+                // Leaving the window mid-drive pauses, as the pause key does.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.pause = true;
                 break;
             case SDL_KEYDOWN:
-                key(e.key);
+                keyDown(e.key, input, engine_.app());
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -309,7 +293,7 @@ void DesktopInput::poll(const std::vector<UiElement>& elements, const std::vecto
                     pointerUp(kMousePointer, windowToUi(e.button.x, e.button.y), elements);
                 break;
             case SDL_MOUSEWHEEL:
-                wheel(e.wheel, elements);
+                wheel(e.wheel.x, e.wheel.y, elements);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -325,23 +309,26 @@ void DesktopInput::poll(const std::vector<UiElement>& elements, const std::vecto
             }
             case SDL_CONTROLLERDEVICEADDED:
                 if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-                    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+                    controllers_->open[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] =
+                        c;
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                if (auto it = controllers_->open.find(e.cdevice.which);
+                    it != controllers_->open.end()) {
                     SDL_GameControllerClose(it->second);
-                    controllers_.erase(it);
+                    controllers_->open.erase(it);
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                controllerButton(e.cbutton);
+                controllerButton(e.cbutton, input);
                 break;
             default:
                 break;
         }
     }
-    updateDriving();
+    readAxes(input);
     ads_ = nullptr;
+    return input;
 }
 
 }  // namespace owl::desktop

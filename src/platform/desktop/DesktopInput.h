@@ -1,14 +1,14 @@
 #pragma once
 // Turns the player's devices into game input: mouse and touch on buttons, sliders and
-// scrollbars (hit-tested against what was drawn), the keyboard and game controllers (hot
-// plugged) into the driving input and the pause and respawn handlers, and the window's own keys.
-#include <SDL2/SDL.h>
-
+// scrollbars (hit-tested against what was drawn), and the keyboard and game controllers (hot
+// plugged) into the player's axes and actions, the window's own keys among them.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "adnetworks/AdOverlay.h"
+#include "physics/PlayerInput.h"
 #include "ui/UiLayout.h"
 
 namespace owl {
@@ -30,12 +30,11 @@ class DesktopInput {
     ~DesktopInput();
 
     // Handles every pending event; `elements` and `ads` are the UI as it was last drawn. A
-    // full-screen ad takes every press; its close button closes it early.
-    void poll(const std::vector<UiElement>& elements, const std::vector<AdBox>& ads = {});
+    // full-screen ad takes every press; its close button closes it early. Returns what the
+    // keyboard and the controllers ask for this frame.
+    PlayerInput poll(const std::vector<UiElement>& elements, const std::vector<AdBox>& ads = {});
     // The button a pointer holds down, for its pressed look; null if none.
     [[nodiscard]] const Button* pressed() const;
-    // F12 was pressed since the last call.
-    bool takeScreenshotRequest() noexcept;
 
   private:
     struct Grab {
@@ -47,28 +46,24 @@ class DesktopInput {
         Vec2 start{0.0f};
         float startValue = 0;
     };
-    void wheel(const SDL_MouseWheelEvent& event, const std::vector<UiElement>& elements);
+    // The mouse wheel rolled by (dx, dy) notches over the UI.
+    void wheel(int dx, int dy, const std::vector<UiElement>& elements);
     // Turns the grab into a drag of its list once the pointer has moved far enough.
     bool dragList(Grab& grab, Vec2 at, const std::vector<UiElement>& elements);
     void pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void pointerUp(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void dragTo(Component* widget, Vec2 at, const std::vector<UiElement>& elements);
-    void key(const SDL_KeyboardEvent& event);
-    void controllerButton(const SDL_ControllerButtonEvent& event);
-    void updateDriving();
+    void readAxes(PlayerInput& input) const;
     [[nodiscard]] bool alive(const Component* component) const;
     [[nodiscard]] Vec2 windowToUi(int x, int y) const;
-    // Presses the first active, interactable button bound to this handler, as a tap would.
-    void pressHandler(const char* handler);
 
     Engine& engine_;
     DesktopWindow& window_;
     const std::vector<AdBox>* ads_ = nullptr;
     std::map<std::int64_t, Grab> grabs_;
-    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-    bool devicesDriving_ = false;
-    bool screenshotRequested_ = false;
+    struct Controllers;  // the game controllers plugged in
+    std::unique_ptr<Controllers> controllers_;
 };
 
 }  // namespace owl::desktop

@@ -5,6 +5,14 @@
 
 namespace owl::desktop {
 
+namespace {
+
+SDL_Window* sdl(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
+
+}  // namespace
+
 DesktopWindow::DesktopWindow(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
@@ -19,14 +27,16 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-    if (!window_) {
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
+    window_ = window;
+    if (!window) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return;
     }
-    SDL_SetWindowMinimumSize(window_, 320, 180);
-    context_ = SDL_GL_CreateContext(window_);
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    context_ = SDL_GL_CreateContext(window);
     if (!context_) {
         error_ = std::string("cannot get OpenGL 3.3: ") + SDL_GetError();
         return;
@@ -38,24 +48,28 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
 
 DesktopWindow::~DesktopWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) SDL_DestroyWindow(sdl(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void DesktopWindow::windowSize(int& width, int& height) const {
+    SDL_GetWindowSize(sdl(window_), &width, &height);
+}
+
 void DesktopWindow::drawableSize(int& width, int& height) const {
-    SDL_GL_GetDrawableSize(window_, &width, &height);
+    SDL_GL_GetDrawableSize(sdl(window_), &width, &height);
 }
 
 bool DesktopWindow::fullscreen() const noexcept {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return (SDL_GetWindowFlags(sdl(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void DesktopWindow::toggleFullscreen() {
-    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(sdl(window_), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void DesktopWindow::swap() {
-    SDL_GL_SwapWindow(window_);
+    SDL_GL_SwapWindow(sdl(window_));
 }
 
 void DesktopWindow::flush() {

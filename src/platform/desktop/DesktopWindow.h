@@ -2,8 +2,6 @@
 // The game's window and its OpenGL 3.3 core context: size, desktop fullscreen toggling, vsync.
 #include <string>
 
-struct SDL_Window;
-
 namespace owl::desktop {
 
 struct WindowOptions {
@@ -23,7 +21,8 @@ class DesktopWindow {
 
     [[nodiscard]] bool open() const noexcept { return context_ != nullptr; }
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
-    [[nodiscard]] SDL_Window* handle() const noexcept { return window_; }
+    // The window's size in screen units (pointer positions are given in these).
+    void windowSize(int& width, int& height) const;
     // The drawable size in pixels (differs from the window size on high-density screens).
     void drawableSize(int& width, int& height) const;
     [[nodiscard]] bool fullscreen() const noexcept;
@@ -34,7 +33,7 @@ class DesktopWindow {
     void flush();
 
   private:
-    SDL_Window* window_ = nullptr;
+    void* window_ = nullptr;  // the SDL window
     void* context_ = nullptr;
     std::string error_;
 };

@@ -120,7 +120,8 @@ VehicleController::~VehicleController() {
     if (link_.world) link_.world->remove(*this);
 }
 
-VehicleController& VehicleController::assemble(SceneObject& bus, const VehicleDefinition& d) {
+VehicleController& VehicleController::assemble(SceneObject& bus, const VehicleDefinition& d,
+                                               const VehicleTags& tags) {
     auto& body = bus.addComponent<PhysicsBody>();
     body.mass = d.mass;
     body.angularDrag = d.angularDrag;
@@ -128,27 +129,27 @@ VehicleController& VehicleController::assemble(SceneObject& bus, const VehicleDe
     body.friction = 0.5f;
 
     SceneObject& shell = bus.addChild("Body");
-    shell.setTag("Player");
+    shell.setTag(tags.body);
     shell.setLocalPosition(Vec3(0.0f, d.groundClearance + d.size.y * 0.5f, 0.0f));
     shell.addComponent<BoxCollider>(d.size);
 
     // Beside the front door, reaching out past the side so walking passengers meet it.
     SceneObject& door = bus.addChild("Door");
-    door.setTag("Door");
+    door.setTag(tags.door);
     door.setLocalPosition(Vec3(d.size.x * 0.5f + 0.3f, 1.3f, d.size.z * 0.5f - 1.4f));
     door.addComponent<BoxCollider>(Vec3(1.2f, 2.2f, 1.2f), true);
 
-    auto sound = [&](const char* name, bool loop) {
-        return &bus.addChild(name).addComponent<AudioSource>(name, loop);
+    auto sound = [&](const char* name, SoundClip clip, bool loop) {
+        return &bus.addChild(name).addComponent<AudioSource>(clip, loop);
     };
     auto& vehicle = bus.addComponent<VehicleController>(d);
-    vehicle.highRevsEngineOffSound = sound("highRevsEngineOffSound", true);
-    vehicle.highRevsEngineSound = sound("highRevsEngineSound", true);
-    vehicle.idleEngineSound = sound("idleEngineSound", true);
-    vehicle.reversingSound = sound("reversingSound", true);
-    vehicle.brakeSound = sound("brakeSound", true);
-    vehicle.crashSound = sound("crashSound", false);
-    vehicle.gearShiftSound = sound("gearShiftSound", false);
+    vehicle.highRevsEngineOffSound = sound("highRevsEngineOffSound", SoundClip::EngineDrone, true);
+    vehicle.highRevsEngineSound = sound("highRevsEngineSound", SoundClip::EngineDrone, true);
+    vehicle.idleEngineSound = sound("idleEngineSound", SoundClip::EngineDrone, true);
+    vehicle.reversingSound = sound("reversingSound", SoundClip::ReversingBeep, true);
+    vehicle.brakeSound = sound("brakeSound", SoundClip::BrakeHiss, true);
+    vehicle.crashSound = sound("crashSound", SoundClip::Crash, false);
+    vehicle.gearShiftSound = sound("gearShiftSound", SoundClip::GearShift, false);
     return vehicle;
 }
 

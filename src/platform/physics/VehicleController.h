@@ -8,6 +8,7 @@
 #include "core/Math.h"
 #include "physics/PhysicsLink.h"
 #include "physics/VehicleDefinition.h"
+#include "physics/VehicleTags.h"
 
 namespace owl {
 
@@ -23,9 +24,10 @@ class VehicleController : public ComponentOf<VehicleController> {
     VehicleController& operator=(const VehicleController&) = delete;
     ~VehicleController() override;
 
-    // Builds a whole bus on `bus`: body, "Player"-tagged body collider, "Door" trigger, sound
-    // sources and this controller. Returns the controller.
-    static VehicleController& assemble(SceneObject& bus, const VehicleDefinition& definition = {});
+    // Builds a whole bus on `bus`: body, a body collider and a door trigger tagged as the game
+    // asks, sound sources and this controller. Returns the controller.
+    static VehicleController& assemble(SceneObject& bus, const VehicleDefinition& definition,
+                                       const VehicleTags& tags);
 
     VehicleDefinition definition;
     // False: throttle, brake and steering input are ignored and the bus rolls on.

@@ -1,5 +1,5 @@
 #pragma once
-// Plays a named animation state ("Menu On", "Menu Off", "walk"). The desktop renderer animates
+// Plays a named animation state (the game names them). The desktop renderer animates
 // panels from the state and the time since it began; headless only records it.
 #include <string>
 

@@ -51,6 +51,7 @@ void scroll(std::vector<UiElement>& out, std::size_t area, const Scrollbar* bar)
 }
 
 struct Walker {
+    const PanelSlide& slide;
     double now;
     float scale;
     float height;
@@ -59,8 +60,8 @@ struct Walker {
     void visit(SceneObject& object, Frame frame) {
         if (!object.activeSelf() || object.destroying()) return;
         if (const Animator* animator = object.getComponent<Animator>()) {
-            const bool on = animator->state() == "Menu On";
-            const bool off = animator->state() == "Menu Off";
+            const bool on = animator->state() == slide.in;
+            const bool off = animator->state() == slide.out;
             if (on || off) {
                 const float t = std::clamp(static_cast<float>((now - animator->stateStartedAt()) /
                                                               UiLayout::kSlideSeconds),
@@ -100,9 +101,10 @@ float UiLayout::scaleFor(int width, int height) noexcept {
                     static_cast<float>(height) / kReferenceHeight);
 }
 
-std::vector<UiElement> UiLayout::layout(const Engine& engine, int width, int height) {
+std::vector<UiElement> UiLayout::layout(const Engine& engine, int width, int height,
+                                        const PanelSlide& slide) {
     std::vector<UiElement> elements;
-    Walker walker{const_cast<Engine&>(engine).time().realTime(), scaleFor(width, height),
+    Walker walker{slide, const_cast<Engine&>(engine).time().realTime(), scaleFor(width, height),
                   static_cast<float>(height), elements};
     const UiRect window{Vec2(0.0f), Vec2(static_cast<float>(width), static_cast<float>(height))};
     const Frame screen{window, 0.0f, 1.0f, false, window};

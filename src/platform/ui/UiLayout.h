@@ -1,11 +1,13 @@
 #pragma once
 // Where every UI element is on the window this frame: each active object with a RectLayout,
 // placed in its parent's rect and scaled from the 1920 x 1080 reference, with the slide and fade
-// of the "Menu On" / "Menu Off" panel animations. The renderer draws these rects and the input
-// devices hit-test them, so what the player sees is what the player can press.
+// of the panels whose animator plays the game's slide-in or slide-out state. The renderer draws
+// these rects and the input devices hit-test them, so what the player sees is what the player can
+// press.
 #include <vector>
 
 #include "core/Math.h"
+#include "ui/PanelSlide.h"
 
 namespace owl {
 
@@ -46,8 +48,10 @@ class UiLayout {
 
     // Reference pixels to window pixels: the whole reference screen fits the window.
     [[nodiscard]] static float scaleFor(int width, int height) noexcept;
-    // Every active UI element in draw order (parents before children, scene order).
-    [[nodiscard]] static std::vector<UiElement> layout(const Engine& engine, int width, int height);
+    // Every active UI element in draw order (parents before children, scene order); panels
+    // slide by the animator states in `slide`.
+    [[nodiscard]] static std::vector<UiElement> layout(const Engine& engine, int width, int height,
+                                                       const PanelSlide& slide);
 
     // A scroll area's value after its content was dragged by `moved` pixels from where it was at
     // `startValue`: the content follows the pointer.

@@ -1,0 +1,103 @@
+#include "app/DesktopPlatform.h"
+
+#include <algorithm>
+#include <ctime>
+#include <thread>
+#include <utility>
+
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "shell/AnimatorStates.h"
+
+namespace owl {
+
+namespace {
+
+constexpr const char* kUiFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// A stall (a dragged window, a debugger) must not throw the game a huge frame.
+constexpr double kLongestFrame = 0.1;
+
+std::string stampedName() {
+    const std::time_t now = std::time(nullptr);
+    char text[64];
+    std::strftime(text, sizeof text, "owlroute-%Y%m%d-%H%M%S", std::localtime(&now));
+    return text;
+}
+
+desktop::DesktopSettings settingsFor(const RunOptions& options) {
+    return {options.windowWidth,    options.windowHeight, options.fullscreen,
+            options.vsync,          "Owl Route",          kUiFont,
+            animState::panelSlide()};
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(Engine& engine, const RunOptions& options,
+                                 bool scriptNamesPictures)
+    : engine_(engine),
+      options_(options),
+      devices_(engine, settingsFor(options)),
+      scheduled_(options.screenshots && !scriptNamesPictures),
+      shotFolder_(options.screenshots.value_or(options.profileDir / "screenshots")) {}
+
+bool DesktopPlatform::open(std::ostream& err) {
+    err_ = &err;
+    if (!devices_.open()) return false;
+    for (const std::string& notice : devices_.notices()) err << "owlroute: " << notice << '\n';
+    last_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+void DesktopPlatform::finish(std::ostream& out) {
+    devices_.showLastPicture();
+    if (options_.frameStats) stats_.print(out);
+}
+
+PlayerInput DesktopPlatform::pollInput() {
+    frameStart_ = std::chrono::steady_clock::now();
+    PlayerInput input = devices_.poll();
+    stampedShot_ = stampedShot_ || input.screenshot;
+    return input;
+}
+
+std::optional<double> DesktopPlatform::frameSeconds() {
+    frameSeconds_ =
+        std::min(std::chrono::duration<double>(frameStart_ - last_).count(), kLongestFrame);
+    last_ = frameStart_;
+    return frameSeconds_;
+}
+
+void DesktopPlatform::mixAudio() {
+    devices_.mixAudio();
+}
+
+void DesktopPlatform::capture(const std::filesystem::path& file) {
+    std::string error;
+    if (!devices_.capture(file, error) && err_) *err_ << "owlroute: " << error << '\n';
+}
+
+void DesktopPlatform::present() {
+    devices_.draw(resolution_.scale());
+    if (namedShot_) capture(shotFolder_ / *std::exchange(namedShot_, {}));
+    if (scheduled_)
+        for (const std::string& name : schedule_.due(engine_))
+            capture(*options_.screenshots / name);
+    if (std::exchange(stampedShot_, false))
+        capture(options_.profileDir / "screenshots" /
+                (stampedName() + "-" + std::to_string(++shots_) + ".png"));
+    devices_.endPicture();
+
+    // With vsync the display paces frames; a lower target frame rate waits here.
+    const int target = engine_.app().targetFrameRate();
+    if (options_.vsync && target > 0)
+        std::this_thread::sleep_until(frameStart_ + std::chrono::duration<double>(1.0 / target));
+    stats_.add(frameSeconds_);
+    resolution_.add(frameSeconds_);
+}
+
+bool DesktopPlatform::requestScreenshot(const std::string& name, std::string&) {
+    namedShot_ = name.ends_with(".png") ? name : name + ".png";
+    return true;
+}
+
+}  // namespace owl

@@ -1,0 +1,66 @@
+#pragma once
+// Everything the game needs from a desktop, assembled in one place: the video and input system,
+// the window, the scene and UI renderers, the sound mixer and the player's devices. Nothing of
+// SDL or OpenGL shows through it.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "physics/PlayerInput.h"
+#include "ui/PanelSlide.h"
+
+namespace owl {
+class Engine;
+}
+
+namespace owl::desktop {
+
+struct DesktopSettings {
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Owl Route";
+    std::string uiFont;
+    PanelSlide panelSlide;  // the animator states that slide the game's panels in and out
+};
+
+class DesktopDevices {
+  public:
+    DesktopDevices(Engine& engine, DesktopSettings settings);
+    DesktopDevices(const DesktopDevices&) = delete;
+    DesktopDevices& operator=(const DesktopDevices&) = delete;
+    ~DesktopDevices();
+
+    // Opens the window and starts the renderers, sound and input; false with `error()` when
+    // there is no window. Throws when the renderer cannot start.
+    bool open();
+    [[nodiscard]] const std::string& error() const noexcept { return error_; }
+    // What works only in part (no font, no sound), for the player to read.
+    [[nodiscard]] const std::vector<std::string>& notices() const noexcept { return notices_; }
+
+    // Handles every pending event against the UI as it was last drawn. The window's own keys
+    // (fullscreen) are acted on here and still reported.
+    [[nodiscard]] PlayerInput poll();
+    void mixAudio();
+    // Draws the frame just run at the given share of the window's resolution. The last
+    // frame's picture, drawn meanwhile, is shown just before this one is drawn.
+    void draw(float renderScale);
+    // Saves the picture being drawn as a PNG; false with `error` when it cannot.
+    bool capture(const std::filesystem::path& file, std::string& error) const;
+    // Hands the picture to the driver; it is shown by the next `draw` or by `showLastPicture`.
+    void endPicture();
+    void showLastPicture();
+
+  private:
+    struct Parts;
+    Engine& engine_;
+    DesktopSettings settings_;
+    std::unique_ptr<Parts> parts_;
+    std::string error_;
+    std::vector<std::string> notices_;
+    int width_ = 0, height_ = 0;
+    bool drawnNotShown_ = false;
+};
+
+}  // namespace owl::desktop

@@ -1,0 +1,49 @@
+#include "physics/PlayerActions.h"
+
+#include <algorithm>
+
+#include "core/Engine.h"
+#include "physics/DrivingInput.h"
+
+namespace owl {
+
+void PlayerActions::bind(PlayerAction action, const void* owner, std::function<void()> handler) {
+    bindings_[static_cast<std::size_t>(action)] = {owner, std::move(handler)};
+}
+
+void PlayerActions::unbind(const void* owner) {
+    for (Binding& binding : bindings_)
+        if (binding.owner == owner) binding = {};
+}
+
+PlayerActions* PlayerActions::of(const Engine& engine) noexcept {
+    return engine.findService<PlayerActions>();
+}
+
+void PlayerActions::fire(PlayerAction action) {
+    // A copy: the handler may rebind (a scene loading).
+    const auto handler = bindings_[static_cast<std::size_t>(action)].handler;
+    if (handler) handler();
+}
+
+void PlayerActions::deliver(const PlayerInput& input, Engine& engine) {
+    // The keys' actions come first, as they did when a key went down, then the held axes.
+    if (input.pause) fire(PlayerAction::Pause);
+    if (input.respawn) fire(PlayerAction::Respawn);
+    const bool brake = input.brake > 0.0f;
+    const bool driving = input.throttle != 0 || input.steer != 0 || brake || input.horn;
+    if (driving || devicesDriving_)
+        if (engine.findService<DrivingInputService>()) {
+            DrivingInput& out = drivingInput(engine);
+            out.throttle = std::clamp(input.throttle, -1.0f, 1.0f);
+            out.steer = std::clamp(input.steer, -1.0f, 1.0f);
+            out.brake = brake;
+            out.horn = input.horn;
+        }
+    devicesDriving_ = driving;
+    if (input.horn != hornHeld_)
+        fire(input.horn ? PlayerAction::HornPress : PlayerAction::HornRelease);
+    hornHeld_ = input.horn;
+}
+
+}  // namespace owl

@@ -1,0 +1,40 @@
+#pragma once
+// Hands the player's input on each frame, before the frame runs: the axes go into the driving
+// input while a device is used (and once when it is let go, so a script's or the autopilot's
+// driving is not overwritten by an idle keyboard), and the actions go to the handlers the game
+// bound to them. An action nobody bound does nothing.
+#include <array>
+#include <functional>
+
+#include "core/EngineService.h"
+#include "physics/PlayerInput.h"
+
+namespace owl {
+
+class Engine;
+
+enum class PlayerAction { Pause, Respawn, HornPress, HornRelease };
+
+class PlayerActions : public EngineService {
+  public:
+    // `owner` marks the binding so that only its owner's `unbind` removes it.
+    void bind(PlayerAction action, const void* owner, std::function<void()> handler);
+    void unbind(const void* owner);
+    // The frame's input, delivered by the main loop before the frame.
+    void deliver(const PlayerInput& input, Engine& engine);
+
+    [[nodiscard]] static PlayerActions* of(const Engine& engine) noexcept;
+
+  private:
+    struct Binding {
+        const void* owner = nullptr;
+        std::function<void()> handler;
+    };
+    void fire(PlayerAction action);
+
+    std::array<Binding, 4> bindings_;
+    bool devicesDriving_ = false;
+    bool hornHeld_ = false;
+};
+
+}  // namespace owl
