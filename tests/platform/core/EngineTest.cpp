@@ -1,5 +1,5 @@
 // The engine's semantics: start order, routines and their clocks, scene loads, templates,
-// find and destroy.
+// find, destroy, and the component lists a destroy empties when the frame ends.
 #include <gtest/gtest.h>
 
 #include "core/Engine.h"

@@ -1,4 +1,5 @@
-// Bodies, drag, placement, and the contact callbacks: once per contact, once per trigger entry.
+// Bodies, drag, placement, and the contact callbacks: once per contact, once per trigger entry,
+// none to an object once it is destroyed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
