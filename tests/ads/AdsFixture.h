@@ -83,20 +83,14 @@ class AdsFixture : public ::testing::Test {
     void setPref(std::string_view key, int value) {
         PreferenceStore::of(**engine).setInt(key, value);
     }
-    void clearLines() { engine->lines.clear(); }
+    void clearLines() { engine->trace.clear(); }
     // The ops of the sdk lines written since the last clear, with their kind or placement.
     std::vector<std::string> sdkCalls() const {
         std::vector<std::string> calls;
-        for (const std::string& line : engine->linesWith({"\"kind\":\"sdk\""})) {
-            auto field = [&](const std::string& key) {
-                const auto at = line.find("\"" + key + "\":\"");
-                if (at == std::string::npos) return std::string();
-                const auto from = at + key.size() + 4;
-                return line.substr(from, line.find('"', from) - from);
-            };
-            std::string call = field("network") + " " + field("op");
-            if (!field("adKind").empty()) call += " " + field("adKind");
-            if (!field("placement").empty()) call += " " + field("placement");
+        for (const Json& line : engine->trace.of("sdk")) {
+            std::string call = line.value("network", "") + " " + line.value("op", "");
+            for (const char* field : {"adKind", "placement"})
+                if (!line.value(field, "").empty()) call += " " + line.value(field, "");
             calls.push_back(call);
         }
         return calls;
@@ -104,10 +98,7 @@ class AdsFixture : public ::testing::Test {
     // The debug console lines written since the last clear.
     std::vector<std::string> logs() const {
         std::vector<std::string> texts;
-        for (const std::string& line : engine->linesWith({"\"kind\":\"log\""})) {
-            const auto from = line.find("\"text\":\"") + 8;
-            texts.push_back(line.substr(from, line.rfind('"') - from));
-        }
+        for (const Json& line : engine->trace.of("log")) texts.push_back(line.value("text", ""));
         return texts;
     }
 

@@ -192,10 +192,14 @@ TEST_F(RewardedVideoTest, RewardedEventsFromAnotherThreadGrantExactlyOncePerWatc
     engine->frames(2);
     ASSERT_FALSE(stalled);
     EXPECT_EQ(store.grants["RemoveAds"], kAds);
-    EXPECT_EQ(
-        engine->linesWith({"HandleRewardBasedVideoRewarded event received for 1 coins"}).size(),
-        static_cast<std::size_t>(kAds));
-    EXPECT_EQ(engine->linesWith({"interstitialCreate", "interstitialRewarded"}).size(),
+    EXPECT_EQ(engine->trace.of("log")
+                  .where("text", "HandleRewardBasedVideoRewarded event received for 1 coins")
+                  .count(),
+              static_cast<std::size_t>(kAds));
+    EXPECT_EQ(engine->trace.of("sdk")
+                  .where("op", "interstitialCreate")
+                  .where("adKind", "interstitialRewarded")
+                  .count(),
               static_cast<std::size_t>(1 + kAds / 2));
 }
 

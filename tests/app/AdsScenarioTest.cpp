@@ -2,82 +2,63 @@
 // simulated networks load on their own.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "support/RunOwlroute.h"
-#include "support/TempDir.h"
+#include "support/OwlrouteRun.h"
 
 namespace owl {
 namespace {
 
-using test::runOwlroute;
-using test::TempDir;
-
-std::vector<std::string> traceOf(const std::vector<std::string>& extra, const std::string& script) {
-    TempDir dir;
-    std::ofstream(dir / "s.txt") << script;
-    std::vector<std::string> args{"--headless",
-                                  "--profile",
-                                  (dir / "p").string(),
-                                  "--script",
-                                  (dir / "s.txt").string(),
-                                  "--trace",
-                                  (dir / "t.jsonl").string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    auto run = runOwlroute(args);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::ifstream in(dir / "t.jsonl");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::size_t indexOf(const std::vector<std::string>& lines, const std::string& part) {
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].find(part) != std::string::npos) return i;
-    return lines.size();
-}
+using test::OwlrouteRun;
 
 TEST(AdsScenarioTest, ScriptedNetworksAnswerLoadsAndEventsFromTheScript) {
-    const auto lines = traceOf({"--ads", "scripted", "--scene", "1"},
-                               "wait 0.6\n"
-                               "ad admob load interstitialMain ok\n"
-                               "ad admob event interstitialMain closed thread\n"
-                               "frames 1\n"
-                               "ad admob load rewardedVideo ok\n"
-                               "ad admob event rewardedVideo rewarded thread\n"
-                               "frames 1\n"
-                               "ad nimbo result finished\n"
-                               "ad admob load largeBanner ok\n"
-                               "quit\n");
-    const auto init = indexOf(lines, "\"network\":\"nimbo\",\"op\":\"initialize\"");
-    ASSERT_LT(init, lines.size());
-    EXPECT_NE(lines[init].find("\"t\":0.5"), std::string::npos) << lines[init];
+    const OwlrouteRun run(
+        "wait 0.6\n"
+        "ad admob load interstitialMain ok\n"
+        "ad admob event interstitialMain closed thread\n"
+        "frames 1\n"
+        "ad admob load rewardedVideo ok\n"
+        "ad admob event rewardedVideo rewarded thread\n"
+        "frames 1\n"
+        "ad nimbo result finished\n"
+        "ad admob load largeBanner ok\n"
+        "quit\n",
+        {"--ads", "scripted", "--scene", "1"});
+    const auto sdk = run.trace.of("sdk");
+    const auto init = sdk.where("network", "nimbo").where("op", "initialize");
+    ASSERT_EQ(init.count(), 1u);
+    // Half a second after the start, on the first frame that reaches it.
+    EXPECT_NEAR(init.firstTime(), 31.0 / 60, 1e-6);
     // The close came from another thread; the replacement is requested on the main loop.
-    const auto closedAt = indexOf(lines, "\"op\":\"interstitialLoad\",\"unit\":\"owlroute");
-    EXPECT_LT(closedAt, lines.size());
-    std::size_t mainLoads = 0;
-    for (const auto& line : lines)
-        mainLoads += line.find("interstitialLoad") != std::string::npos &&
-                     line.find("\"adKind\":\"interstitialMain\"") != std::string::npos;
-    EXPECT_EQ(mainLoads, 2u);
-    EXPECT_LT(indexOf(lines, "HandleRewardBasedVideoLoaded event received"), lines.size());
-    EXPECT_LT(indexOf(lines, "HandleRewardBasedVideoRewarded event received for 1 coins"),
-              lines.size());
-    EXPECT_LT(indexOf(lines, "ad nimbo result finished: no Nimbo show is under way"), lines.size());
-    EXPECT_LT(indexOf(lines, "ad admob load largeBanner ok: no largeBanner load is pending"),
-              lines.size());
+    const auto mainLoads = sdk.where("op", "interstitialLoad").where("adKind", "interstitialMain");
+    ASSERT_EQ(mainLoads.count(), 2u);
+    EXPECT_EQ(mainLoads[1]["unit"], "owlroute-admob-interstitial-main");
+    EXPECT_GT(mainLoads.timeOf(1), 0.6);
+    const auto logs = run.trace.of("log");
+    EXPECT_EQ(logs.where("text", "HandleRewardBasedVideoLoaded event received").count(), 1u);
+    EXPECT_EQ(
+        logs.where("text", "HandleRewardBasedVideoRewarded event received for 1 coins").count(),
+        1u);
+    const auto errors = run.trace.of("error");
+    EXPECT_EQ(errors.where("text", "ad nimbo result finished: no Nimbo show is under way").count(),
+              1u);
+    EXPECT_EQ(errors.where("text", "ad admob load largeBanner ok: no largeBanner load is pending")
+                  .count(),
+              1u);
 }
 
 TEST(AdsScenarioTest, SimulatedNetworksLoadByThemselvesAndRefuseScriptAnswers) {
-    const auto lines = traceOf({"--seed", "7"}, "ad nimbo ready default yes\nwait 4\nquit\n");
-    EXPECT_LT(indexOf(lines, "ad nimbo ready default yes: the ad networks are simulated"),
-              lines.size());
-    const auto video = indexOf(lines, "HandleRewardBasedVideo");
-    ASSERT_LT(video, lines.size());
-    // Initialised at 0.5 s, the video answers after its 2 s load.
-    EXPECT_NE(lines[video].find("\"rt\":2.5"), std::string::npos) << lines[video];
+    const OwlrouteRun run("ad nimbo ready default yes\nwait 4\nquit\n", {"--seed", "7"});
+    EXPECT_EQ(run.trace.of("error")
+                  .where("text",
+                         "ad nimbo ready default yes: the ad networks are simulated (run with "
+                         "--ads scripted)")
+                  .count(),
+              1u);
+    const auto video = run.trace.of("log").where([](const test::Json& line) {
+        return line["text"].get<std::string>().starts_with("HandleRewardBasedVideo");
+    });
+    ASSERT_FALSE(video.empty());
+    // Initialised on the frame at 0.517 s, the video answers on the first frame after its 2 s load.
+    EXPECT_NEAR(test::numberOf(video.first(), "rt"), 152.0 / 60, 1e-6);
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "support/DrivingScenario.h"
-#include "support/RunOwlroute.h"
+#include "support/OwlrouteRun.h"
 #include "support/TempDir.h"
 
 namespace owl {
@@ -28,9 +27,9 @@ TEST_P(AutopilotLevelTest, FinishesTheLevelWithinItsAllowance) {
     if (kThreadSanitizer) GTEST_SKIP() << "whole levels are driven in the other builds";
     const int level = GetParam();
     test::TempDir dir;
-    const auto run = test::runOwlroute({"--headless", "--ads", "scripted", "--scene", "2",
-                                        "--autopilot", "--profile", (dir / "p").string(), "--pref",
-                                        "SelectedLevel=" + std::to_string(level)});
+    const auto run = test::runProgram({"--headless", "--ads", "scripted", "--scene", "2",
+                                       "--autopilot", "--profile", (dir / "p").string(), "--pref",
+                                       "SelectedLevel=" + std::to_string(level)});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     std::smatch line;
     const std::regex finished("level " + std::to_string(level + 1) +
@@ -50,10 +49,10 @@ TEST_P(AutopilotLongBusTest, FinishesTheLevelWithoutAHit) {
     if (kThreadSanitizer) GTEST_SKIP() << "whole levels are driven in the other builds";
     const auto [bus, level] = GetParam();
     test::TempDir dir;
-    const auto run = test::runOwlroute({"--headless", "--ads", "scripted", "--scene", "2",
-                                        "--autopilot", "--profile", (dir / "p").string(), "--pref",
-                                        "SelectedLevel=" + std::to_string(level), "--pref",
-                                        "SelectedBus=" + std::to_string(bus)});
+    const auto run = test::runProgram({"--headless", "--ads", "scripted", "--scene", "2",
+                                       "--autopilot", "--profile", (dir / "p").string(), "--pref",
+                                       "SelectedLevel=" + std::to_string(level), "--pref",
+                                       "SelectedBus=" + std::to_string(bus)});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_TRUE(std::regex_search(
         run.out, std::regex("level " + std::to_string(level + 1) +
@@ -84,8 +83,8 @@ TEST(AutopilotTest, ALevelFailedThreeRunsInARowEndsThePlay) {
     std::ofstream(file) << levels.dump();
 
     const auto run =
-        test::runOwlroute({"--headless", "--ads", "scripted", "--autopilot", "--levels-config",
-                           file.string(), "--profile", (dir / "p").string()});
+        test::runProgram({"--headless", "--ads", "scripted", "--autopilot", "--levels-config",
+                          file.string(), "--profile", (dir / "p").string()});
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_TRUE(
         std::regex_search(run.out, std::regex("(level 1: failed after .*replaying\n){2}"
@@ -99,7 +98,7 @@ TEST(AutopilotTest, AFreshProfilePlaysThroughTheMenusAndFinishesAllFifteenLevels
     if (kThreadSanitizer) GTEST_SKIP() << "the whole game is played in the other builds";
     test::TempDir dir;
     const std::string profile = (dir / "p").string();
-    const auto run = test::runOwlroute({"--headless", "--autopilot", "--profile", profile});
+    const auto run = test::runProgram({"--headless", "--autopilot", "--profile", profile});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     for (int level = 1; level <= 15; ++level)
         EXPECT_NE(run.out.find("level " + std::to_string(level) + ": finished in"),
@@ -111,22 +110,21 @@ TEST(AutopilotTest, AFreshProfilePlaysThroughTheMenusAndFinishesAllFifteenLevels
                             "s .*wall time [0-9.]+ s")))
         << run.out;
 
-    const auto prefs = test::runOwlroute({"--profile", profile, "--print-prefs"});
-    EXPECT_NE(prefs.out.find("\"UnlockLevel\":14"), std::string::npos) << prefs.out;
+    const auto dump = test::runProgram({"--profile", profile, "--print-prefs"});
+    const auto prefs = nlohmann::json::parse(dump.out, nullptr, false);
+    EXPECT_EQ(prefs.value("UnlockLevel", -1), 14) << dump.out;
     for (int level = 0; level < 15; ++level)
-        EXPECT_NE(prefs.out.find("\"Level" + std::to_string(level) + "Finished\":1"),
-                  std::string::npos)
-            << prefs.out;
+        EXPECT_EQ(prefs.value("Level" + std::to_string(level) + "Finished", -1), 1) << dump.out;
 }
 
 TEST(AutopilotTest, ARangeOfLockedLevelsIsRefusedAsTheMenuRefusesIt) {
     test::TempDir dir;
-    const auto run = test::runOwlroute(
+    const auto run = test::runProgram(
         {"--headless", "--autopilot", "--levels", "4-5", "--profile", (dir / "p").string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("level 4 is locked on this profile"), std::string::npos) << run.err;
     for (const char* bad : {"0-3", "3-2", "7-16", "x"}) {
-        const auto refused = test::runOwlroute({"--headless", "--autopilot", "--levels", bad});
+        const auto refused = test::runProgram({"--headless", "--autopilot", "--levels", bad});
         EXPECT_EQ(refused.exitCode, 2) << bad;
         EXPECT_NE(refused.err.find("--levels expects A-B"), std::string::npos) << refused.err;
     }
@@ -134,14 +132,14 @@ TEST(AutopilotTest, ARangeOfLockedLevelsIsRefusedAsTheMenuRefusesIt) {
 
 TEST(AutopilotTest, TheScriptCommandDrivesAndLetsGo) {
     // Level 1: the HUD comes after 11 s; the autopilot drives from then until told to stop.
-    test::DrivingScenario run("autopilot on\nwait 32\nautopilot off\nwait 6\nquit\n");
-    const auto checkpoint = run.with({"\"move\"", "levels0/Reset Point"});
-    ASSERT_EQ(checkpoint.size(), 1u);  // it passed the level's checkpoint
-    EXPECT_GT(test::DrivingScenario::gameTime(checkpoint[0]), 11.0);
-    EXPECT_EQ(run.count({"\"pref\"", "Level0Finished"}), 0u);  // and stopped short of the finish
-    test::DrivingScenario bad("autopilot maybe\n", {}, 2);
-    EXPECT_NE(bad.result.err.find("autopilot: expected on or off"), std::string::npos)
-        << bad.result.err;
+    const test::DrivingRun run("autopilot on\nwait 32\nautopilot off\nwait 6\nquit\n");
+    const auto checkpoint = run.trace.of("move").where("object", "levels0/Reset Point");
+    ASSERT_EQ(checkpoint.count(), 1u);  // it passed the level's checkpoint
+    EXPECT_GT(checkpoint.firstTime(), 11.0);
+    // And stopped short of the finish.
+    EXPECT_TRUE(run.trace.of("pref").where("key", "Level0Finished").empty());
+    const test::DrivingRun bad("autopilot maybe\n", {}, 2);
+    EXPECT_NE(bad.err().find("autopilot: expected on or off"), std::string::npos) << bad.err();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "store/SqlitePrefBackend.h"
-#include "support/RunOwlroute.h"
+#include "support/OwlrouteRun.h"
 #include "support/TempDir.h"
 
 namespace owl {
@@ -150,7 +150,7 @@ TEST(DamagedDataFileTest, TheProgramRefusesItAndLeavesTheStoredProgressAsItWas) 
         const auto file = dir / (std::string(d.file) + ".json");
         std::ofstream(file, std::ios::binary) << d.damage(readFile(shippedPath(d.file)));
         for (const char* scene : {"0", "2"}) {
-            const auto run = test::runOwlroute(
+            const auto run = test::runProgram(
                 {"--headless", "--profile", profile.string(), "--scene", scene, "--max-seconds",
                  "5", "--" + std::string(d.file) + "-config", file.string()});
             EXPECT_EQ(run.exitCode, 2);

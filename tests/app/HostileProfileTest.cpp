@@ -10,14 +10,12 @@
 
 #include "shell/PrefKeys.h"
 #include "store/SqlitePrefBackend.h"
-#include "support/RunOwlroute.h"
-#include "support/TempDir.h"
+#include "support/OwlrouteRun.h"
 
 namespace owl {
 namespace {
 
-using test::runOwlroute;
-using test::TempDir;
+using test::OwlrouteRun;
 
 // Every key the game reads: the plain ones and the built ones.
 std::vector<PrefKey> everyKey() {
@@ -66,18 +64,6 @@ void writeHostileStore(const std::filesystem::path& profile, const Extreme& extr
     sqlite3_close(db);
 }
 
-std::string writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path) << text;
-    return path.string();
-}
-
-std::vector<nlohmann::json> traceLines(const std::filesystem::path& path) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
-
 // From the splash through the garage, the store (with a reward granted), the levels panel and
 // into a level, then the pause menu's sliders.
 constexpr const char* kEveryScene = R"(wait 3.5
@@ -122,16 +108,12 @@ TEST_P(HostileStoreTest, StartsEverySceneAndVolumesStayInRange) {
     {
         for (const char* scene : {"0", "1", "2"}) {
             SCOPED_TRACE(std::string(extreme.name) + ", scene " + scene);
-            TempDir dir;
-            const auto profile = dir / "profile";
-            writeHostileStore(profile, extreme);
-            const auto trace = dir / "t.jsonl";
-            const auto run = runOwlroute(
-                {"--headless", "--profile", profile.string(), "--scene", scene, "--seed", "7",
-                 "--script", writeFile(dir / "s.txt", kEveryScene), "--trace", trace.string()});
-            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const OwlrouteRun run(
+                kEveryScene, {"--scene", scene, "--seed", "7"}, 0,
+                [&](const std::filesystem::path& profile) { writeHostileStore(profile, extreme); });
+            ASSERT_EQ(run.exitCode(), 0) << run.err();
             int volumes = 0;
-            for (const auto& line : traceLines(trace)) {
+            for (const auto& line : run.trace.entries()) {
                 if (line["kind"] != "volume" && line["kind"] != "sound") continue;
                 const auto& value = line["kind"] == "volume" ? line["value"] : line["volume"];
                 ASSERT_TRUE(value.is_number()) << line.dump();
@@ -149,40 +131,34 @@ INSTANTIATE_TEST_SUITE_P(EveryExtreme, HostileStoreTest,
 
 TEST(HostileProfileTest, AProfileThatCannotBeWrittenSaysSoOnceAndKeepsProgressForTheRun) {
     // The database file's name is taken by a folder: nothing can open it, as root neither.
-    TempDir dir;
-    const auto profile = dir / "profile";
-    std::filesystem::create_directories(profile / SqlitePrefBackend::kFileName);
-    const auto trace = dir / "t.jsonl";
     // Finishing the first level unlocks the second, which only the run's memory can tell.
-    const auto run = runOwlroute(
-        {"--headless", "--profile", profile.string(), "--pref", "MusicVolume=0.25", "--script",
-         writeFile(dir / "s.txt",
-                   "wait 3.5\nclick SelectLevelButton\nclick LevelMenuNextButton 0\n"
-                   "wait 12\nteleport finish\nwait 12\nclick HomeButton\nwait 6\n"
-                   "click SelectLevelButton\nclick LevelMenuNextButton 1\nwait 6\n"
-                   "quit\n"),
-         "--trace", trace.string()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_NE(run.err.find("cannot write the player's progress"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("in memory only"), std::string::npos) << run.err;
+    const OwlrouteRun run(
+        "wait 3.5\nclick SelectLevelButton\nclick LevelMenuNextButton 0\n"
+        "wait 12\nteleport finish\nwait 12\nclick HomeButton\nwait 6\n"
+        "click SelectLevelButton\nclick LevelMenuNextButton 1\nwait 6\n"
+        "quit\n",
+        {"--pref", "MusicVolume=0.25"}, 0, [](const std::filesystem::path& profile) {
+            std::filesystem::create_directories(profile / SqlitePrefBackend::kFileName);
+        });
+    const std::string& err = run.err();
+    ASSERT_EQ(run.exitCode(), 0) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("cannot write the player's progress"), std::string::npos) << err;
+    EXPECT_NE(err.find("in memory only"), std::string::npos) << err;
 
+    const auto errors = run.trace.of("error");
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.first().dump());
     std::vector<int> scenes;
-    bool musicAtAQuarter = false;
-    for (const auto& line : traceLines(trace)) {
-        EXPECT_NE(line["kind"], "error") << line.dump();
-        if (line["kind"] == "scene") scenes.push_back(line["index"].get<int>());
-        if (line["kind"] == "pref" && line["key"] == "UnlockLevel") {
-            EXPECT_EQ(line["value"], 1);
-        }
-        // The menu's music plays at the stored level times its own factor of 0.1.
-        if (line["kind"] == "volume" && line["object"] == "BG Audio Source" &&
-            std::abs(line["value"].get<double>() - 0.025) < 1e-6)
-            musicAtAQuarter = true;
-    }
+    for (const auto& index : run.trace.of("scene").values("index"))
+        scenes.push_back(index.get<int>());
+    for (const auto& unlock : run.trace.of("pref").where("key", "UnlockLevel"))
+        EXPECT_EQ(unlock["value"], 1);
     EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 1, 2}));
-    EXPECT_TRUE(musicAtAQuarter);
-    EXPECT_TRUE(std::filesystem::is_directory(profile / SqlitePrefBackend::kFileName));
+    // The menu's music plays at the stored level times its own factor of 0.1.
+    EXPECT_FALSE(
+        run.trace.of("volume").where("object", "BG Audio Source").where("value", 0.025).empty());
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(run.profile()) /
+                                              SqlitePrefBackend::kFileName));
 }
 
 }  // namespace

@@ -80,7 +80,10 @@ TEST(MainLoopTest, TheScriptsScreenshotGoesThroughThePlatform) {
     HeadlessPlatform headless;
     MainLoop headlessLoop(*engine, headless);
     ScenarioRunner(*engine, headlessLoop).run(script);
-    EXPECT_EQ(engine.linesWith({"\"error\"", "screenshot garage: there is no window"}).size(), 1u);
+    EXPECT_EQ(engine.trace.of("error")
+                  .where("text", "screenshot garage: there is no window in a headless run")
+                  .count(),
+              1u);
     EXPECT_EQ(engine->time().frameCount(), 0);
 
     // A platform that draws takes the picture of the frame the command runs.

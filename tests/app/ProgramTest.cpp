@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
-#include "support/RunOwlroute.h"
+#include "support/OwlrouteRun.h"
 #include "support/TempDir.h"
 
 namespace owl {
 namespace {
 
-using test::runOwlroute;
+using test::OwlrouteRun;
+using test::runProgram;
 using test::TempDir;
 
 std::string writeFile(const std::filesystem::path& path, const std::string& text) {
@@ -18,24 +18,11 @@ std::string writeFile(const std::filesystem::path& path, const std::string& text
     return path.string();
 }
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(ProgramTest, APrefGivenOnTheCommandLineIsStoredTracedAndPrinted) {
-    TempDir dir;
-    const auto profile = (dir / "profile").string();
-    const auto script = writeFile(dir / "s.txt", "# nothing but leave\nquit\n");
-    const auto trace = (dir / "t.jsonl").string();
-    auto run = runOwlroute({"--headless", "--profile", profile, "--pref", "UnlockLevel=5",
-                            "--script", script, "--trace", trace});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(readFile(trace).find("\"kind\":\"pref\",\"key\":\"UnlockLevel\",\"value\":5"),
-              std::string::npos);
-    auto dump = runOwlroute({"--profile", profile, "--print-prefs"});
+    const OwlrouteRun run("# nothing but leave\nquit\n", {"--pref", "UnlockLevel=5"});
+    ASSERT_EQ(run.exitCode(), 0) << run.err();
+    EXPECT_EQ(run.trace.of("pref").where("key", "UnlockLevel").where("value", 5).count(), 1u);
+    auto dump = runProgram({"--profile", run.profile(), "--print-prefs"});
     EXPECT_EQ(dump.exitCode, 0);
     EXPECT_EQ(dump.out, "{\"UnlockLevel\":5}\n");
 }
@@ -43,10 +30,10 @@ TEST(ProgramTest, APrefGivenOnTheCommandLineIsStoredTracedAndPrinted) {
 TEST(ProgramTest, PrintPrefsSortsKeysAndKeepsFloatsFloats) {
     TempDir dir;
     const auto profile = (dir / "p").string();
-    auto run = runOwlroute({"--headless", "--profile", profile, "--pref", "SFXVolume=0.5", "--pref",
-                            "Level0Finished=1", "--pref", "MusicVolume=1", "--max-seconds", "0.1"});
+    auto run = runProgram({"--headless", "--profile", profile, "--pref", "SFXVolume=0.5", "--pref",
+                           "Level0Finished=1", "--pref", "MusicVolume=1", "--max-seconds", "0.1"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(runOwlroute({"--profile", profile, "--print-prefs"}).out,
+    EXPECT_EQ(runProgram({"--profile", profile, "--print-prefs"}).out,
               "{\"Level0Finished\":1,\"MusicVolume\":1,\"SFXVolume\":0.5}\n");
 }
 
@@ -78,7 +65,7 @@ TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
         std::vector<std::string> args{"--headless", "--profile", profile, "--pref",
                                       "UnlockLevel=3"};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        auto run = runOwlroute(args);
+        auto run = runProgram(args);
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -87,33 +74,28 @@ TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
 }
 
 TEST(ProgramTest, ACommandThatCannotBeCarriedOutIsAnErrorLineAndTheRunGoesOn) {
-    TempDir dir;
-    const auto trace = (dir / "t.jsonl").string();
-    const auto script = writeFile(dir / "s.txt",
-                                  "click NoSuchHandler\n"
-                                  "slide noSlider 0.5\n"
-                                  "screenshot menu\n"
-                                  "wait 3.1\n"
-                                  "click OpenExitMenu\n"
-                                  "click ExitMenuYesButton\n"
-                                  "wait 100\n");
-    auto run = runOwlroute(
-        {"--headless", "--profile", (dir / "p").string(), "--script", script, "--trace", trace});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string text = readFile(trace);
-    EXPECT_NE(text.find("\"kind\":\"error\",\"text\":\"click NoSuchHandler: no active button"),
-              std::string::npos);
-    EXPECT_NE(text.find("\"kind\":\"error\",\"text\":\"slide noSlider"), std::string::npos);
-    EXPECT_NE(text.find("\"kind\":\"error\",\"text\":\"screenshot menu: there is no window"),
-              std::string::npos);
-    EXPECT_NE(text.find("\"kind\":\"scene\",\"index\":1"), std::string::npos);
-    EXPECT_NE(text.find("\"kind\":\"quit\""), std::string::npos);
+    const OwlrouteRun run(
+        "click NoSuchHandler\n"
+        "slide noSlider 0.5\n"
+        "screenshot menu\n"
+        "wait 3.1\n"
+        "click OpenExitMenu\n"
+        "click ExitMenuYesButton\n"
+        "wait 100\n");
+    ASSERT_EQ(run.exitCode(), 0) << run.err();
+    const auto errors = run.trace.of("error");
+    for (const char* text : {"click NoSuchHandler: no active button is bound to it",
+                             "slide noSlider: no active slider of that name",
+                             "screenshot menu: there is no window in a headless run"})
+        EXPECT_EQ(errors.where("text", text).count(), 1u) << text;
+    EXPECT_FALSE(run.trace.of("scene").where("index", 1).empty());
+    EXPECT_FALSE(run.trace.of("quit").empty());
     // The quit ended the run long before the 100 s wait.
-    EXPECT_EQ(text.find("\"t\":5"), std::string::npos);
+    EXPECT_TRUE(run.trace.all().atLeast("t", 5).empty());
 }
 
 TEST(ProgramTest, HelpListsTheOptions) {
-    auto run = runOwlroute({"--help"});
+    auto run = runProgram({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--profile", "--pref", "--script", "--trace",
                                "--print-prefs", "--max-seconds", "--seed"})

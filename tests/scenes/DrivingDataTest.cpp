@@ -11,7 +11,7 @@
 #include "scenes/BusCatalog.h"
 #include "scenes/CityPlan.h"
 #include "scenes/LevelCatalog.h"
-#include "support/RunOwlroute.h"
+#include "support/OwlrouteRun.h"
 #include "support/TempDir.h"
 
 namespace owl {
@@ -171,8 +171,8 @@ TEST(DrivingDataTest, TheProgramRefusesBadContentWithoutTouchingTheProfile) {
                           Case{"--buses-config", "buses.json", "buses.json: buses: must list 3"}}) {
         SCOPED_TRACE(c.option);
         const auto run =
-            test::runOwlroute({"--headless", "--autopilot", "--profile", (dir / "p").string(),
-                               c.option, (dir / c.file).string()});
+            test::runProgram({"--headless", "--autopilot", "--profile", (dir / "p").string(),
+                              c.option, (dir / c.file).string()});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "p"));

@@ -1,283 +1,252 @@
 // The splash and menu scenes played headless from a script, checked through the trace.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
-#include "support/RunOwlroute.h"
-#include "support/TempDir.h"
+#include "support/OwlrouteRun.h"
 
 namespace owl {
 namespace {
 
-struct Played {
-    std::vector<std::string> lines;
-    std::string prefs;
-    // Lines holding every fragment.
-    [[nodiscard]] std::vector<std::string> with(std::initializer_list<std::string> parts) const {
-        std::vector<std::string> found;
-        for (const auto& line : lines) {
-            bool all = true;
-            for (const auto& p : parts) all = all && line.find(p) != std::string::npos;
-            if (all) found.push_back(line);
-        }
-        return found;
+using test::Json;
+
+// A script played from the splash scene (after `wait 3.1` the menu is open), the ad networks
+// scripted, and the store as it was left.
+class Played : public test::OwlrouteRun {
+  public:
+    explicit Played(const std::string& script, std::vector<std::string> args = {})
+        : OwlrouteRun(script + "\nquit\n", scriptedAds(std::move(args))), stored_(prefs()) {}
+    // A stored value; null when the key was never stored.
+    [[nodiscard]] Json stored(const std::string& key) const { return stored_.value(key, Json()); }
+    [[nodiscard]] test::TraceQuery of(const std::string& kind) const { return trace.of(kind); }
+    // Entries of `kind` about one object.
+    [[nodiscard]] test::TraceQuery on(const std::string& kind, const std::string& object) const {
+        return trace.of(kind).where("object", object);
     }
-    [[nodiscard]] bool has(std::initializer_list<std::string> parts) const {
-        return !with(parts).empty();
+    [[nodiscard]] bool has(const std::string& kind, const std::string& object,
+                           const Json& value) const {
+        return !on(kind, object).where("value", value).empty();
     }
-    // Game time of the first line holding every fragment; -1 if none.
-    [[nodiscard]] double timeOf(std::initializer_list<std::string> parts) const {
-        const auto found = with(parts);
-        if (found.empty()) return -1;
-        const auto at = found.front().find("\"t\":");
-        return std::strtod(found.front().c_str() + at + 4, nullptr);
+
+  private:
+    static std::vector<std::string> scriptedAds(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--ads", "scripted"});
+        return args;
     }
+    Json stored_;
 };
 
-// Plays a script from the splash scene (after `wait 3.1` the menu is open).
-Played play(const std::string& script, std::vector<std::string> args = {}) {
-    test::TempDir dir;
-    const auto scriptPath = dir / "s.txt";
-    std::ofstream(scriptPath) << script << "\nquit\n";
-    const auto trace = (dir / "t.jsonl").string();
-    const auto profile = (dir / "p").string();
-    std::vector<std::string> full = {"--headless",        "--ads",   "scripted",
-                                     "--profile",         profile,   "--script",
-                                     scriptPath.string(), "--trace", trace};
-    full.insert(full.end(), args.begin(), args.end());
-    const auto run = test::runOwlroute(full);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    Played played;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) played.lines.push_back(line);
-    played.prefs = test::runOwlroute({"--profile", profile, "--print-prefs"}).out;
-    return played;
-}
-
-std::string obj(const std::string& path) {
-    return "\"object\":\"" + path + "\"";
-}
-std::string val(const std::string& v) {
-    return "\"value\":" + v;
-}
-
 TEST(StartUpTest, TheSplashOpensTheMenuAfterThreeSecondsWithOneMusicObjectThroughout) {
-    const Played p = play(
+    const Played p(
         "wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 0\nwait 4.2\n"
         "wait 12\nclick PauseButton\nclick HomeButton\nwait 4.5");
-    const auto scenes = p.with({"\"kind\":\"scene\""});
-    ASSERT_EQ(scenes.size(), 4u);
-    EXPECT_NEAR(p.timeOf({"\"kind\":\"scene\",\"index\":1"}), 3.0, 1.0 / 60 + 1e-6);
+    ASSERT_EQ(p.of("scene").count(), 4u);
+    EXPECT_NEAR(p.of("scene").where("index", 1).firstTime(), 3.0, 1.0 / 60 + 1e-6);
     // The music started once and was never stopped; the later scenes' copies removed themselves.
-    EXPECT_EQ(p.with({"\"kind\":\"sound\"", obj("BG Audio Source")}).size(), 1u);
+    EXPECT_EQ(p.on("sound", "BG Audio Source").count(), 1u);
     // Menu, driving scene, menu again: each brought a copy that removed itself.
-    EXPECT_EQ(p.with({"\"kind\":\"destroy\"", obj("BG Audio Source")}).size(), 3u);
-    EXPECT_EQ(p.with({"\"kind\":\"resolution\""}).size(), 0u);  // 4096 MB by default
+    EXPECT_EQ(p.on("destroy", "BG Audio Source").count(), 3u);
+    EXPECT_TRUE(p.of("resolution").empty());  // 4096 MB by default
 }
 
 TEST(StartUpTest, TheResolutionRuleFollowsTheDeviceMemory) {
     const struct {
         const char* memory;
         const char* screen;
-        const char* expected;  // empty: the native resolution stays
+        int width, height;  // 0: the native resolution stays
     } cases[] = {
-        {"1024", "1080x1920", "\"width\":540,\"height\":960"},
-        {"1025", "1080x1920", "\"width\":756,\"height\":1344"},
-        {"2048", "1080x1920", "\"width\":756,\"height\":1344"},
-        {"2049", "1080x1920", ""},
-        {"1500", "720x1280", "\"width\":503,\"height\":896"},
-        {"512", "720x1280", "\"width\":360,\"height\":640"},
+        {"1024", "1080x1920", 540, 960},  {"1025", "1080x1920", 756, 1344},
+        {"2048", "1080x1920", 756, 1344}, {"2049", "1080x1920", 0, 0},
+        {"1500", "720x1280", 503, 896},   {"512", "720x1280", 360, 640},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.memory) + " MB, " + c.screen);
-        const Played p = play("wait 0.1", {"--system-memory", c.memory, "--screen", c.screen});
-        const auto lines = p.with({"\"kind\":\"resolution\""});
-        if (*c.expected == 0) {
+        const Played p("wait 0.1", {"--system-memory", c.memory, "--screen", c.screen});
+        const auto lines = p.of("resolution");
+        if (c.width == 0) {
             EXPECT_TRUE(lines.empty());
         } else {
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_NE(lines[0].find(c.expected), std::string::npos) << lines[0];
+            ASSERT_EQ(lines.count(), 1u);
+            EXPECT_EQ(lines.first()["width"], c.width) << lines.first();
+            EXPECT_EQ(lines.first()["height"], c.height) << lines.first();
         }
-        EXPECT_TRUE(p.has({"\"kind\":\"framerate\",\"value\":60"}));
+        EXPECT_FALSE(p.of("framerate").where("value", 60).empty());
     }
 }
 
 TEST(StartUpTest, TheFrameRateReadoutShowsSixtyThenFiftySixAndAQuarter) {
-    const Played p = play("wait 4.2");
-    const auto readouts = p.with({"\"kind\":\"text\"", obj("fpsText")});
-    ASSERT_GE(readouts.size(), 4u);
-    EXPECT_NE(readouts[0].find(val("\"60\"")), std::string::npos);
-    for (std::size_t i = 1; i < readouts.size(); ++i)
-        EXPECT_NE(readouts[i].find(val("\"56.25\"")), std::string::npos) << readouts[i];
-    EXPECT_TRUE(p.has({"\"kind\":\"framerate\",\"value\":300"}));
+    const Played p("wait 4.2");
+    const auto readouts = p.on("text", "fpsText");
+    ASSERT_GE(readouts.count(), 4u);
+    EXPECT_EQ(readouts[0]["value"], "60");
+    for (std::size_t i = 1; i < readouts.count(); ++i)
+        EXPECT_EQ(readouts[i]["value"], "56.25") << readouts[i];
+    EXPECT_FALSE(p.of("framerate").where("value", 300).empty());
 }
 
 TEST(SettingsTest, OpeningSetsTheSlidersFromTheStoreAndSwapsTheBanners) {
-    const Played p = play(
+    const Played p(
         "wait 3.1\nclick SettingsButton\nwait 1\nclick SettingsMenuBackButton\n"
         "wait 1",
         {"--pref", "MusicVolume=0.4", "--pref", "SFXVolume=0.2"});
-    EXPECT_TRUE(p.has({"\"kind\":\"slider\"", obj("settingsMenu/musicSlider"), val("0.4")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"slider\"", obj("settingsMenu/SFXSlider"), val("0.2")}));
-    const double opened = p.timeOf({"\"kind\":\"anim\"", obj("settingsMenu"), "Menu On"});
-    EXPECT_DOUBLE_EQ(p.timeOf({"nimbo", "\"op\":\"bannerHide\""}), opened);
-    EXPECT_NEAR(p.timeOf({"\"op\":\"bannerShow\"", "largeBanner"}) - opened, 0.7, 1.0 / 60);
-    const double back = p.timeOf({"\"kind\":\"anim\"", obj("settingsMenu"), "Menu Off"});
-    const auto hides = p.with({"\"op\":\"bannerHide\"", "largeBanner"});
-    EXPECT_FALSE(hides.empty());
+    EXPECT_TRUE(p.has("slider", "settingsMenu/musicSlider", 0.4));
+    EXPECT_TRUE(p.has("slider", "settingsMenu/SFXSlider", 0.2));
+    const auto menu = p.on("anim", "settingsMenu");
+    const double opened = menu.where("state", "Menu On").firstTime();
+    const auto sdk = p.of("sdk");
+    EXPECT_DOUBLE_EQ(sdk.where("network", "nimbo").where("op", "bannerHide").firstTime(), opened);
+    const auto largeBanner = sdk.where("adKind", "largeBanner");
+    EXPECT_NEAR(largeBanner.where("op", "bannerShow").firstTime() - opened, 0.7, 1.0 / 60);
+    const double back = menu.where("state", "Menu Off").firstTime();
+    EXPECT_FALSE(largeBanner.where("op", "bannerHide").empty());
     EXPECT_GT(back, opened);
     // The click and engine start play at half the effects level, the music at a tenth.
-    EXPECT_TRUE(p.has({"\"kind\":\"volume\"", obj("UISoundController/click"), val("0.1")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"volume\"", obj("BG Audio Source"), val("0.04")}));
+    EXPECT_TRUE(p.has("volume", "UISoundController/click", 0.1));
+    EXPECT_TRUE(p.has("volume", "BG Audio Source", 0.04));
 }
 
 TEST(SettingsTest, SlidersApplyAtOnceAndResetBringsBothBackToFull) {
-    const Played p = play(
+    const Played p(
         "wait 3.1\nclick SettingsButton\nslide SFXSlider 0\nslide musicSlider 0\n"
         "frames 1\nclick SettingsMeunResetButton\nframes 1");
-    EXPECT_TRUE(p.has({"\"kind\":\"volume\"", obj("UISoundController/engineStart"), val("0")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"volume\"", obj("BG Audio Source"), val("0")}));
-    const double reset = p.timeOf({"\"kind\":\"slider\"", obj("settingsMenu/SFXSlider"), val("1")});
+    EXPECT_TRUE(p.has("volume", "UISoundController/engineStart", 0));
+    EXPECT_TRUE(p.has("volume", "BG Audio Source", 0));
+    const double reset = p.on("slider", "settingsMenu/SFXSlider").where("value", 1).firstTime();
     ASSERT_GT(reset, 0);
-    EXPECT_TRUE(p.has({"\"kind\":\"slider\"", obj("settingsMenu/musicSlider"), val("1")}));
-    EXPECT_NE(p.prefs.find("\"MusicVolume\":1"), std::string::npos) << p.prefs;
-    EXPECT_NE(p.prefs.find("\"SFXVolume\":1"), std::string::npos) << p.prefs;
+    EXPECT_TRUE(p.has("slider", "settingsMenu/musicSlider", 1));
+    EXPECT_EQ(p.stored("MusicVolume"), 1);
+    EXPECT_EQ(p.stored("SFXVolume"), 1);
 }
 
 TEST(ExitTest, TheExitPanelAsksAndYesClicksBeforeQuitting) {
-    const Played p = play(
+    const Played p(
         "wait 3.1\nclick OpenExitMenu\nwait 1\nclick ExitMenuNoButton\nwait 1\n"
         "click OpenExitMenu\nclick ExitMenuYesButton\nwait 5");
-    EXPECT_EQ(p.with({"\"kind\":\"anim\"", obj("exitMenu"), "Menu On"}).size(), 2u);
-    EXPECT_TRUE(p.has({"\"kind\":\"anim\"", obj("exitMenu"), "Menu Off"}));
-    const auto& last = p.lines.back();
-    EXPECT_NE(last.find("\"kind\":\"quit\""), std::string::npos);
-    EXPECT_NE(p.lines[p.lines.size() - 2].find(obj("UISoundController/click")), std::string::npos);
+    const auto panel = p.on("anim", "exitMenu");
+    EXPECT_EQ(panel.where("state", "Menu On").count(), 2u);
+    EXPECT_FALSE(panel.where("state", "Menu Off").empty());
+    const auto& lines = p.trace.entries();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back()["kind"], "quit");
+    EXPECT_EQ(lines[lines.size() - 2].value("object", ""), "UISoundController/click");
 }
 
 TEST(ConnectivityTest, OfflineBringsTheMenuUpAgainAfterItIsClosed) {
-    const Played p = play(
+    const Played p(
         "wait 3.1\nnetwork offline\nframes 1\nclick ConnectivityMenuOkButton\n"
         "frames 1");
-    EXPECT_EQ(p.with({"\"kind\":\"active\"", obj("connectivityMenu"), val("true")}).size(), 2u);
+    EXPECT_EQ(p.on("active", "connectivityMenu").where("value", true).count(), 2u);
 }
 
 TEST(LevelSelectionTest, LocksMarksAndScrollFollowTheStore) {
     const struct {
         std::vector<std::string> prefs;
         int open;  // buttons 0..open interactable
-        const char* scroll;
+        double scroll;
         int finished;  // a level with its mark shown, -1 for none
     } cases[] = {
-        {{}, 0, "0", -1},
-        {{"--pref", "UnlockLevel=14"}, 14, "1", -1},
-        {{"--pref", "UnlockLevel=4", "--pref", "Level4Finished=1"}, 4, "0.2857", 4},
+        {{}, 0, 0, -1},
+        {{"--pref", "UnlockLevel=14"}, 14, 1, -1},
+        {{"--pref", "UnlockLevel=4", "--pref", "Level4Finished=1"}, 4, 0.2857, 4},
         // An altered store: clamped to the last level, no crash.
-        {{"--pref", "UnlockLevel=99"}, 14, "1", -1},
+        {{"--pref", "UnlockLevel=99"}, 14, 1, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.open);
-        const Played p = play("wait 3.1\nclick SelectLevelButton\nframes 1", c.prefs);
+        const Played p("wait 3.1\nclick SelectLevelButton\nframes 1", c.prefs);
         for (int i = 0; i < 15; ++i) {
             const std::string button = "levelsMenu/levelList/levelButton" + std::to_string(i);
             const bool open = i <= c.open;
-            EXPECT_EQ(p.has({"\"kind\":\"interactable\"", obj(button), val("true")}), open) << i;
-            EXPECT_EQ(p.has({"\"kind\":\"active\"",
-                             obj(button + "/allLevelsLock" + std::to_string(i)), val("false")}),
-                      open)
+            EXPECT_EQ(p.has("interactable", button, true), open) << i;
+            EXPECT_EQ(p.has("active", button + "/allLevelsLock" + std::to_string(i), false), open)
                 << i;
-            EXPECT_EQ(p.has({"\"kind\":\"active\"",
-                             obj(button + "/successEffect" + std::to_string(i)), val("true")}),
+            EXPECT_EQ(p.has("active", button + "/successEffect" + std::to_string(i), true),
                       i == c.finished)
                 << i;
         }
-        EXPECT_TRUE(p.has({"\"kind\":\"scroll\"", std::string("\"value\":") + c.scroll}));
+        EXPECT_FALSE(p.of("scroll").where("value", c.scroll).empty());
     }
 }
 
 TEST(LevelSelectionTest, ChoosingTheThirdLevelStoresItAndLoadsTheDrivingSceneFourSecondsLater) {
-    const Played p =
-        play("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 2\nwait 4.5",
-             {"--pref", "UnlockLevel=2"});
-    const double pressed = p.timeOf({"\"kind\":\"pref\",\"key\":\"SelectedLevel\",\"value\":2"});
+    const Played p("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 2\nwait 4.5",
+                   {"--pref", "UnlockLevel=2"});
+    const double pressed = p.of("pref").where("key", "SelectedLevel").where("value", 2).firstTime();
     ASSERT_GT(pressed, 0);
-    EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("loadingScreen"), val("true")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"text\"", obj("loadingScreen/loadingText"), "LOADING..."}));
-    EXPECT_TRUE(p.has({"\"kind\":\"sound\"", obj("UISoundController/engineStart"), "play"}));
-    EXPECT_NEAR(p.timeOf({"\"kind\":\"scene\",\"index\":2"}) - pressed, 4.0, 1.0 / 60 + 1e-6);
+    EXPECT_TRUE(p.has("active", "loadingScreen", true));
+    EXPECT_TRUE(p.has("text", "loadingScreen/loadingText", "LOADING..."));
+    EXPECT_FALSE(p.on("sound", "UISoundController/engineStart").where("op", "play").empty());
+    EXPECT_NEAR(p.of("scene").where("index", 2).firstTime() - pressed, 4.0, 1.0 / 60 + 1e-6);
 }
 
 TEST(LevelSelectionTest, TheDrivingSceneShowsTheChosenLevel) {
-    const Played p =
-        play("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 2\nwait 4.3",
-             {"--pref", "UnlockLevel=2"});
-    const double pressed = p.timeOf({"\"kind\":\"pref\"", "\"key\":\"SelectedLevel\"", val("2")});
+    const Played p("wait 3.1\nclick SelectLevelButton\nclick LevelMenuNextButton 2\nwait 4.3",
+                   {"--pref", "UnlockLevel=2"});
+    const double pressed = p.of("pref").where("key", "SelectedLevel").where("value", 2).firstTime();
     ASSERT_GT(pressed, 0);
-    const double shown = p.timeOf({"\"kind\":\"text\"", "levelText", val("\"LEVEL  3\"")});
+    const double shown =
+        p.on("text", "Canvas/topUI/levelText").where("value", "LEVEL  3").firstTime();
     ASSERT_GT(shown, 0);
     // Four seconds of waits, then the scene loads at the end of a frame and starts on the next.
     EXPECT_NEAR(shown - pressed, 4.0, 2.5 / 60);
 }
 
 TEST(GarageTest, BrowsingShowsLocksBarsArrowsAndStoresOnlyUnlockedBuses) {
-    const Played p = play(
+    const Played p(
         "wait 3.1\nclick GarageButton\nframes 1\nclick ChangeBus 1\nframes 1\n"
         "click ChangeBus 1\nframes 1");
-    EXPECT_TRUE(
-        p.has({"\"kind\":\"interactable\"", obj("garageMenu/previousBusButton"), val("false")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"fill\"", "axleSlider", val("0.57")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"fill\"", "brakeSlider", val("0.63")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"text\"", "garageMenuAdCounters1", val("\"0/15\"")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"text\"", "garageMenuAdCounters2", val("\"0/20\"")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("garageMenu/bus2Lock"), val("true")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("garageMenu/bus2Lock"), val("false")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("garageMenu/busUpgradeButton"), val("false")}));
-    EXPECT_TRUE(
-        p.has({"\"kind\":\"interactable\"", obj("garageMenu/nextBusButton"), val("false")}));
+    EXPECT_TRUE(p.has("interactable", "garageMenu/previousBusButton", false));
+    EXPECT_TRUE(p.has("fill", "garageMenu/axleSliderFrame/axleSlider", 0.57));
+    EXPECT_TRUE(p.has("fill", "garageMenu/brakeSliderFrame/brakeSlider", 0.63));
+    EXPECT_TRUE(p.has("text", "garageMenu/bus2UnlockButton/garageMenuAdCounters1", "0/15"));
+    EXPECT_TRUE(p.has("text", "garageMenu/bus3UnlockButton/garageMenuAdCounters2", "0/20"));
+    EXPECT_TRUE(p.has("active", "garageMenu/bus2Lock", true));
+    EXPECT_TRUE(p.has("active", "garageMenu/bus2Lock", false));
+    EXPECT_TRUE(p.has("active", "garageMenu/busUpgradeButton", false));
+    EXPECT_TRUE(p.has("interactable", "garageMenu/nextBusButton", false));
     // Only the first bus was ever stored: the other two are locked.
-    EXPECT_EQ(p.with({"\"key\":\"SelectedBus\""}).size(), 1u);
-    EXPECT_NE(p.prefs.find("\"SelectedBus\":0"), std::string::npos);
+    EXPECT_EQ(p.of("pref").where("key", "SelectedBus").count(), 1u);
+    EXPECT_EQ(p.stored("SelectedBus"), 0);
 }
 
 TEST(GarageTest, AFullyUpgradedThirdBusFillsEveryBarAndHidesTheUpgrade) {
-    const Played p =
-        play("wait 3.1\nclick GarageButton\nframes 1",
-             {"--pref", "SelectedBus=2", "--pref", "bus3lock=0", "--pref", "Bus3Upgraded=3"});
+    const Played p("wait 3.1\nclick GarageButton\nframes 1",
+                   {"--pref", "SelectedBus=2", "--pref", "bus3lock=0", "--pref", "Bus3Upgraded=3"});
     for (const char* bar : {"axleSlider", "engineSlider", "brakeSlider"})
-        EXPECT_TRUE(p.has({"\"kind\":\"fill\"", bar, val("1")})) << bar;
-    const auto upgrade = p.with({"\"kind\":\"active\"", obj("garageMenu/busUpgradeButton")});
+        EXPECT_TRUE(p.has("fill", std::string("garageMenu/") + bar + "Frame/" + bar, 1)) << bar;
+    const auto upgrade = p.on("active", "garageMenu/busUpgradeButton");
     ASSERT_FALSE(upgrade.empty());
-    EXPECT_NE(upgrade.back().find(val("false")), std::string::npos);
-    EXPECT_NE(p.prefs.find("\"SelectedBus\":2"), std::string::npos);
+    EXPECT_EQ(upgrade.last()["value"], false);
+    EXPECT_EQ(p.stored("SelectedBus"), 2);
 }
 
 TEST(GarageTest, ABusPastTheListsOpensTheGarageOnTheLastBus) {
-    const Played p = play("wait 3.1\nclick GarageButton\nframes 1", {"--pref", "SelectedBus=7"});
-    EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("garage/turntable/buses2"), val("true")}));
+    const Played p("wait 3.1\nclick GarageButton\nframes 1", {"--pref", "SelectedBus=7"});
+    EXPECT_TRUE(p.has("active", "garage/turntable/buses2", true));
 }
 
 TEST(GarageTest, ALevelStartedOnALockedBusDrivesTheLastUnlockedBus) {
     // Bus 2 is open, bus 3 locked: browsing on to bus 3 leaves bus 2 chosen.
-    const Played p = play(
+    const Played p(
         "wait 3.1\nclick GarageButton\nclick ChangeBus 1\nclick ChangeBus 1\n"
         "click GarageMenuBackButton\nclick SelectLevelButton\n"
         "click LevelMenuNextButton 0\nwait 4.3",
         {"--pref", "bus2lock=0"});
-    EXPECT_NE(p.prefs.find("\"SelectedBus\":1"), std::string::npos) << p.prefs;
-    EXPECT_TRUE(p.has({"\"kind\":\"create\"", "\"template\":\"Bus1\""}));
-    EXPECT_FALSE(p.has({"\"kind\":\"create\"", "\"template\":\"Bus2\""}));
+    EXPECT_EQ(p.stored("SelectedBus"), 1);
+    EXPECT_FALSE(p.of("create").where("template", "Bus1").empty());
+    EXPECT_TRUE(p.of("create").where("template", "Bus2").empty());
+}
+
+// The store's rows, top to bottom: full game, all levels, bus 2, bus 3, no ads.
+std::string storeRow(int row, const std::string& part) {
+    const std::string n = std::to_string(row);
+    return "storeMenu/storeRow" + n + "/" + part + n;
 }
 
 TEST(StoreTest, AFreshStoreShowsEveryCounterAtZero) {
-    const Played p = play("wait 3.1\nclick StoreButton\nframes 1");
+    const Played p("wait 3.1\nclick StoreButton\nframes 1");
     const char* expected[] = {"0/40", "0/10", "0/15", "0/20", "0/15"};
     for (int row = 0; row < 5; ++row)
-        EXPECT_TRUE(p.has({"\"kind\":\"text\"", "storeMenuAdCounters" + std::to_string(row),
-                           std::string("\"") + expected[row] + "\""}))
-            << row;
-    EXPECT_FALSE(p.has({"UNLOCKED"}));
+        EXPECT_TRUE(p.has("text", storeRow(row, "storeMenuAdCounters"), expected[row])) << row;
+    EXPECT_TRUE(p.trace.all().where("value", "UNLOCKED").empty());
 }
 
 // A watched Nimbo rewarded video after pressing `handler` in the store.
@@ -288,78 +257,78 @@ std::string watch(const std::string& handler) {
 }
 
 TEST(StoreTest, TheFortiethFullGameAdUnlocksEverything) {
-    const Played p =
-        play("wait 3.1\nclick StoreButton\n" + watch("UnlockFullGame"),
-             {"--pref", "UnlockFullGameAdCounter=39", "--pref", "RemoveAdsAdCounter=3"});
-    EXPECT_EQ(p.with({"\"kind\":\"text\"", val("\"UNLOCKED\"")}).size(), 5u);
-    for (const char* pref : {"\"UnlockLevel\":14", "\"bus2lock\":0", "\"bus3lock\":0",
-                             "\"adsRemoved\":1", "\"RemoveAdsAdCounter\":3", "\"RewardNumber\":1"})
-        EXPECT_NE(p.prefs.find(pref), std::string::npos) << pref << " in " << p.prefs;
-    EXPECT_TRUE(p.has({"\"op\":\"bannerHide\"", "largeBanner"}));
+    const Played p("wait 3.1\nclick StoreButton\n" + watch("UnlockFullGame"),
+                   {"--pref", "UnlockFullGameAdCounter=39", "--pref", "RemoveAdsAdCounter=3"});
+    EXPECT_EQ(p.of("text").where("value", "UNLOCKED").count(), 5u);
+    for (const auto& [key, value] :
+         {std::pair{"UnlockLevel", 14}, std::pair{"bus2lock", 0}, std::pair{"bus3lock", 0},
+          std::pair{"adsRemoved", 1}, std::pair{"RemoveAdsAdCounter", 3},
+          std::pair{"RewardNumber", 1}})
+        EXPECT_EQ(p.stored(key), value) << key;
+    EXPECT_FALSE(p.of("sdk").where("op", "bannerHide").where("adKind", "largeBanner").empty());
 }
 
 TEST(StoreTest, TheFifteenthRemoveAdsAdMarksOnlyItsRowWhileBusesAreLocked) {
-    const Played p = play("wait 3.1\nclick StoreButton\n" + watch("RemoveAds"),
-                          {"--pref", "RemoveAdsAdCounter=14"});
-    const auto unlocked = p.with({"\"kind\":\"text\"", val("\"UNLOCKED\"")});
-    ASSERT_EQ(unlocked.size(), 1u);
-    EXPECT_NE(unlocked[0].find("storeMenuTitleTexts4"), std::string::npos);
-    EXPECT_NE(p.prefs.find("\"adsRemoved\":1"), std::string::npos);
+    const Played p("wait 3.1\nclick StoreButton\n" + watch("RemoveAds"),
+                   {"--pref", "RemoveAdsAdCounter=14"});
+    const auto unlocked = p.of("text").where("value", "UNLOCKED");
+    ASSERT_EQ(unlocked.count(), 1u);
+    EXPECT_EQ(unlocked.first()["object"], storeRow(4, "storeMenuTitleTexts"));
+    EXPECT_EQ(p.stored("adsRemoved"), 1);
 }
 
 TEST(StoreTest, TheLastSeparateUnlockAlsoMarksTheFullGame) {
-    const Played p =
-        play("wait 3.1\nclick StoreButton\n" + watch("UnlockAllLevels"),
-             {"--pref", "UnlockAllLevelsAdCounter=9", "--pref", "bus2lock=0", "--pref",
-              "bus3lock=0", "--pref", "adsRemoved=1", "--pref", "UnlockFullGameAdCounter=3"});
-    EXPECT_TRUE(p.has({"\"kind\":\"text\"", "storeMenuTitleTexts0", val("\"UNLOCKED\"")}));
-    EXPECT_NE(p.prefs.find("\"UnlockFullGameAdCounter\":3"), std::string::npos);
+    const Played p("wait 3.1\nclick StoreButton\n" + watch("UnlockAllLevels"),
+                   {"--pref", "UnlockAllLevelsAdCounter=9", "--pref", "bus2lock=0", "--pref",
+                    "bus3lock=0", "--pref", "adsRemoved=1", "--pref", "UnlockFullGameAdCounter=3"});
+    EXPECT_TRUE(p.has("text", storeRow(0, "storeMenuTitleTexts"), "UNLOCKED"));
+    EXPECT_EQ(p.stored("UnlockFullGameAdCounter"), 3);
 }
 
 TEST(StoreTest, BusTwoUnlockedWhileTheFirstBusIsShownKeepsTheFirstSelected) {
-    const Played p = play("wait 3.1\nclick StoreButton\n" + watch("UnlockBus2"),
-                          {"--pref", "UnlockBus2AdCounter=14"});
-    EXPECT_NE(p.prefs.find("\"bus2lock\":0"), std::string::npos);
-    EXPECT_NE(p.prefs.find("\"SelectedBus\":0"), std::string::npos);
-    EXPECT_TRUE(p.has({"\"kind\":\"text\"", "garageMenuAdCounters1", val("\"15/15\"")}));
+    const Played p("wait 3.1\nclick StoreButton\n" + watch("UnlockBus2"),
+                   {"--pref", "UnlockBus2AdCounter=14"});
+    EXPECT_EQ(p.stored("bus2lock"), 0);
+    EXPECT_EQ(p.stored("SelectedBus"), 0);
+    EXPECT_TRUE(p.has("text", "garageMenu/bus2UnlockButton/garageMenuAdCounters1", "15/15"));
 }
 
 TEST(StoreTest, UnlockingOneBusWhileTheGarageShowsTheOtherLockedOneSelectsNeither) {
     // The garage was left on the locked third bus; the second bus is unlocked from the store.
-    const Played p = play(
+    const Played p(
         "wait 3.1\nclick GarageButton\nclick ChangeBus 1\nclick ChangeBus 1\n"
         "click GarageMenuBackButton\nclick StoreButton\n" +
             watch("UnlockBus2"),
         {"--pref", "UnlockBus2AdCounter=14"});
-    EXPECT_NE(p.prefs.find("\"bus2lock\":0"), std::string::npos);
-    EXPECT_NE(p.prefs.find("\"SelectedBus\":0"), std::string::npos) << p.prefs;
+    EXPECT_EQ(p.stored("bus2lock"), 0);
+    EXPECT_EQ(p.stored("SelectedBus"), 0);
 }
 
 TEST(StoreTest, UpgradingTheThirdBusToTheTopHidesTheUpgradeAndKeepsTheCounterText) {
-    const Played p =
-        play("wait 3.1\nclick GarageButton\nframes 1\n" + watch("UpgradeBus"),
-             {"--pref", "SelectedBus=2", "--pref", "bus3lock=0", "--pref", "Bus3Upgraded=2"});
-    EXPECT_NE(p.prefs.find("\"Bus3Upgraded\":3"), std::string::npos);
-    const auto counters = p.with({"\"kind\":\"text\"", "garageMenuAdCounters0"});
+    const Played p("wait 3.1\nclick GarageButton\nframes 1\n" + watch("UpgradeBus"),
+                   {"--pref", "SelectedBus=2", "--pref", "bus3lock=0", "--pref", "Bus3Upgraded=2"});
+    EXPECT_EQ(p.stored("Bus3Upgraded"), 3);
+    const auto counters = p.on("text", "garageMenu/busUpgradeButton/garageMenuAdCounters0");
     ASSERT_FALSE(counters.empty());
-    EXPECT_NE(counters.back().find("\"2/3\""), std::string::npos);
-    EXPECT_TRUE(p.has({"\"kind\":\"fill\"", "engineSlider", val("1")}));
-    const auto upgrade = p.with({"\"kind\":\"active\"", obj("garageMenu/busUpgradeButton")});
-    EXPECT_NE(upgrade.back().find(val("false")), std::string::npos);
+    EXPECT_EQ(counters.last()["value"], "2/3");
+    EXPECT_TRUE(p.has("fill", "garageMenu/engineSliderFrame/engineSlider", 1));
+    const auto upgrade = p.on("active", "garageMenu/busUpgradeButton");
+    ASSERT_FALSE(upgrade.empty());
+    EXPECT_EQ(upgrade.last()["value"], false);
 }
 
 TEST(StoreTest, OfflinePressesShowTheConnectivityMenuAndRequestNothing) {
-    const Played p = play(
+    const Played p(
         "wait 3.1\nnetwork offline\nclick StoreButton\nclick UnlockBus3\n"
         "click RemoveAds\nframes 1");
-    EXPECT_TRUE(p.has({"\"kind\":\"active\"", obj("connectivityMenu"), val("true")}));
-    EXPECT_FALSE(p.has({"\"key\":\"RewardNumber\""}));
-    EXPECT_FALSE(p.has({"\"op\":\"rewardedShow\""}));
-    EXPECT_FALSE(p.has({"\"op\":\"show\",\"placement\":\"Rewarded_Android\""}));
+    EXPECT_TRUE(p.has("active", "connectivityMenu", true));
+    EXPECT_TRUE(p.of("pref").where("key", "RewardNumber").empty());
+    EXPECT_TRUE(p.of("sdk").where("op", "rewardedShow").empty());
+    EXPECT_TRUE(p.of("sdk").where("op", "show").where("placement", "Rewarded_Android").empty());
 }
 
 TEST(WholeGameTest, AFreshProfilePlaysTheFirstLevelThroughToTheWinMenuAndHome) {
-    const Played p = play(
+    const Played p(
         "wait 3.1\n"                                        // splash -> menu
         "click GarageButton\nclick GarageMenuBackButton\n"  // a look at the buses
         "click SelectLevelButton\nclick LevelMenuNextButton 0\n"
@@ -368,17 +337,14 @@ TEST(WholeGameTest, AFreshProfilePlaysTheFirstLevelThroughToTheWinMenuAndHome) {
         "teleport finish\nwait 9.5\n"                                // the finish and its cinematic
         "click NextLevelButton\nwait 4.3\n"                          // -> level 2
         "wait 3.5\nclick PauseButton\nclick HomeButton\nwait 4.3");  // -> menu
-    std::vector<std::string> order;
-    for (const auto& line : p.with({"\"kind\":\"scene\""}))
-        order.push_back(line.substr(line.find("\"index\":") + 8, 1));
-    EXPECT_EQ(order, (std::vector<std::string>{"0", "1", "2", "2", "1"}));
-    EXPECT_TRUE(p.has({"\"kind\":\"text\"", "levelText", val("\"LEVEL  1\"")}));
-    EXPECT_TRUE(p.has({"\"kind\":\"anim\"", obj("Canvas/winMenu"), "\"Menu On\""}));
-    EXPECT_TRUE(p.has({"\"kind\":\"text\"", "levelText", val("\"LEVEL  2\"")}));
-    for (const char* pref :
-         {"\"Level0Finished\":1", "\"UnlockLevel\":1", "\"SelectedLevel\":1", "\"SelectedBus\":0"})
-        EXPECT_NE(p.prefs.find(pref), std::string::npos) << pref << " in " << p.prefs;
-    EXPECT_EQ(p.prefs.find("Level1Finished"), std::string::npos);
+    EXPECT_EQ(p.of("scene").values("index"), (std::vector<Json>{0, 1, 2, 2, 1}));
+    EXPECT_TRUE(p.has("text", "Canvas/topUI/levelText", "LEVEL  1"));
+    EXPECT_FALSE(p.on("anim", "Canvas/winMenu").where("state", "Menu On").empty());
+    EXPECT_TRUE(p.has("text", "Canvas/topUI/levelText", "LEVEL  2"));
+    for (const auto& [key, value] : {std::pair{"Level0Finished", 1}, std::pair{"UnlockLevel", 1},
+                                     std::pair{"SelectedLevel", 1}, std::pair{"SelectedBus", 0}})
+        EXPECT_EQ(p.stored(key), value) << key;
+    EXPECT_TRUE(p.stored("Level1Finished").is_null());
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(PrefKeysTest, AFreshStoreReadsEveryDefaultAndPrefsCreatesNoKey) {
     engine->startScene(0);
     engine.frames(2);
     EXPECT_TRUE(PreferenceStore::of(*engine).backend().entries().empty());
-    EXPECT_TRUE(engine.linesWith({"\"kind\":\"pref\""}).empty());
+    EXPECT_TRUE(engine.trace.of("pref").empty());
     const PreferenceStore& store = PreferenceStore::of(*engine);
     EXPECT_EQ(readIntPref(store, keys::UnlockLevel), 0);
     EXPECT_EQ(readIntPref(store, keys::HitsAllowed), 30);

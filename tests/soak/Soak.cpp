@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/HeadlessPlatform.h"
@@ -154,12 +155,13 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
     bool drove = false;
     long sceneLoads = 0;
     engine.trace().setListener([&](const std::string& line) {
-        if (line.find("\"kind\":\"scene\"") != std::string::npos) ++sceneLoads;
-        if (line.find("\"kind\":\"pref\"") == std::string::npos) return;
+        const auto entry = nlohmann::json::parse(line, nullptr, false);
+        const std::string kind = entry.is_object() ? entry.value("kind", "") : "";
+        if (kind == "scene") ++sceneLoads;
+        if (kind != "pref") return;
         ++tally.writes;
-        if (line.find("AdCounter\"") != std::string::npos ||
-            line.find("Upgraded\"") != std::string::npos)
-            ++tally.rewards;
+        const std::string key = entry.value("key", "");
+        if (key.ends_with("AdCounter") || key.ends_with("Upgraded")) ++tally.rewards;
     });
     const int scene = random.chance(0.6) ? 1 : random.number(0, 2);
     if (!engine.startScene(scene)) std::exit(1);

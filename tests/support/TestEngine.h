@@ -1,5 +1,5 @@
 #pragma once
-// A small engine for tests: scenes given as lambdas, the trace collected in memory.
+// A small engine for tests: scenes given as lambdas, the trace collected in memory as data.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 #include "core/Time.h"
 #include "core/Trace.h"
 #include "shell/GameServices.h"
+#include "support/TraceQuery.h"
 
 namespace owl::test {
 
@@ -24,7 +25,7 @@ class TestEngine {
         for (auto& [index, build] : scenes) config.scenes.add(index, build);
         engine = std::make_unique<Engine>(std::move(config));
         registerGameServices(*engine, {});
-        engine->trace().setListener([this](const std::string& line) { lines.push_back(line); });
+        engine->trace().setListener([this](const std::string& line) { trace.add(line); });
     }
     Engine& operator*() { return *engine; }
     Engine* operator->() { return engine.get(); }
@@ -35,20 +36,9 @@ class TestEngine {
         const double target = engine->time().gameTime() + s;
         while (engine->time().gameTime() + 1e-9 < target) engine->frame();
     }
-    // Trace lines containing every one of the fragments.
-    [[nodiscard]] std::vector<std::string> linesWith(
-        std::initializer_list<std::string> parts) const {
-        std::vector<std::string> found;
-        for (const auto& line : lines) {
-            bool all = true;
-            for (const auto& p : parts) all = all && line.find(p) != std::string::npos;
-            if (all) found.push_back(line);
-        }
-        return found;
-    }
-
     std::unique_ptr<Engine> engine;
-    std::vector<std::string> lines;
+    // Everything traced so far; a test may clear it to look only at what follows.
+    ParsedTrace trace;
 };
 
 }  // namespace owl::test

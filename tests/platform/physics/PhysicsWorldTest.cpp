@@ -1,5 +1,9 @@
-// Bodies, drag, placement, and the contact callbacks: once per contact, once per trigger entry.
+// Bodies, drag, placement, and the contact callbacks: once per contact, once per trigger entry,
+// none to an object once it is destroyed.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 #include "physics/CapsuleCollider.h"
 #include "physics/PhysicsBody.h"
@@ -155,6 +159,113 @@ TEST(PhysicsWorldTest, AWalkingPassengersTriggerMeetsTheDoorOnceAndSkipsTheDestr
     scene.engine->destroy(*walker);
     scene.engine.frames(3);
     EXPECT_EQ(doorLog.triggers.size(), 1u);
+}
+
+// Writes what its object hears into a log the test keeps (the component dies with its object);
+// it may destroy its own object or the other one on its first contact.
+class ContactWitness : public ComponentOf<ContactWitness> {
+  public:
+    enum class Act { Nothing, DestroySelf, DestroyOther };
+    ContactWitness(std::vector<std::string>* log, Act act) : log_(log), act_(act) {}
+    void onCollision(SceneObject& other) override { heard("collision", other); }
+    void onTrigger(SceneObject& other) override { heard("trigger", other); }
+
+  private:
+    void heard(const std::string& what, SceneObject& other) {
+        log_->push_back(object().name() + " " + what + " " + other.name() +
+                        (object().destroying() ? " after its destroy" : ""));
+        if (act_ == Act::DestroySelf) engine().destroy(object());
+        if (act_ == Act::DestroyOther) engine().destroy(other);
+    }
+    std::vector<std::string>* log_;
+    Act act_;
+};
+
+std::size_t heardBy(const std::vector<std::string>& heard, const std::string& name) {
+    return static_cast<std::size_t>(
+        std::count_if(heard.begin(), heard.end(),
+                      [&](const auto& line) { return line.starts_with(name + " "); }));
+}
+
+TEST(PhysicsWorldTest, AnObjectDestroyedByAContactCallbackHearsNothingMore) {
+    using Act = ContactWitness::Act;
+    const struct {
+        const char* name;
+        bool trigger;
+        Act first, bus;  // the first of the box's two listeners, the bus's listener
+        std::size_t boxHears;
+    } cases[] = {
+        // Its first listener destroys it: the second one hears nothing.
+        {"by itself", false, Act::DestroySelf, Act::Nothing, 1},
+        {"a trigger, by itself", true, Act::DestroySelf, Act::Nothing, 1},
+        // The bus destroys it on hearing of the contact first: the box hears nothing at all.
+        {"by the bus", false, Act::Nothing, Act::DestroyOther, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> heard;
+        PhysicsScene scene([&](Engine& e) {
+            SceneObject& box = addBox(e, "box", Vec3(0, 1.5f, 30), Vec3(6, 3, 1), c.trigger);
+            box.addComponent<ContactWitness>(&heard, c.first);
+            box.addComponent<ContactWitness>(&heard, Act::Nothing);
+        });
+        scene.bus->addComponent<ContactWitness>(&heard, c.bus);
+        scene.drive(1.0f, 0.0f, 12.0);
+        EXPECT_EQ(scene.engine->find("box"), nullptr);
+        EXPECT_EQ(heardBy(heard, "box"), c.boxHears);
+        for (const auto& line : heard)
+            EXPECT_EQ(line.find("after its destroy"), std::string::npos) << line;
+        if (!c.trigger) {
+            EXPECT_EQ(heardBy(heard, "Bus"), 1u);
+        }
+    }
+}
+
+TEST(PhysicsWorldTest, AnObjectDestroyedInTheFrameOfItsContactOrWhileTouchingHearsNothing) {
+    std::vector<std::string> heard;
+    auto scene = [&heard](bool trigger) {
+        return std::make_unique<PhysicsScene>([&heard, trigger](Engine& e) {
+            addBox(e, "box", Vec3(0, 1.5f, 30), Vec3(6, 3, 1), trigger)
+                .addComponent<ContactWitness>(&heard, ContactWitness::Act::Nothing);
+        });
+    };
+    for (const bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "trigger" : "collider");
+        // The frame the bus first meets the box, found by a run that leaves the box alone.
+        heard.clear();
+        auto free = scene(trigger);
+        free->bus->addComponent<ContactWitness>(&heard, ContactWitness::Act::Nothing);
+        drivingInput(*free->engine).throttle = 1.0f;
+        int contactFrame = 0;
+        while (heard.empty() && contactFrame < 60 * 20) {
+            free->engine.frames(1);
+            ++contactFrame;
+        }
+        ASSERT_FALSE(heard.empty());
+
+        // The same drive, the box destroyed as the frame of the contact begins.
+        heard.clear();
+        auto doomed = scene(trigger);
+        doomed->bus->addComponent<ContactWitness>(&heard, ContactWitness::Act::Nothing);
+        drivingInput(*doomed->engine).throttle = 1.0f;
+        doomed->engine.frames(contactFrame - 1);
+        ASSERT_TRUE(heard.empty());
+        doomed->engine->destroy(*doomed->engine->find("box"));
+        doomed->engine.frames(60 * 3);
+        EXPECT_TRUE(heard.empty()) << heard.front();
+    }
+
+    // Destroyed while the bus pushes against it: neither hears of the other again.
+    heard.clear();
+    auto pushed = scene(false);
+    pushed->bus->addComponent<ContactWitness>(&heard, ContactWitness::Act::Nothing);
+    drivingInput(*pushed->engine).throttle = 1.0f;
+    pushed->engine.seconds(12.0);
+    ASSERT_EQ(heard, (std::vector<std::string>{"Bus collision box", "box collision Body"}));
+    pushed->engine->destroy(*pushed->engine->find("box"));
+    pushed->engine.seconds(8.0);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_GT(pushed->bus->position().z, 31.0f);  // on through where it stood
 }
 
 }  // namespace

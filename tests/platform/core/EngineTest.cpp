@@ -1,5 +1,5 @@
 // The engine's semantics: start order, routines and their clocks, scene loads, templates,
-// find and destroy.
+// find, destroy, and the component lists a destroy empties when the frame ends.
 #include <gtest/gtest.h>
 
 #include "core/Application.h"
@@ -221,7 +221,7 @@ TEST(EngineTest, ATemplateCopyCarriesRunTimeValuesAndPointsIntoItself) {
     EXPECT_EQ(copied->self, copied);
     EXPECT_EQ(copied->outside, outside);
     EXPECT_EQ(copy.child(0)->position(), Vec3(1, 2, 3));
-    EXPECT_EQ(engine.linesWith({"\"kind\":\"create\"", "\"template\":\"Bus\""}).size(), 1u);
+    EXPECT_EQ(engine.trace.of("create").where("template", "Bus").count(), 1u);
 }
 
 TEST(EngineTest, FindSkipsInactiveObjects) {
@@ -270,7 +270,72 @@ TEST(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"target:load", "target:start", "target:frame",
                                              "target:destroyed"}));
     EXPECT_EQ(engine->find("target"), nullptr);
-    EXPECT_EQ(engine.linesWith({"\"kind\":\"destroy\"", "\"object\":\"target\""}).size(), 1u);
+    EXPECT_EQ(engine.trace.of("destroy").where("object", "target").count(), 1u);
+}
+
+// A component the per-type lists are read for; on its destroy it may destroy another object
+// and notes the objects the list of its type still holds at that moment.
+class Listed : public ComponentOf<Listed> {
+  public:
+    void onDestroyed() override {
+        if (SceneObject* next = alsoDestroy.empty() ? nullptr : engine().findPath(alsoDestroy))
+            engine().destroy(*next);
+        if (seenWhileDestroyed)
+            engine().forEach<Listed>(
+                [this](Listed& l) { seenWhileDestroyed->push_back(l.object().path()); });
+    }
+    std::string alsoDestroy;
+    std::vector<std::string>* seenWhileDestroyed = nullptr;
+};
+
+std::vector<std::string> listedObjects(Engine& engine) {
+    std::vector<std::string> paths;
+    engine.forEach<Listed>([&](Listed& l) { paths.push_back(l.object().path()); });
+    return paths;
+}
+
+std::vector<std::string> objectsOfEveryComponent(Engine& engine) {
+    std::vector<std::string> paths;
+    for (const Component* c : engine.components())
+        if (c) paths.push_back(c->object().path());
+    return paths;
+}
+
+TEST(EngineTest, DestroyedComponentsLeaveTheListsWhenTheFrameEnds) {
+    std::vector<std::string> seenByTheCone;
+    TestEngine engine({{0,
+                        [&](Engine& e) {
+                            SceneObject& bus = e.createObject("bus");
+                            bus.addComponent<Listed>().alsoDestroy = "cone";
+                            bus.addChild("door").addComponent<Listed>();
+                            e.createObject("stop").addComponent<Listed>();
+                            // Destroyed by the bus's farewell, in a second round of destroys.
+                            e.createObject("cone").addComponent<Listed>().seenWhileDestroyed =
+                                &seenByTheCone;
+                            e.createObject("lamp").addComponent<Listed>();
+                        }},
+                       {1, [](Engine& e) { e.createObject("menu").addComponent<Listed>(); }}});
+    engine->startScene(0);
+    engine.frames(1);
+    ASSERT_EQ(listedObjects(*engine),
+              (std::vector<std::string>{"bus", "bus/door", "stop", "cone", "lamp"}));
+
+    // Destroyed during a frame, they still count until the frame ends (they take its steps).
+    engine->destroy(*engine->find("bus"));
+    engine->destroy(*engine->find("stop"));
+    EXPECT_EQ(listedObjects(*engine).size(), 5u);
+    engine.frames(1);
+    EXPECT_EQ(listedObjects(*engine), (std::vector<std::string>{"lamp"}));
+    EXPECT_EQ(objectsOfEveryComponent(*engine), (std::vector<std::string>{"lamp"}));
+    // The cone, destroyed by the bus's farewell, left the lists with the first round: its own
+    // farewell finds nothing of that round, itself included.
+    EXPECT_EQ(seenByTheCone, (std::vector<std::string>{"lamp"}));
+
+    // A scene load's destroys, too, are done before the new scene's objects are listed.
+    engine->loadScene(1);
+    engine.frames(1);
+    EXPECT_EQ(listedObjects(*engine), (std::vector<std::string>{"menu"}));
+    EXPECT_EQ(objectsOfEveryComponent(*engine), (std::vector<std::string>{"menu"}));
 }
 
 TEST(EngineTest, TheHeadlessClockFollowsTheTargetFrameRateCappedByTheDisplay) {
