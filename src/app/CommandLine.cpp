@@ -134,6 +134,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         return result;
     };
 
+    if (app.count("--profile") && profile.empty())
+        return fail("--profile needs the name of a folder");
     o.profileDir = profile.empty() ? defaultProfileDir() : std::filesystem::path(profile);
     o.network = network == "offline" ? NetworkReachability::NotReachable
                                      : NetworkReachability::ViaLocalAreaNetwork;

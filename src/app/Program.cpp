@@ -8,6 +8,8 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessPlatform.h"
 #include "app/MainLoop.h"
+#include "app/OutputPaths.h"
+#include "app/ProfileLock.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/TeleportCommand.h"
@@ -31,12 +33,17 @@ namespace owl {
 
 namespace {
 
+// Prints the stored progress as one JSON object; it only reads the store, so a missing or damaged
+// one is an error (exit 2), never created or moved aside.
 int printPrefs(const RunOptions& options, std::ostream& out, std::ostream& err) {
-    auto opened = SqlitePrefBackend::open(options.profileDir);
-    if (!opened.message.empty()) err << opened.message << '\n';
+    const SqlitePrefBackend::Stored stored = SqlitePrefBackend::readStored(options.profileDir);
+    if (!stored.error.empty()) {
+        err << "owlroute: " << stored.error << '\n';
+        return 2;
+    }
     std::string json = "{";
     bool first = true;
-    for (const auto& [key, value] : opened.backend->entries()) {
+    for (const auto& [key, value] : stored.entries) {
         if (!first) json += ',';
         first = false;
         appendJsonString(json, key);
@@ -97,6 +104,15 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         return 2;
     }
     useBusCatalog(std::move(buses.catalog));
+    if (std::string clash = outputsOverwritingInputs(options); !clash.empty()) {
+        err << "owlroute: " << clash << '\n';
+        return 2;
+    }
+    const ProfileLock lock(options.profileDir);
+    if (lock.heldElsewhere()) {
+        err << "owlroute: " << lock.error() << '\n';
+        return 2;
+    }
     std::ofstream traceFile;
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::trunc);

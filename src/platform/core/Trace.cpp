@@ -16,9 +16,53 @@ void appendClock(std::string& out, double seconds) {
 }
 }  // namespace
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 if it is not one.
+std::size_t utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(0);
+    std::size_t length = 0;
+    unsigned lowest = 0;
+    if (first >= 0xc2 && first <= 0xdf)
+        length = 2, lowest = 0x80;
+    else if (first >= 0xe0 && first <= 0xef)
+        length = 3, lowest = 0x800;
+    else if (first >= 0xf0 && first <= 0xf4)
+        length = 4, lowest = 0x10000;
+    else
+        return 0;
+    if (text.size() < length) return 0;
+    unsigned code = first & (0x7f >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3f);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+    if (code < lowest || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) return 0;
+    return length;
+}
+
+}  // namespace
+
 void appendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            // Bytes that are not UTF-8 (an edited store's keys) become U+FFFD, so every line
+            // stays valid JSON.
+            const std::size_t length = utf8Length(text.substr(i));
+            if (length == 0) {
+                out += "\\ufffd";
+                ++i;
+            } else {
+                out.append(text.substr(i, length));
+                i += length;
+            }
+            continue;
+        }
+        ++i;
         switch (c) {
             case '"':
                 out += "\\\"";

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <limits>
@@ -64,6 +65,73 @@ std::map<std::string, PrefValue> decodeAll(sqlite3* db) {
     return result;
 }
 
+// Empty when the file holds nothing but the game's table, `prefs` with the columns key TEXT,
+// kind TEXT and value of no declared type (or nothing at all); else what else it holds. Read
+// before anything runs in the file, so a trigger or view planted in it never runs.
+std::string foreignSchema(sqlite3* db) {
+    auto column = [](sqlite3_stmt* row, int i) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
+        return std::string(t ? t : "");
+    };
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql IS NULL FROM sqlite_schema", -1, &rows,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(rows);
+        return sqlite3_errmsg(db);
+    }
+    std::string found;
+    bool table = false;
+    int rc;
+    while (found.empty() && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        const std::string type = column(rows, 0), name = column(rows, 1);
+        // The index SQLite makes itself for the key has no SQL of its own.
+        const bool ownIndex = type == "index" && name.starts_with("sqlite_autoindex_prefs_") &&
+                              sqlite3_column_int(rows, 2) == 1;
+        if (type == "table" && name == "prefs")
+            table = true;
+        else if (!ownIndex)
+            found = "it holds a " + type + " \"" + name + "\" the game does not make";
+    }
+    if (found.empty() && rc != SQLITE_DONE) found = sqlite3_errmsg(db);
+    sqlite3_finalize(rows);
+    if (!found.empty() || !table) return found;
+
+    sqlite3_stmt* columns = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info('prefs') ORDER BY cid", -1,
+                           &columns, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(columns);
+        return sqlite3_errmsg(db);
+    }
+    std::string shape;
+    while (sqlite3_step(columns) == SQLITE_ROW)
+        shape += column(columns, 0) + " " + column(columns, 1) + ",";
+    sqlite3_finalize(columns);
+    if (shape != "key TEXT,kind TEXT,value ,") return "its table's columns are not the game's";
+    return {};
+}
+
+// A write-ahead log left beside the store must be one SQLite can apply: a log without its
+// store, or one that is not a log at all, would be thrown away unseen when the store opens.
+std::string unusableLog(const std::filesystem::path& file) {
+    std::filesystem::path log = file;
+    log += "-wal";
+    std::error_code ec;
+    if (!std::filesystem::exists(log, ec)) return {};
+    const auto size = std::filesystem::file_size(log, ec);
+    if (ec || size == 0) return {};
+    if (!std::filesystem::exists(file, ec)) return "its write-ahead log has no store beside it";
+    unsigned char magic[4] = {};
+    if (std::FILE* f = std::fopen(log.c_str(), "rb")) {
+        const std::size_t got = std::fread(magic, 1, sizeof magic, f);
+        std::fclose(f);
+        // The log's header starts with 0x377f0682 or 0x377f0683, big-endian.
+        if (got == 4 && magic[0] == 0x37 && magic[1] == 0x7f && magic[2] == 0x06 &&
+            (magic[3] == 0x82 || magic[3] == 0x83) && size >= 32)
+            return {};
+    }
+    return "its write-ahead log is not one SQLite wrote";
+}
+
 // Moves the damaged file (and its journal files) aside under one time stamp; never deletes.
 std::filesystem::path moveAside(const std::filesystem::path& file) {
     const std::string stamp = utcStamp();
@@ -74,7 +142,7 @@ std::filesystem::path moveAside(const std::filesystem::path& file) {
         target += ".damaged-" + stamp + "-" + std::to_string(n);
     }
     std::error_code ec;
-    std::filesystem::rename(file, target, ec);
+    if (std::filesystem::exists(file, ec)) std::filesystem::rename(file, target, ec);
     for (const char* side : {"-wal", "-shm"}) {
         std::filesystem::path from = file;
         from += side;
@@ -109,7 +177,11 @@ SqlitePrefBackend::Opened SqlitePrefBackend::open(const std::filesystem::path& p
 
     std::unique_ptr<SqlitePrefBackend> store(new SqlitePrefBackend());
     bool damaged = false;
-    std::string error = store->tryOpen(file, damaged);
+    std::string error = unusableLog(file);
+    if (!error.empty())
+        damaged = true;
+    else
+        error = store->tryOpen(file, damaged);
     if (error.empty()) {
         result.backend = std::move(store);
         return result;
@@ -132,6 +204,45 @@ SqlitePrefBackend::Opened SqlitePrefBackend::open(const std::filesystem::path& p
     return result;
 }
 
+SqlitePrefBackend::Stored SqlitePrefBackend::readStored(const std::filesystem::path& profileDir) {
+    Stored result;
+    const std::filesystem::path file = profileDir / kFileName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        result.error = "there is no stored progress in " + profileDir.string();
+        return result;
+    }
+    if (std::string log = unusableLog(file); !log.empty()) {
+        result.error = "the stored progress in " + file.string() + " is damaged (" + log + ")";
+        return result;
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string problem;
+    if (rc == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_busy_timeout(db, 2000);
+        problem = foreignSchema(db);
+        if (problem.empty()) {
+            sqlite3_stmt* check = nullptr;
+            rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+            const bool healthy =
+                rc == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW &&
+                std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) ==
+                    "ok";
+            sqlite3_finalize(check);
+            if (!healthy) problem = "integrity check failed";
+        }
+    } else {
+        problem = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    if (problem.empty()) result.entries = decodeAll(db);
+    sqlite3_close_v2(db);
+    if (!problem.empty())
+        result.error = "the stored progress in " + file.string() + " is damaged (" + problem + ")";
+    return result;
+}
+
 std::string SqlitePrefBackend::tryOpen(const std::filesystem::path& file, bool& damaged) {
     close();
     damaged = false;
@@ -146,11 +257,20 @@ std::string SqlitePrefBackend::tryOpen(const std::filesystem::path& file, bool& 
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
-    // WAL with synchronous NORMAL: a committed write is in the log file before the call returns,
-    // so it survives the game process dying; one small transaction per write.
+    // Nothing stored in the file may run: no functions from its schema, no writes to it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    if (std::string foreign = foreignSchema(db_); !foreign.empty()) {
+        damaged = true;
+        close();
+        return foreign;
+    }
+    // WAL with synchronous FULL: a committed write is in the log file and synced to the disk
+    // before the call returns, so it survives the game dying and the machine losing power; one
+    // small transaction per write.
     const char* setup =
         "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
+        "PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS prefs("
         "  key TEXT PRIMARY KEY NOT NULL,"
         "  kind TEXT NOT NULL CHECK (kind IN ('int','float')),"

@@ -27,6 +27,14 @@ class SqlitePrefBackend final : public PrefBackend {
     // gives an in-memory store for this run, with a message.
     static Opened open(const std::filesystem::path& profileDir);
 
+    struct Stored {
+        std::map<std::string, PrefValue> entries;
+        std::string error;  // why nothing could be read; empty when the entries are the store's
+    };
+    // What the store in `profileDir` holds, read without changing, creating or moving anything:
+    // a missing or damaged store is an error.
+    static Stored readStored(const std::filesystem::path& profileDir);
+
     ~SqlitePrefBackend() override;
     SqlitePrefBackend(const SqlitePrefBackend&) = delete;
     SqlitePrefBackend& operator=(const SqlitePrefBackend&) = delete;
