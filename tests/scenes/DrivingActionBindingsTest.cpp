@@ -21,6 +21,7 @@
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "shell/GameServices.h"
+#include "support/ShippedGame.h"
 #include "ui/Button.h"
 
 namespace owl {
@@ -30,15 +31,7 @@ namespace {
 class DrivingRun {
   public:
     DrivingRun() {
-        EngineConfig config;
-        config.scenes = gameScenes(
-            AdsConfig{}, UiLayoutFile{},
-            std::make_shared<const LevelCatalog>(
-                LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath())
-                    .catalog));
-        engine_ = std::make_unique<Engine>(std::move(config));
-        registerGameServices(*engine_, {});
-        PhysicsWorld::install(*engine_);
+        engine_ = test::makeShippedGame();
         engine_->trace().setListener([this](const std::string& line) { lines.push_back(line); });
         engine_->startScene(2);
         frames(12 * 60);

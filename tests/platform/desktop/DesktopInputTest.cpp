@@ -25,6 +25,7 @@
 #include "scenes/UiLayoutFile.h"
 #include "shell/AnimatorStates.h"
 #include "shell/GameServices.h"
+#include "support/ShippedGame.h"
 #include "ui/UiLayout.h"
 
 namespace owl {
@@ -36,15 +37,7 @@ class DrivingWindow {
   public:
     DrivingWindow() : window_({kWidth, kHeight, false, false, "Owl Route input test"}) {
         if (!window_.open()) return;
-        EngineConfig config;
-        config.scenes = gameScenes(
-            AdsConfig{}, UiLayoutFile{},
-            std::make_shared<const LevelCatalog>(
-                LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath())
-                    .catalog));
-        engine_ = std::make_unique<Engine>(std::move(config));
-        registerGameServices(*engine_, {});
-        PhysicsWorld::install(*engine_);
+        engine_ = test::makeShippedGame();
         input_ = std::make_unique<desktop::DesktopInput>(*engine_, window_);
         engine_->startScene(2);
         // The story lines are read out before the on-screen controls come up.
