@@ -468,6 +468,8 @@ void AdsController::OncompleteRewarded() {
         {2, &StoreRewardGrants::GiveRemoveAdsReward},
         {1, &StoreRewardGrants::GiveUnlockFullGameReward},
     };
+    // A grant's writes (its counter, then its unlock) are kept together or not at all.
+    const auto together = PreferenceStore::of(engine()).group();
     bool granted = false;
     for (const auto& [value, grant] : kStoreGrants) {
         if (number() != value) continue;

@@ -26,6 +26,7 @@
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "shell/GameServices.h"
+#include "shell/StoreUnlocks.h"
 #include "store/PreferenceStore.h"
 #include "store/SqlitePrefBackend.h"
 
@@ -141,6 +142,9 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     registerGameServices(engine, {std::move(opened.backend), ads.config.networks, options.seed});
     if (options.trace) engine.trace().setSink(&traceFile);
 
+    // Profiles that a stop between a grant's writes left with a counter at its target and no
+    // unlock get the unlock the player earned.
+    repairInterruptedUnlocks(PreferenceStore::of(engine));
     for (const PrefAssignment& pref : options.prefs) {
         if (pref.isFloat)
             PreferenceStore::of(engine).setFloat(pref.key, pref.floatValue);

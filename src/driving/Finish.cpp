@@ -23,8 +23,12 @@ void Finish::onTrigger(SceneObject& other) {
     if (entered_) return;
     entered_ = true;
     PreferenceStore& store = PreferenceStore::of(engine());
-    store.setInt(levelFinishedKey(manager->currentLevel), 1);
-    applyLevelUnlockRule(store, manager->currentLevel);
+    {
+        // The level's finish and the next level's unlock are kept together.
+        const auto together = store.group();
+        store.setInt(levelFinishedKey(manager->currentLevel), 1);
+        applyLevelUnlockRule(store, manager->currentLevel);
+    }
     manager->DisableHorn();
     if (auto* sounds = GameplaySoundController::instance; sounds && sounds->reversing)
         sounds->reversing->stop();

@@ -113,8 +113,11 @@ void UIManager::SettingsMenuBackButton() {
 
 void UIManager::SettingsMeunResetButton() {
     PreferenceStore& store = PreferenceStore::of(engine());
-    store.setFloat(keys::SFXVolume, 1.0f);
-    store.setFloat(keys::MusicVolume, 1.0f);
+    {
+        const auto together = store.group();
+        store.setFloat(keys::SFXVolume, 1.0f);
+        store.setFloat(keys::MusicVolume, 1.0f);
+    }
     if (UISoundController* sounds = UISoundController::instance) {
         sounds->OnSoundVolumeChange();
         sounds->OnMusicVolumeChange();

@@ -14,8 +14,11 @@ class PrefBackend {
   public:
     virtual ~PrefBackend() = default;
     [[nodiscard]] virtual std::optional<PrefValue> read(std::string_view key) const = 0;
-    // Durable before it returns.
+    // Durable before it returns, unless a group is open: then durable when the group ends.
     virtual void write(std::string_view key, const PrefValue& value) = 0;
+    // The writes between these two land together or not at all.
+    virtual void beginGroup() {}
+    virtual void endGroup() {}
     // Every stored entry, sorted by key.
     [[nodiscard]] virtual std::map<std::string, PrefValue> entries() const = 0;
 };

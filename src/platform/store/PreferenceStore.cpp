@@ -21,7 +21,7 @@ int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
 
 void PreferenceStore::setInt(std::string_view key, int value) {
     backend_->write(key, value);
-    trace_.line("pref").str("key", key).num("value", value);
+    traceWrite(key, value);
 }
 
 float PreferenceStore::getFloat(std::string_view key, float defaultValue) const {
@@ -32,7 +32,30 @@ float PreferenceStore::getFloat(std::string_view key, float defaultValue) const 
 
 void PreferenceStore::setFloat(std::string_view key, float value) {
     backend_->write(key, value);
-    trace_.line("pref").str("key", key).num("value", value);
+    traceWrite(key, value);
+}
+
+void PreferenceStore::traceWrite(std::string_view key, const PrefValue& value) {
+    if (groupDepth_ > 0) {
+        untraced_.emplace_back(std::string(key), value);
+        return;
+    }
+    if (std::holds_alternative<int>(value))
+        trace_.line("pref").str("key", key).num("value", std::get<int>(value));
+    else
+        trace_.line("pref").str("key", key).num("value", std::get<float>(value));
+}
+
+PreferenceStore::Group::Group(PreferenceStore& store) : store_(store) {
+    if (store_.groupDepth_++ == 0) store_.backend_->beginGroup();
+}
+
+PreferenceStore::Group::~Group() {
+    if (--store_.groupDepth_ > 0) return;
+    store_.backend_->endGroup();
+    std::vector<std::pair<std::string, PrefValue>> written;
+    written.swap(store_.untraced_);
+    for (const auto& [key, value] : written) store_.traceWrite(key, value);
 }
 
 }  // namespace owl

@@ -347,9 +347,41 @@ void SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     if (rc != SQLITE_DONE) {
-        fallBackToMemory(sqlite3_errmsg(db_));
+        abandonGroup(sqlite3_errmsg(db_));
         memory_->write(key, value);
+        return;
     }
+    if (inGroup_) groupWrites_.emplace_back(std::string(key), value);
+}
+
+void SqlitePrefBackend::beginGroup() {
+    if (memory_ || inGroup_) return;
+    // Immediate: the store is ours for the group's writes, which then cannot meet a lock.
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    // Without the transaction each write still commits on its own.
+    inGroup_ = rc == SQLITE_OK;
+}
+
+void SqlitePrefBackend::endGroup() {
+    if (!inGroup_) return;
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        abandonGroup(sqlite3_errmsg(db_));
+        return;
+    }
+    inGroup_ = false;
+    groupWrites_.clear();
+}
+
+void SqlitePrefBackend::abandonGroup(const std::string& why) {
+    // What the open group wrote is rolled back on disk but kept for the run, on top of what
+    // the disk holds.
+    std::vector<std::pair<std::string, PrefValue>> written;
+    written.swap(groupWrites_);
+    if (inGroup_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inGroup_ = false;
+    fallBackToMemory(why);
+    for (const auto& [key, value] : written) memory_->write(key, value);
 }
 
 void SqlitePrefBackend::fallBackToMemory(const std::string& why) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "store/PrefBackend.h"
 
@@ -41,6 +43,8 @@ class SqlitePrefBackend final : public PrefBackend {
 
     [[nodiscard]] std::optional<PrefValue> read(std::string_view key) const override;
     void write(std::string_view key, const PrefValue& value) override;
+    void beginGroup() override;
+    void endGroup() override;
     [[nodiscard]] std::map<std::string, PrefValue> entries() const override;
 
   private:
@@ -49,10 +53,15 @@ class SqlitePrefBackend final : public PrefBackend {
     std::string tryOpen(const std::filesystem::path& file, bool& damaged);
     void close();
     void fallBackToMemory(const std::string& why);
+    // A write or commit failed: the open group, if any, ends and the run goes on from memory.
+    void abandonGroup(const std::string& why);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    // The open group's writes, kept until its commit so a failed commit loses none of them.
+    bool inGroup_ = false;
+    std::vector<std::pair<std::string, PrefValue>> groupWrites_;
     // Set when the disk stopped taking writes: the run goes on from memory.
     std::unique_ptr<MemoryPrefBackend> memory_;
 };

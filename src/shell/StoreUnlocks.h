@@ -1,0 +1,25 @@
+#pragma once
+// The store's unlocks: the counter of watched videos each one is earned by, and its target.
+#include <string_view>
+
+namespace owl {
+
+class PreferenceStore;
+
+struct StoreUnlock {
+    std::string_view counterKey;
+    int target;
+};
+
+// In the store's row order: full game, all levels, bus 2, bus 3, remove ads.
+inline constexpr StoreUnlock kStoreUnlocks[] = {
+    {"UnlockFullGameAdCounter", 40}, {"UnlockAllLevelsAdCounter", 10}, {"UnlockBus2AdCounter", 15},
+    {"UnlockBus3AdCounter", 20},     {"RemoveAdsAdCounter", 15},
+};
+
+// Gives every unlock whose counter reached its target but whose unlock never landed: a game
+// stopped between a grant's two writes, before they were kept together, left such profiles.
+// True when it changed anything.
+bool repairInterruptedUnlocks(PreferenceStore& store);
+
+}  // namespace owl
