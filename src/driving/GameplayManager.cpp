@@ -4,8 +4,8 @@
 
 #include "core/Engine.h"
 #include "driving/NumberFormat.h"
-#include "driving/Panels.h"
 #include "shell/PrefKeys.h"
+#include "shell/Widgets.h"
 #include "store/PreferenceStore.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"

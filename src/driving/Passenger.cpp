@@ -3,7 +3,7 @@
 #include "core/Engine.h"
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
-#include "driving/Panels.h"
+#include "shell/Widgets.h"
 
 namespace owl {
 

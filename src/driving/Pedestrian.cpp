@@ -1,7 +1,7 @@
 #include "driving/Pedestrian.h"
 
 #include "core/Engine.h"
-#include "driving/Panels.h"
+#include "shell/Widgets.h"
 
 namespace owl {
 

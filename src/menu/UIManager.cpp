@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "ads/AdsController.h"
+#include "ads/DelayedLargeBanner.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "menu/LevelManager.h"
 #include "menu/UISoundController.h"
 #include "shell/PrefKeys.h"
+#include "shell/Widgets.h"
 #include "store/PreferenceStore.h"
-#include "ui/Animator.h"
-#include "ui/Button.h"
 #include "ui/Slider.h"
 
 namespace owl {
@@ -41,28 +41,8 @@ void UIManager::onFrame() {
 
 // ---------------------------------------------------------------- helpers
 
-void UIManager::playState(SceneObject* panel, const char* state) {
-    if (!panel) return;
-    if (auto* animator = panel->getComponent<Animator>()) animator->play(state);
-}
-
-void UIManager::showPanel(SceneObject* panel) {
-    if (!panel) return;
-    panel->setActive(true);
-    playState(panel, "Menu On");
-}
-
-void UIManager::hidePanel(SceneObject* panel) {
-    playState(panel, "Menu Off");
-}
-
 AdsController* UIManager::ads() {
     return AdsController::Instance();
-}
-
-void UIManager::setSliderValue(SceneObject* slider, float value) {
-    if (!slider) return;
-    if (auto* s = slider->getComponent<Slider>()) s->setValue(value);
 }
 
 // ---------------------------------------------------------------- exit and settings
@@ -72,7 +52,7 @@ void UIManager::OpenExitMenu() {
     playState(mainMenu, "Menu Off");
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Hide_SmallBanner();
-    startRoutine(ShowLargeBanner());
+    startRoutine(showLargeBannerSoon());
 }
 
 void UIManager::ExitMenuNoButton() {
@@ -97,7 +77,7 @@ void UIManager::SettingsButton() {
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Nimbo_InterstitialMain_Ad();
     if (AdsController* a = ads()) a->Hide_SmallBanner();
-    startRoutine(ShowLargeBanner());
+    startRoutine(showLargeBannerSoon());
 }
 
 void UIManager::SettingsMenuBackButton() {
@@ -147,11 +127,6 @@ void UIManager::StoreMenuBackButton() {
     UISoundController::playClick();
 }
 
-TimedRoutine UIManager::ShowLargeBanner() {
-    co_await waitGameSeconds(0.7);
-    if (AdsController* a = ads()) a->Show_LargeBanner();
-}
-
 TimedRoutine UIManager::ShowSmallBanner() {
     co_await waitGameSeconds(0.7);
     if (AdsController* a = ads()) a->Show_SmallBanner();
@@ -167,8 +142,7 @@ void UIManager::SelectLevelButton() {
         for (SceneObject* lock : levels->allLevelsLock) {
             if (!lock) continue;
             lock->setActive(true);
-            if (SceneObject* button = lock->parent())
-                if (auto* b = button->getComponent<Button>()) b->setInteractable(false);
+            setInteractable(lock->parent(), false);
         }
         levels->ActiveUnlockLevels();
     }
@@ -177,7 +151,7 @@ void UIManager::SelectLevelButton() {
 
 void UIManager::LevelMenuNextButton(int level) {
     PreferenceStore::of(engine()).setInt(keys::SelectedLevel, level);
-    if (loadingScreen) loadingScreen->setActive(true);
+    setActive(loadingScreen, true);
     startRoutine(StartGame());
     if (UISoundController* sounds = UISoundController::instance)
         if (sounds->engineStart) sounds->engineStart->play();

@@ -8,9 +8,8 @@
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"
 #include "shell/PrefKeys.h"
+#include "shell/Widgets.h"
 #include "store/PreferenceStore.h"
-#include "ui/Button.h"
-#include "ui/Text.h"
 
 namespace owl {
 
@@ -29,20 +28,6 @@ constexpr StoreRow kRows[] = {
 };
 constexpr int kFullGameRow = 0, kAllLevelsRow = 1, kBus2Row = 2, kBus3Row = 3, kRemoveAdsRow = 4;
 
-SceneObject* entry(const std::vector<SceneObject*>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)];
-}
-
-void setText(SceneObject* object, std::string text) {
-    if (!object) return;
-    if (auto* t = object->getComponent<Text>()) t->setText(std::move(text));
-}
-
-void setActive(SceneObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
 // One more than a stored count; an altered store may hold the largest int, which stays.
 int plusOne(int value) {
     return value == std::numeric_limits<int>::max() ? value : value + 1;
@@ -58,11 +43,10 @@ int advance(PreferenceStore& store, std::string_view key) {
 }  // namespace
 
 void UIManager::markRowUnlocked(int row) {
-    setActive(entry(storeMenuAdIndicators, row), false);
-    setText(entry(storeMenuTitleTexts, row), "UNLOCKED");
-    if (SceneObject* button = entry(storeMenuButtons, row))
-        if (auto* b = button->getComponent<Button>()) b->setInteractable(false);
-    setActive(entry(storeMenuAdCounters, row), false);
+    setActive(entryAt(storeMenuAdIndicators, row), false);
+    setText(entryAt(storeMenuTitleTexts, row), "UNLOCKED");
+    setInteractable(entryAt(storeMenuButtons, row), false);
+    setActive(entryAt(storeMenuAdCounters, row), false);
 }
 
 bool UIManager::allUnlocked() const {
@@ -74,7 +58,7 @@ bool UIManager::allUnlocked() const {
 
 void UIManager::setStoreCounter(int row) {
     const StoreRow& r = kRows[row];
-    setText(entry(storeMenuAdCounters, row),
+    setText(entryAt(storeMenuAdCounters, row),
             std::to_string(PreferenceStore::of(engine()).getInt(r.counterKey, 0)) + "/" +
                 std::to_string(r.target));
 }
@@ -177,7 +161,7 @@ void UIManager::unlockBus(int busNumber) {
     const int row = second ? kBus2Row : kBus3Row;
     const int counter = advance(store, kRows[row].counterKey);
     setStoreCounter(row);
-    setText(entry(garageMenuAdCounters, busNumber - 1),
+    setText(entryAt(garageMenuAdCounters, busNumber - 1),
             std::to_string(counter) + "/" + std::to_string(kRows[row].target));
     if (counter != kRows[row].target) return;
     markRowUnlocked(row);
