@@ -45,19 +45,27 @@ AdsController* UIManager::ads() {
     return AdsController::Instance();
 }
 
+void UIManager::openOverMainMenu(SceneObject* panel) {
+    showPanel(panel);
+    hidePanel(mainMenu);
+}
+
+void UIManager::backToMainMenu(SceneObject* panel) {
+    playState(mainMenu, "Menu On");
+    hidePanel(panel);
+}
+
 // ---------------------------------------------------------------- exit and settings
 
 void UIManager::OpenExitMenu() {
-    showPanel(exitMenu);
-    playState(mainMenu, "Menu Off");
+    openOverMainMenu(exitMenu);
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Hide_SmallBanner();
     startRoutine(showLargeBannerSoon());
 }
 
 void UIManager::ExitMenuNoButton() {
-    playState(mainMenu, "Menu On");
-    hidePanel(exitMenu);
+    backToMainMenu(exitMenu);
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Hide_LargeBanner();
     startRoutine(ShowSmallBanner());
@@ -69,8 +77,7 @@ void UIManager::ExitMenuYesButton() {
 }
 
 void UIManager::SettingsButton() {
-    showPanel(settingsMenu);
-    playState(mainMenu, "Menu Off");
+    openOverMainMenu(settingsMenu);
     const PreferenceStore& store = PreferenceStore::of(engine());
     setSliderValue(musicSlider, store.getFloat(keys::MusicVolume, 1.0f));
     setSliderValue(SFXSlider, store.getFloat(keys::SFXVolume, 1.0f));
@@ -81,8 +88,7 @@ void UIManager::SettingsButton() {
 }
 
 void UIManager::SettingsMenuBackButton() {
-    playState(mainMenu, "Menu On");
-    hidePanel(settingsMenu);
+    backToMainMenu(settingsMenu);
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Hide_LargeBanner();
     startRoutine(ShowSmallBanner());
@@ -116,14 +122,12 @@ void UIManager::OnMusicVolumeChange() {
 }
 
 void UIManager::LevelMenuBackButton() {
-    playState(mainMenu, "Menu On");
-    hidePanel(levelsMenu);
+    backToMainMenu(levelsMenu);
     UISoundController::playClick();
 }
 
 void UIManager::StoreMenuBackButton() {
-    playState(mainMenu, "Menu On");
-    hidePanel(storeMenu);
+    backToMainMenu(storeMenu);
     UISoundController::playClick();
 }
 
@@ -136,8 +140,7 @@ TimedRoutine UIManager::ShowSmallBanner() {
 
 void UIManager::SelectLevelButton() {
     // The panel is active before LevelManager is used, so one inside it has loaded by then.
-    showPanel(levelsMenu);
-    playState(mainMenu, "Menu Off");
+    openOverMainMenu(levelsMenu);
     if (LevelManager* levels = LevelManager::instance) {
         for (SceneObject* lock : levels->allLevelsLock) {
             if (!lock) continue;

@@ -100,6 +100,9 @@ class UIManager : public ComponentOf<UIManager>, public StoreRewardGrants {
     TimedRoutine StartGame();
 
     [[nodiscard]] static AdsController* ads();
+    // A menu slides in over the main menu, which slides out (and stays active); back reverses it.
+    void openOverMainMenu(SceneObject* panel);
+    void backToMainMenu(SceneObject* panel);
 
     // The garage refresh steps.
     void selectionStep();

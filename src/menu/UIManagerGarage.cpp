@@ -24,8 +24,7 @@ void UIManager::GarageButton() {
     setActive(BG, false);
     setActive(garage, true);
     setActive(displayModel(busIndex), true);
-    showPanel(garageMenu);
-    playState(mainMenu, "Menu Off");
+    openOverMainMenu(garageMenu);
     setActive(busUpgradeButton, true);
     selectionStep();
     arrowStep();
@@ -53,8 +52,7 @@ void UIManager::ChangeBus(int button) {
 
 void UIManager::GarageMenuBackButton() {
     setActive(BG, true);
-    playState(mainMenu, "Menu On");
-    hidePanel(garageMenu);
+    backToMainMenu(garageMenu);
     setActive(garage, false);
     UISoundController::playClick();
 }

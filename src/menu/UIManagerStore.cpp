@@ -72,8 +72,7 @@ void UIManager::StoreButton() {
     if (allUnlocked()) markRowUnlocked(kFullGameRow);
     for (int row : {kFullGameRow, kRemoveAdsRow, kAllLevelsRow, kBus2Row, kBus3Row})
         setStoreCounter(row);
-    showPanel(storeMenu);
-    playState(mainMenu, "Menu Off");
+    openOverMainMenu(storeMenu);
     UISoundController::playClick();
 }
 
