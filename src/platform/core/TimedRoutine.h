@@ -71,8 +71,8 @@ class TimedRoutine {
     // Hands the coroutine to the scheduler.
     [[nodiscard]] Handle release() noexcept { return std::exchange(handle_, {}); }
 
-    // Awaiting a routine: the awaiter keeps it, so it lives exactly as long as the awaiting
-    // routine's frame, and goes with it.
+    // Awaiting a routine: the awaiter owns it for the length of the `co_await`, inside the
+    // awaiting routine's frame, so destroying that frame destroys it too.
     struct Awaiter {
         explicit Awaiter(Handle awaited) noexcept : inner(awaited) {}
         ~Awaiter() {
