@@ -1,15 +1,17 @@
 #include "driving/Bus.h"
 
 #include "ads/AdsController.h"
+#include "ads/DelayedLargeBanner.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
-#include "driving/Panels.h"
 #include "physics/PhysicsBody.h"
 #include "physics/VehicleController.h"
 #include "shell/GameTags.h"
+#include "shell/OverlayFade.h"
+#include "shell/Widgets.h"
 
 namespace owl {
 
@@ -61,27 +63,15 @@ TimedRoutine Bus::GameOver() {
     setActive(manager->blackOverlay, true);
     float alpha = overlayAlpha(manager->blackOverlay);
     co_await waitGameSeconds(1);
-    std::int32_t steps = 0;
-    co_await waitRealSeconds(0.05);
-    for (;;) {
-        alpha -= 0.1f;
-        setOverlayAlpha(manager->blackOverlay, alpha);
-        ++steps;
-        if (steps >= 10) break;
-        co_await waitRealSeconds(0.05);
-    }
+    // The failure reveals in real time.
+    co_await fadeOverlay(manager->blackOverlay, alpha, -0.1f, WaitKind::RealSeconds);
     setActive(manager->blackOverlay, false);
     setActive(manager->BG, true);
     showPanel(manager->failMenu);
     if (auto* sounds = GameplaySoundController::instance; sounds && sounds->fail)
         sounds->fail->play();
     if (AdsController* ads = AdsController::Instance()) ads->Nimbo_InterstitialMain_Ad();
-    startRoutine(ShowLargeBanner());
-}
-
-TimedRoutine Bus::ShowLargeBanner() {
-    co_await waitGameSeconds(0.7);
-    if (AdsController* ads = AdsController::Instance()) ads->Show_LargeBanner();
+    startRoutine(showLargeBannerSoon());
 }
 
 void Bus::remapReferences(const CloneMap& map) {

@@ -30,7 +30,6 @@ class Bus : public ComponentOf<Bus> {
 
   private:
     TimedRoutine GameOver();
-    TimedRoutine ShowLargeBanner();
 
     bool isGameFailed = false;
 };

@@ -3,9 +3,9 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "core/Time.h"
-#include "driving/Panels.h"
 #include "shell/AnimatorStates.h"
 #include "shell/GameTags.h"
+#include "shell/Widgets.h"
 
 namespace owl {
 

@@ -1,6 +1,7 @@
 #include "driving/Finish.h"
 
 #include "ads/AdsController.h"
+#include "ads/DelayedLargeBanner.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/SceneObject.h"
@@ -8,11 +9,12 @@
 #include "driving/BusStop.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
-#include "driving/Panels.h"
 #include "physics/PhysicsBody.h"
 #include "physics/VehicleController.h"
 #include "shell/GameTags.h"
+#include "shell/OverlayFade.h"
 #include "shell/PrefKeys.h"
+#include "shell/Widgets.h"
 #include "store/PreferenceStore.h"
 
 namespace owl {
@@ -35,6 +37,59 @@ void Finish::onTrigger(SceneObject& other) {
     startRoutine(LaunchCinematic());
 }
 
+namespace {
+
+// The fades of the cinematic, all in game time.
+constexpr float kReveal = -0.1f;
+constexpr float kCover = 0.1f;
+
+// Stops the bus on the parking point with the driving panels away and the overlay up.
+void parkAtStop(GameplayManager& manager, SceneObject* bus, const SceneObject* parking) {
+    if (Bus* handle = bus ? bus->getComponent<Bus>() : nullptr) handle->StopBus();
+    setActive(manager.topUI, false);
+    setActive(manager.controllerButtons, false);
+    setActive(manager.blackOverlay, true);
+    if (!bus) return;
+    if (auto* body = bus->getComponent<PhysicsBody>()) body->sleep();
+    if (parking) bus->place(parking->position(), parking->rotation());
+}
+
+// The stop's chime, the engine off and the cut-scene cameras on.
+void arrive(GameplayManager& manager, SceneObject* bus, GameplaySoundController* sounds,
+            SceneObject* cutSceneCameras) {
+    if (sounds && sounds->busStop) sounds->busStop->play();
+    if (auto* vehicle = bus ? bus->getComponent<VehicleController>() : nullptr)
+        vehicle->engineRunning = false;
+    setActive(manager.CMBrain, true);
+    setActive(cutSceneCameras, true);
+}
+
+// Levels take turns: passengers board on the first of every three, get off on the second.
+void boardOrDropPassengers(int level) {
+    BusStop* stop = BusStop::instance;
+    if (!stop || level < 0 || level > kLastLevelIndex) return;
+    switch (level % 3) {
+        case 0:
+            stop->BoardAtBusStop();
+            break;
+        case 1:
+            stop->startRoutine(stop->DropPassengers());
+            break;
+        default:
+            break;
+    }
+}
+
+void showWinMenu(GameplayManager& manager, GameplaySoundController* sounds) {
+    manager.MuteInGame();
+    setActive(manager.BG, true);
+    showPanel(manager.winMenu);
+    if (sounds && sounds->win) sounds->win->play();
+    if (AdsController* ads = AdsController::Instance()) ads->Nimbo_InterstitialMain_Ad();
+}
+
+}  // namespace
+
 TimedRoutine Finish::LaunchCinematic() {
     GameplayManager* manager = GameplayManager::instance;
     if (!manager) co_return;
@@ -42,83 +97,21 @@ TimedRoutine Finish::LaunchCinematic() {
     SceneObject* overlay = manager->blackOverlay;
     auto* sounds = GameplaySoundController::instance;
 
-    // 1. Park.
-    if (Bus* handle = bus ? bus->getComponent<Bus>() : nullptr) handle->StopBus();
-    setActive(manager->topUI, false);
-    setActive(manager->controllerButtons, false);
-    setActive(overlay, true);
+    parkAtStop(*manager, bus, object().child(0));
+    // The three fades carry one alpha, read as the overlay comes up.
     float alpha = overlayAlpha(overlay);
-    if (bus) {
-        if (auto* body = bus->getComponent<PhysicsBody>()) body->sleep();
-        if (const SceneObject* parking = object().child(0))
-            bus->place(parking->position(), parking->rotation());
-    }
     co_await waitGameSeconds(1);
-
-    // 2. Arrive.
-    if (sounds && sounds->busStop) sounds->busStop->play();
-    if (auto* vehicle = bus ? bus->getComponent<VehicleController>() : nullptr)
-        vehicle->engineRunning = false;
-    setActive(manager->CMBrain, true);
-    setActive(cutSceneCameras, true);
-    std::int32_t steps = 0;
-    co_await waitGameSeconds(0.05);
-
-    // 3. Reveal, 4. cover, 7. reveal again: ten fade steps 0.05 s apart.
-    auto fadeStep = [&](float change) {
-        alpha += change;
-        setOverlayAlpha(overlay, alpha);
-        ++steps;
-    };
-    for (;;) {
-        fadeStep(-0.1f);
-        if (steps >= 10) break;
-        co_await waitGameSeconds(0.05);
-    }
+    arrive(*manager, bus, sounds, cutSceneCameras);
+    co_await fadeOverlay(overlay, alpha, kReveal, WaitKind::GameSeconds);
     co_await waitGameSeconds(2.5);
-    steps = 0;
-    co_await waitGameSeconds(0.05);
-    for (;;) {
-        fadeStep(0.1f);
-        if (steps >= 10) break;
-        co_await waitGameSeconds(0.05);
-    }
+    co_await fadeOverlay(overlay, alpha, kCover, WaitKind::GameSeconds);
     co_await waitGameSeconds(1.5);
-    steps = 0;
-    co_await waitGameSeconds(0.05);
-    for (;;) {
-        fadeStep(-0.1f);
-        if (steps >= 10) break;
-        co_await waitGameSeconds(0.05);
-    }
+    co_await fadeOverlay(overlay, alpha, kReveal, WaitKind::GameSeconds);
     setActive(overlay, false);
-    const int level = manager->currentLevel;
-    if (BusStop* stop = BusStop::instance; stop && level >= 0 && level <= kLastLevelIndex) {
-        switch (level % 3) {
-            case 0:
-                stop->BoardAtBusStop();
-                break;
-            case 1:
-                stop->startRoutine(stop->DropPassengers());
-                break;
-            default:
-                break;
-        }
-    }
+    boardOrDropPassengers(manager->currentLevel);
     co_await waitGameSeconds(2);
-
-    // 8. Win.
-    manager->MuteInGame();
-    setActive(manager->BG, true);
-    showPanel(manager->winMenu);
-    if (sounds && sounds->win) sounds->win->play();
-    if (AdsController* ads = AdsController::Instance()) ads->Nimbo_InterstitialMain_Ad();
-    startRoutine(ShowLargeBanner());
-}
-
-TimedRoutine Finish::ShowLargeBanner() {
-    co_await waitGameSeconds(0.7);
-    if (AdsController* ads = AdsController::Instance()) ads->Show_LargeBanner();
+    showWinMenu(*manager, sounds);
+    startRoutine(showLargeBannerSoon());
 }
 
 void Finish::remapReferences(const CloneMap& map) {

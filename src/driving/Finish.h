@@ -13,7 +13,6 @@ class Finish : public ComponentOf<Finish> {
     void onTrigger(SceneObject& other) override;
     void remapReferences(const CloneMap& map) override;
     TimedRoutine LaunchCinematic();
-    TimedRoutine ShowLargeBanner();
     [[nodiscard]] bool entered() const noexcept { return entered_; }
 
   private:

@@ -96,7 +96,6 @@ class GameplayManager : public ComponentOf<GameplayManager>, public SkipLevelRew
 
   private:
     TimedRoutine ShowStoryText();
-    TimedRoutine ShowLargeBanner();
     TimedRoutine BGOff();
     TimedRoutine GoToHome();
     TimedRoutine Restart();

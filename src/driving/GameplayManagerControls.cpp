@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "ads/AdsController.h"
+#include "ads/DelayedLargeBanner.h"
 #include "audio/AudioSource.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -9,12 +10,13 @@
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
-#include "driving/Panels.h"
 #include "physics/PhysicsBody.h"
 #include "physics/VehicleController.h"
 #include "render/ChaseCamera.h"
 #include "shell/AnimatorStates.h"
+#include "shell/OverlayFade.h"
 #include "shell/PrefKeys.h"
+#include "shell/Widgets.h"
 #include "store/PreferenceStore.h"
 #include "ui/DrivingControls.h"
 #include "ui/Slider.h"
@@ -51,12 +53,7 @@ void GameplayManager::PauseButton() {
     setActive(controllerButtons, false);
     playClick();
     if (AdsController* ads = AdsController::Instance()) ads->Nimbo_InterstitialMain_Ad();
-    startRoutine(ShowLargeBanner());
-}
-
-TimedRoutine GameplayManager::ShowLargeBanner() {
-    co_await waitGameSeconds(0.7);
-    if (AdsController* ads = AdsController::Instance()) ads->Show_LargeBanner();
+    startRoutine(showLargeBannerSoon());
 }
 
 void GameplayManager::ResumeButton() {
@@ -154,15 +151,7 @@ TimedRoutine GameplayManager::Respawn() {
     if (bus) bus->StopBus();
     if (spawnedBus && respawnTransform)
         spawnedBus->place(respawnTransform->position(), respawnTransform->rotation());
-    std::int32_t steps = 0;
-    co_await waitGameSeconds(0.05);
-    for (;;) {
-        alpha -= 0.1f;
-        setOverlayAlpha(blackOverlay, alpha);
-        ++steps;
-        if (steps >= 10) break;
-        co_await waitGameSeconds(0.05);
-    }
+    co_await fadeOverlay(blackOverlay, alpha, -0.1f, WaitKind::GameSeconds);
     setActive(blackOverlay, false);
     setOverlayAlpha(blackOverlay, 1.0f);
     if (bus) bus->StartBus();

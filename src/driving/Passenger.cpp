@@ -5,9 +5,9 @@
 #include "core/Time.h"
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
-#include "driving/Panels.h"
 #include "shell/AnimatorStates.h"
 #include "shell/GameTags.h"
+#include "shell/Widgets.h"
 
 namespace owl {
 

@@ -5,8 +5,8 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "shell/PrefKeys.h"
+#include "shell/Widgets.h"
 #include "store/PreferenceStore.h"
-#include "ui/Button.h"
 #include "ui/Scrollbar.h"
 
 namespace owl {
@@ -37,8 +37,7 @@ void LevelManager::ActiveUnlockLevels() {
         SceneObject* lock = allLevelsLock[static_cast<std::size_t>(i)];
         if (!lock) continue;
         lock->setActive(false);
-        if (SceneObject* button = lock->parent())
-            if (auto* b = button->getComponent<Button>()) b->setInteractable(true);
+        setInteractable(lock->parent(), true);
     }
     SetLevelSuccessEffect();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdsController.h"
+#include "ads/DelayedLargeBanner.h"
 #include "audio/AudioSource.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -11,9 +12,8 @@
 #include "menu/UISoundController.h"
 #include "shell/AnimatorStates.h"
 #include "shell/PrefKeys.h"
+#include "shell/Widgets.h"
 #include "store/PreferenceStore.h"
-#include "ui/Animator.h"
-#include "ui/Button.h"
 #include "ui/Slider.h"
 
 namespace owl {
@@ -44,43 +44,31 @@ void UIManager::onFrame() {
 
 // ---------------------------------------------------------------- helpers
 
-void UIManager::playState(SceneObject* panel, const char* state) {
-    if (!panel) return;
-    if (auto* animator = panel->getComponent<Animator>()) animator->play(state);
-}
-
-void UIManager::showPanel(SceneObject* panel) {
-    if (!panel) return;
-    panel->setActive(true);
-    playState(panel, animState::kMenuOn);
-}
-
-void UIManager::hidePanel(SceneObject* panel) {
-    playState(panel, animState::kMenuOff);
-}
-
 AdsController* UIManager::ads() {
     return AdsController::Instance();
 }
 
-void UIManager::setSliderValue(SceneObject* slider, float value) {
-    if (!slider) return;
-    if (auto* s = slider->getComponent<Slider>()) s->setValue(value);
+void UIManager::openOverMainMenu(SceneObject* panel) {
+    showPanel(panel);
+    hidePanel(mainMenu);
+}
+
+void UIManager::backToMainMenu(SceneObject* panel) {
+    playState(mainMenu, animState::kMenuOn);
+    hidePanel(panel);
 }
 
 // ---------------------------------------------------------------- exit and settings
 
 void UIManager::OpenExitMenu() {
-    showPanel(exitMenu);
-    playState(mainMenu, animState::kMenuOff);
+    openOverMainMenu(exitMenu);
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Hide_SmallBanner();
-    startRoutine(ShowLargeBanner());
+    startRoutine(showLargeBannerSoon());
 }
 
 void UIManager::ExitMenuNoButton() {
-    playState(mainMenu, animState::kMenuOn);
-    hidePanel(exitMenu);
+    backToMainMenu(exitMenu);
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Hide_LargeBanner();
     startRoutine(ShowSmallBanner());
@@ -92,20 +80,18 @@ void UIManager::ExitMenuYesButton() {
 }
 
 void UIManager::SettingsButton() {
-    showPanel(settingsMenu);
-    playState(mainMenu, animState::kMenuOff);
+    openOverMainMenu(settingsMenu);
     const PreferenceStore& store = PreferenceStore::of(engine());
     setSliderValue(musicSlider, store.getFloat(keys::MusicVolume, 1.0f));
     setSliderValue(SFXSlider, store.getFloat(keys::SFXVolume, 1.0f));
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Nimbo_InterstitialMain_Ad();
     if (AdsController* a = ads()) a->Hide_SmallBanner();
-    startRoutine(ShowLargeBanner());
+    startRoutine(showLargeBannerSoon());
 }
 
 void UIManager::SettingsMenuBackButton() {
-    playState(mainMenu, animState::kMenuOn);
-    hidePanel(settingsMenu);
+    backToMainMenu(settingsMenu);
     UISoundController::playClick();
     if (AdsController* a = ads()) a->Hide_LargeBanner();
     startRoutine(ShowSmallBanner());
@@ -142,20 +128,13 @@ void UIManager::OnMusicVolumeChange() {
 }
 
 void UIManager::LevelMenuBackButton() {
-    playState(mainMenu, animState::kMenuOn);
-    hidePanel(levelsMenu);
+    backToMainMenu(levelsMenu);
     UISoundController::playClick();
 }
 
 void UIManager::StoreMenuBackButton() {
-    playState(mainMenu, animState::kMenuOn);
-    hidePanel(storeMenu);
+    backToMainMenu(storeMenu);
     UISoundController::playClick();
-}
-
-TimedRoutine UIManager::ShowLargeBanner() {
-    co_await waitGameSeconds(0.7);
-    if (AdsController* a = ads()) a->Show_LargeBanner();
 }
 
 TimedRoutine UIManager::ShowSmallBanner() {
@@ -167,14 +146,12 @@ TimedRoutine UIManager::ShowSmallBanner() {
 
 void UIManager::SelectLevelButton() {
     // The panel is active before LevelManager is used, so one inside it has loaded by then.
-    showPanel(levelsMenu);
-    playState(mainMenu, animState::kMenuOff);
+    openOverMainMenu(levelsMenu);
     if (LevelManager* levels = LevelManager::instance) {
         for (SceneObject* lock : levels->allLevelsLock) {
             if (!lock) continue;
             lock->setActive(true);
-            if (SceneObject* button = lock->parent())
-                if (auto* b = button->getComponent<Button>()) b->setInteractable(false);
+            setInteractable(lock->parent(), false);
         }
         levels->ActiveUnlockLevels();
     }
@@ -183,7 +160,7 @@ void UIManager::SelectLevelButton() {
 
 void UIManager::LevelMenuNextButton(int level) {
     PreferenceStore::of(engine()).setInt(keys::SelectedLevel, level);
-    if (loadingScreen) loadingScreen->setActive(true);
+    setActive(loadingScreen, true);
     startRoutine(StartGame());
     if (UISoundController* sounds = UISoundController::instance)
         if (sounds->engineStart) sounds->engineStart->play();

@@ -96,16 +96,13 @@ class UIManager : public ComponentOf<UIManager>, public StoreRewardGrants {
     void GiveUpgradeBusReward() override;
 
   private:
-    TimedRoutine ShowLargeBanner();
     TimedRoutine ShowSmallBanner();
     TimedRoutine StartGame();
 
-    // Panels: show activates and plays "Menu On"; hide plays "Menu Off" and leaves it active.
-    static void showPanel(SceneObject* panel);
-    static void hidePanel(SceneObject* panel);
-    static void playState(SceneObject* panel, const char* state);
     [[nodiscard]] static AdsController* ads();
-    void setSliderValue(SceneObject* slider, float value);
+    // A menu slides in over the main menu, which slides out (and stays active); back reverses it.
+    void openOverMainMenu(SceneObject* panel);
+    void backToMainMenu(SceneObject* panel);
 
     // The garage refresh steps.
     void selectionStep();

@@ -9,43 +9,13 @@
 #include "physics/VehicleController.h"
 #include "shell/AnimatorStates.h"
 #include "shell/PrefKeys.h"
+#include "shell/Widgets.h"
 #include "store/PreferenceStore.h"
-#include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
 
 namespace owl {
 
-namespace {
-
-SceneObject* entry(const std::vector<SceneObject*>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)];
-}
-
-void setActive(SceneObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
-void setInteractable(SceneObject* object, bool interactable) {
-    if (!object) return;
-    if (auto* button = object->getComponent<Button>()) button->setInteractable(interactable);
-}
-
-void setText(SceneObject* object, std::string text) {
-    if (!object) return;
-    if (auto* t = object->getComponent<Text>()) t->setText(std::move(text));
-}
-
-void setFill(SceneObject* object, float fill) {
-    if (!object) return;
-    if (auto* image = object->getComponent<Image>()) image->setFillAmount(fill);
-}
-
-}  // namespace
-
 SceneObject* UIManager::displayModel(int index) const {
-    return entry(buses, index);
+    return entryAt(buses, index);
 }
 
 bool UIManager::selectable(int bus) const {
@@ -56,8 +26,7 @@ void UIManager::GarageButton() {
     setActive(BG, false);
     setActive(garage, true);
     setActive(displayModel(busIndex), true);
-    showPanel(garageMenu);
-    playState(mainMenu, animState::kMenuOff);
+    openOverMainMenu(garageMenu);
     setActive(busUpgradeButton, true);
     selectionStep();
     arrowStep();
@@ -85,8 +54,7 @@ void UIManager::ChangeBus(int button) {
 
 void UIManager::GarageMenuBackButton() {
     setActive(BG, true);
-    playState(mainMenu, animState::kMenuOn);
-    hidePanel(garageMenu);
+    backToMainMenu(garageMenu);
     setActive(garage, false);
     UISoundController::playClick();
 }
@@ -119,7 +87,7 @@ void UIManager::busLockStep(int busNumber, SceneObject* padlock, SceneObject* un
         const bool second = busNumber == 2;
         const int counter =
             store.getInt(second ? keys::UnlockBus2AdCounter : keys::UnlockBus3AdCounter, 0);
-        setText(entry(garageMenuAdCounters, busNumber - 1),
+        setText(entryAt(garageMenuAdCounters, busNumber - 1),
                 std::to_string(counter) + (second ? "/15" : "/20"));
     } else {
         setActive(padlock, false);
@@ -136,8 +104,8 @@ bool UIManager::applyTuning(int bus, int level) {
     const auto row = BusTuningTable::row(bus, level);
     if (!row) return false;
     if (level == 1 || level == 2)
-        setText(entry(garageMenuAdCounters, 0), std::to_string(level) + "/3");
-    if (SceneObject* busTemplate = entry(busPrefabs, bus)) {
+        setText(entryAt(garageMenuAdCounters, 0), std::to_string(level) + "/3");
+    if (SceneObject* busTemplate = entryAt(busPrefabs, bus)) {
         if (auto* body = busTemplate->getComponent<PhysicsBody>())
             body->angularDrag = row->angularDrag;
         if (auto* vehicle = busTemplate->getComponent<VehicleController>())

@@ -11,9 +11,8 @@
 #include "menu/UISoundController.h"
 #include "shell/AnimatorStates.h"
 #include "shell/PrefKeys.h"
+#include "shell/Widgets.h"
 #include "store/PreferenceStore.h"
-#include "ui/Button.h"
-#include "ui/Text.h"
 
 namespace owl {
 
@@ -32,20 +31,6 @@ constexpr StoreRow kRows[] = {
 };
 constexpr int kFullGameRow = 0, kAllLevelsRow = 1, kBus2Row = 2, kBus3Row = 3, kRemoveAdsRow = 4;
 
-SceneObject* entry(const std::vector<SceneObject*>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<std::size_t>(index)];
-}
-
-void setText(SceneObject* object, std::string text) {
-    if (!object) return;
-    if (auto* t = object->getComponent<Text>()) t->setText(std::move(text));
-}
-
-void setActive(SceneObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
 // One more than a stored count; an altered store may hold the largest int, which stays.
 int plusOne(int value) {
     return value == std::numeric_limits<int>::max() ? value : value + 1;
@@ -61,11 +46,10 @@ int advance(PreferenceStore& store, std::string_view key) {
 }  // namespace
 
 void UIManager::markRowUnlocked(int row) {
-    setActive(entry(storeMenuAdIndicators, row), false);
-    setText(entry(storeMenuTitleTexts, row), "UNLOCKED");
-    if (SceneObject* button = entry(storeMenuButtons, row))
-        if (auto* b = button->getComponent<Button>()) b->setInteractable(false);
-    setActive(entry(storeMenuAdCounters, row), false);
+    setActive(entryAt(storeMenuAdIndicators, row), false);
+    setText(entryAt(storeMenuTitleTexts, row), "UNLOCKED");
+    setInteractable(entryAt(storeMenuButtons, row), false);
+    setActive(entryAt(storeMenuAdCounters, row), false);
 }
 
 bool UIManager::allUnlocked() const {
@@ -77,7 +61,7 @@ bool UIManager::allUnlocked() const {
 
 void UIManager::setStoreCounter(int row) {
     const StoreRow& r = kRows[row];
-    setText(entry(storeMenuAdCounters, row),
+    setText(entryAt(storeMenuAdCounters, row),
             std::to_string(PreferenceStore::of(engine()).getInt(r.counterKey, 0)) + "/" +
                 std::to_string(r.target));
 }
@@ -91,8 +75,7 @@ void UIManager::StoreButton() {
     if (allUnlocked()) markRowUnlocked(kFullGameRow);
     for (int row : {kFullGameRow, kRemoveAdsRow, kAllLevelsRow, kBus2Row, kBus3Row})
         setStoreCounter(row);
-    showPanel(storeMenu);
-    playState(mainMenu, animState::kMenuOff);
+    openOverMainMenu(storeMenu);
     UISoundController::playClick();
 }
 
@@ -180,7 +163,7 @@ void UIManager::unlockBus(int busNumber) {
     const int row = second ? kBus2Row : kBus3Row;
     const int counter = advance(store, kRows[row].counterKey);
     setStoreCounter(row);
-    setText(entry(garageMenuAdCounters, busNumber - 1),
+    setText(entryAt(garageMenuAdCounters, busNumber - 1),
             std::to_string(counter) + "/" + std::to_string(kRows[row].target));
     if (counter != kRows[row].target) return;
     markRowUnlocked(row);

@@ -25,7 +25,8 @@ void RoutineScheduler::start(const Component* owner, TimedRoutine routine, const
 void RoutineScheduler::step(Slot& slot, const Time& time) {
     slot.running = true;
     ++running_;
-    slot.handle.resume();
+    // The routine to go on with is the innermost one the chain is awaiting.
+    slot.handle.promise().current.resume();
     --running_;
     slot.running = false;
     if (slot.handle.done() || !slot.alive) {

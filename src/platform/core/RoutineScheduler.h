@@ -27,7 +27,7 @@ class RoutineScheduler {
 
   private:
     struct Slot {
-        TimedRoutine::Handle handle;
+        TimedRoutine::Handle handle;  // the outermost routine of its chain
         const Component* owner;
         WaitKind kind;
         double until;
