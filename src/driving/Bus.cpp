@@ -11,8 +11,6 @@
 
 namespace owl {
 
-Bus* Bus::instance = nullptr;
-
 Bus::~Bus() {
     if (instance == this) instance = nullptr;
 }
@@ -45,7 +43,8 @@ void Bus::onCollision(SceneObject& other) {
     manager->MuteInGame();
     StopBus();
     manager->DisableHorn();
-    if (auto* sounds = GameplaySoundController::instance; sounds && sounds->reversing)
+    if (GameplaySoundController* sounds = GameplaySoundController::instance;
+        sounds && sounds->reversing)
         sounds->reversing->stop();
     isGameFailed = true;
     startRoutine(GameOver());
@@ -71,7 +70,7 @@ TimedRoutine Bus::GameOver() {
     setActive(manager->blackOverlay, false);
     setActive(manager->BG, true);
     showPanel(manager->failMenu);
-    if (auto* sounds = GameplaySoundController::instance; sounds && sounds->fail)
+    if (GameplaySoundController* sounds = GameplaySoundController::instance; sounds && sounds->fail)
         sounds->fail->play();
     if (AdsController* ads = AdsController::Instance()) ads->Nimbo_InterstitialMain_Ad();
     startRoutine(ShowLargeBanner());
@@ -80,10 +79,6 @@ TimedRoutine Bus::GameOver() {
 TimedRoutine Bus::ShowLargeBanner() {
     co_await waitGameSeconds(0.7);
     if (AdsController* ads = AdsController::Instance()) ads->Show_LargeBanner();
-}
-
-void Bus::remapReferences(const CloneMap& map) {
-    door = map.map(door);
 }
 
 }  // namespace owl

@@ -6,8 +6,6 @@
 
 namespace owl {
 
-BusStop* BusStop::instance = nullptr;
-
 BusStop::~BusStop() {
     if (instance == this) instance = nullptr;
 }

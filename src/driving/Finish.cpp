@@ -24,7 +24,8 @@ void Finish::onTrigger(SceneObject& other) {
     store.setInt(levelFinishedKey(manager->currentLevel), 1);
     applyLevelUnlockRule(store, manager->currentLevel);
     manager->DisableHorn();
-    if (auto* sounds = GameplaySoundController::instance; sounds && sounds->reversing)
+    if (GameplaySoundController* sounds = GameplaySoundController::instance;
+        sounds && sounds->reversing)
         sounds->reversing->stop();
     startRoutine(LaunchCinematic());
 }
@@ -34,7 +35,7 @@ TimedRoutine Finish::LaunchCinematic() {
     if (!manager) co_return;
     SceneObject* bus = manager->spawnedBus;
     SceneObject* overlay = manager->blackOverlay;
-    auto* sounds = GameplaySoundController::instance;
+    GameplaySoundController* sounds = GameplaySoundController::instance;
 
     // 1. Park.
     if (Bus* handle = bus ? bus->getComponent<Bus>() : nullptr) handle->StopBus();
@@ -113,10 +114,6 @@ TimedRoutine Finish::LaunchCinematic() {
 TimedRoutine Finish::ShowLargeBanner() {
     co_await waitGameSeconds(0.7);
     if (AdsController* ads = AdsController::Instance()) ads->Show_LargeBanner();
-}
-
-void Finish::remapReferences(const CloneMap& map) {
-    cutSceneCameras = map.map(cutSceneCameras);
 }
 
 }  // namespace owl

@@ -21,12 +21,13 @@ void setVolume(AudioSource* source, float volume) {
 }  // namespace
 
 void GameplayManager::EnableHorn() {
-    if (auto* sounds = GameplaySoundController::instance; sounds && sounds->horn)
+    if (GameplaySoundController* sounds = GameplaySoundController::instance; sounds && sounds->horn)
         sounds->horn->play();
 }
 
 void GameplayManager::DisableHorn() {
-    if (auto* sounds = GameplaySoundController::instance; sounds && sounds->horn) {
+    if (GameplaySoundController* sounds = GameplaySoundController::instance;
+        sounds && sounds->horn) {
         sounds->horn->stop();
         sounds->horn->pause();
     }
@@ -58,7 +59,7 @@ void GameplayManager::applyMuteableVolumes(float s) {
         setVolume(vehicle->reversingSound, 0.2f * s);
         setVolume(vehicle->brakeSound, s);
     }
-    if (auto* sounds = GameplaySoundController::instance) {
+    if (GameplaySoundController* sounds = GameplaySoundController::instance) {
         setVolume(sounds->horn, 0.5f * s);
         setVolume(sounds->brake, 0.3f * s);
         setVolume(sounds->reversing, 0.2f * s);
@@ -69,14 +70,15 @@ void GameplayManager::applyMuteableVolumes(float s) {
 void GameplayManager::OnSFXVolumeChange() {
     PreferenceStore& store = PreferenceStore::of(engine());
     if (SFXSlider) store.setFloat(keys::SFXVolume, SFXSlider->value());
-    if (auto* sounds = GameplaySoundController::instance)
+    if (GameplaySoundController* sounds = GameplaySoundController::instance)
         setVolume(sounds->click, 0.2f * store.getFloat(keys::SFXVolume, 1.0f));
 }
 
 void GameplayManager::OnMusicVolumeChange() {
     if (musicSlider)
         PreferenceStore::of(engine()).setFloat(keys::MusicVolume, musicSlider->value());
-    if (auto* sounds = GameplaySoundController::instance) sounds->OnMusicVolumeChange();
+    if (GameplaySoundController* sounds = GameplaySoundController::instance)
+        sounds->OnMusicVolumeChange();
 }
 
 }  // namespace owl

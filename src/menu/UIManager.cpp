@@ -15,8 +15,6 @@
 
 namespace owl {
 
-UIManager* UIManager::instance = nullptr;
-
 UIManager::~UIManager() {
     if (instance == this) instance = nullptr;
 }

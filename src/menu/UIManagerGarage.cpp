@@ -16,7 +16,7 @@ namespace owl {
 
 namespace {
 
-SceneObject* entry(const std::vector<SceneObject*>& list, int index) {
+SceneObject* entry(const std::vector<ObjectRef>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
     return list[static_cast<std::size_t>(index)];
 }

@@ -29,7 +29,7 @@ constexpr StoreRow kRows[] = {
 };
 constexpr int kFullGameRow = 0, kAllLevelsRow = 1, kBus2Row = 2, kBus3Row = 3, kRemoveAdsRow = 4;
 
-SceneObject* entry(const std::vector<SceneObject*>& list, int index) {
+SceneObject* entry(const std::vector<ObjectRef>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
     return list[static_cast<std::size_t>(index)];
 }

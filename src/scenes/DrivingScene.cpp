@@ -39,8 +39,8 @@ void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& 
 
     // First in scene order: the controller starts before the sound holder and the camera.
     auto& manager = engine.createObject("GameplayManager").addComponent<GameplayManager>();
-    manager.busPrefabs = ensureBusTemplates(engine);
-    manager.dropOffPassengers = ensureDropOffPassengerTemplates(engine);
+    manager.busPrefabs = refsTo(ensureBusTemplates(engine));
+    manager.dropOffPassengers = refsTo(ensureDropOffPassengerTemplates(engine));
     manager.city = &buildCity(engine, catalog.city);
     std::vector<SceneObject*> levels;
     std::vector<std::string> stories;

@@ -4,8 +4,6 @@
 
 namespace owl {
 
-ScreenResolution* ScreenResolution::instance = nullptr;
-
 ScreenResolution::~ScreenResolution() {
     if (instance == this) instance = nullptr;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Application.h"
+#include "core/CloneMap.h"
 #include "core/DebugConsole.h"
 #include "core/EngineService.h"
 #include "core/Random.h"
@@ -120,6 +121,13 @@ class Engine {
     void stopRoutines(const Component& owner) { routines_.stopOwnedBy(&owner); }
     [[nodiscard]] std::size_t runningRoutines() const noexcept { return routines_.runningCount(); }
 
+    // --- The one live component of each kind (InstanceOf), held per engine ---
+    [[nodiscard]] static std::size_t newInstanceKind() noexcept;
+    [[nodiscard]] void* instanceOf(std::size_t kind) const noexcept {
+        return kind < instances_.size() ? instances_[kind] : nullptr;
+    }
+    void setInstanceOf(std::size_t kind, void* value);
+
   private:
     friend class SceneObject;
     void registerTree(SceneObject& object);
@@ -159,6 +167,7 @@ class Engine {
     RoutineScheduler routines_;
     int refreshRate_;
     std::uint64_t activityVersion_ = 0;
+    std::vector<void*> instances_;  // by instance kind
 
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;
