@@ -15,8 +15,6 @@
 
 namespace owl {
 
-AdsController* AdsController::_instance = nullptr;
-
 // What tells the three interstitials apart: their field, flag, ad unit, handlers and gate.
 struct AdsController::InterstitialSlot {
     AdmobKind kind;
@@ -30,24 +28,6 @@ struct AdsController::InterstitialSlot {
     void (AdsController::*closed)();
     void (AdsController::*leftApplication)();
 };
-
-AdsController::AdsController(const AdsController& other)
-    : ComponentOf<AdsController>(other),
-      adIds(other.adIds),
-      _isNimboAds(other._isNimboAds),
-      myPlacementId(other.myPlacementId),
-      normalplacementId(other.normalplacementId),
-      bannerPlacementID(other.bannerPlacementID),
-      _isAdmobBannerAdAvailable(other._isAdmobBannerAdAvailable.load()),
-      _isInterstialMainAdAvailable(other._isInterstialMainAdAvailable.load()),
-      _isInterstialGameAdAvailable(other._isInterstialGameAdAvailable.load()),
-      _isInterstialRewardedAdAvailable(other._isInterstialRewardedAdAvailable.load()),
-      _isAdmobRewardedAdAvailable(other._isAdmobRewardedAdAvailable.load()),
-      _bigBanner(other._bigBanner),
-      showDebugs(other.showDebugs),
-      _Complete(other._Complete.load()),
-      _Skip(other._Skip.load()),
-      _z(other._z) {}
 
 AdsController::~AdsController() {
     if (_instance == this) _instance = nullptr;
@@ -87,7 +67,7 @@ void AdsController::debug(const std::string& line) const {
 
 template <class... Args>
 auto AdsController::guarded(void (AdsController::*handler)(Args...)) {
-    return [this, handler, alive = std::weak_ptr<int>(alive_)](Args... args) {
+    return [this, handler, alive = std::weak_ptr<int>(alive_.token)](Args... args) {
         if (auto keep = alive.lock()) (this->*handler)(args...);
     };
 }

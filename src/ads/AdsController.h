@@ -13,39 +13,42 @@
 
 #include "adnetworks/AdNetworks.h"
 #include "ads/Ad_Ids.h"
+#include "ads/CopyableFlag.h"
 #include "core/Component.h"
+#include "core/FreshOnCopy.h"
+#include "core/InstanceOf.h"
 
 namespace owl {
 
-class AdsController : public ComponentOf<AdsController> {
+class AdsController : public ComponentOf<AdsController>, public InstanceOf<AdsController> {
   public:
     AdsController() = default;
     // Scene data and flags are copied; ad objects belong to the original and are not.
-    AdsController(const AdsController& other);
+    AdsController(const AdsController&) = default;
     ~AdsController() override;
 
     // --- Fields, in declared order ---
     std::shared_ptr<const Ad_Ids> adIds;
-    static AdsController* _instance;
+    static constexpr const InstanceSlot<AdsController>& _instance = instance;
     bool _isNimboAds = true;
     std::string myPlacementId = "Rewarded_Android";
     std::string normalplacementId = "Interstitial_Android";
     std::string bannerPlacementID = "Banner_Android";
-    std::shared_ptr<AdmobBannerView> _largebannerView;
-    std::shared_ptr<AdmobInterstitial> _interstitialMain;
-    std::shared_ptr<AdmobInterstitial> _interstitialGame;
-    std::shared_ptr<AdmobInterstitial> _interstitialRewarded;
-    AdmobRewardedVideo* rewardBasedVideo = nullptr;  // the SDK's shared object
-    std::atomic<bool> _isAdmobBannerAdAvailable{true};
-    std::atomic<bool> _isInterstialMainAdAvailable{true};
-    std::atomic<bool> _isInterstialGameAdAvailable{true};
-    std::atomic<bool> _isInterstialRewardedAdAvailable{true};
-    std::atomic<bool> _isAdmobRewardedAdAvailable{true};
+    FreshOnCopy<std::shared_ptr<AdmobBannerView>> _largebannerView;
+    FreshOnCopy<std::shared_ptr<AdmobInterstitial>> _interstitialMain;
+    FreshOnCopy<std::shared_ptr<AdmobInterstitial>> _interstitialGame;
+    FreshOnCopy<std::shared_ptr<AdmobInterstitial>> _interstitialRewarded;
+    FreshOnCopy<AdmobRewardedVideo*> rewardBasedVideo;  // the SDK's shared object
+    CopyableFlag _isAdmobBannerAdAvailable{true};
+    CopyableFlag _isInterstialMainAdAvailable{true};
+    CopyableFlag _isInterstialGameAdAvailable{true};
+    CopyableFlag _isInterstialRewardedAdAvailable{true};
+    CopyableFlag _isAdmobRewardedAdAvailable{true};
     bool _bigBanner = false;
     bool showDebugs = false;
-    std::atomic<bool> _Complete{false};  // an Admob ad counted as watched; granted next frame
-    std::atomic<bool> _Skip{false};      // the rewarded interstitial was closed
-    std::int32_t _z = 0;                 // next alternation tries 0 Nimbo first, 1 Admob first
+    CopyableFlag _Complete{false};  // an Admob ad counted as watched; granted next frame
+    CopyableFlag _Skip{false};      // the rewarded interstitial was closed
+    std::int32_t _z = 0;            // next alternation tries 0 Nimbo first, 1 Admob first
 
     // The surviving controller; looks one up in the loaded scenes when none is set.
     [[nodiscard]] static AdsController* Instance();
@@ -145,10 +148,13 @@ class AdsController : public ComponentOf<AdsController> {
     auto guarded(void (AdsController::*handler)(Args...));
 
     // Set by close handlers, on any thread; the next per-frame step requests anew.
-    std::atomic<bool> requestMainAfterClose_{false};
-    std::atomic<bool> requestGameAfterClose_{false};
-    std::atomic<bool> requestRewardedAfterClose_{false};
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    FreshOnCopy<std::atomic<bool>> requestMainAfterClose_{false};
+    FreshOnCopy<std::atomic<bool>> requestGameAfterClose_{false};
+    FreshOnCopy<std::atomic<bool>> requestRewardedAfterClose_{false};
+    struct AliveToken {
+        std::shared_ptr<int> token = std::make_shared<int>(0);
+    };
+    FreshOnCopy<AliveToken> alive_;  // each copy has its own
 };
 
 }  // namespace owl

@@ -88,7 +88,8 @@ void AutopilotRun::beforeFrame() {
     if (done_) return;
     const bool stuck = autopilot_.beforeFrame();
     const double now = engine_.time().gameTime();
-    GameplayManager* manager = engine_.activeScene() == 2 ? GameplayManager::instance : nullptr;
+    GameplayManager* manager =
+        engine_.activeScene() == 2 ? GameplayManager::instance.get() : nullptr;
     // A new scene load is a new level run (the new controller may reuse the old one's memory).
     const double loadedAt = now - engine_.time().sceneTime();
     if (manager && std::abs(loadedAt - runLoadedAt_) > 1e-3) {

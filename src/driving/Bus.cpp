@@ -15,8 +15,6 @@
 
 namespace owl {
 
-Bus* Bus::instance = nullptr;
-
 Bus::~Bus() {
     if (instance == this) instance = nullptr;
 }
@@ -49,7 +47,8 @@ void Bus::onCollision(SceneObject& other) {
     manager->MuteInGame();
     StopBus();
     manager->DisableHorn();
-    if (auto* sounds = GameplaySoundController::instance; sounds && sounds->reversing)
+    if (GameplaySoundController* sounds = GameplaySoundController::instance;
+        sounds && sounds->reversing)
         sounds->reversing->stop();
     isGameFailed = true;
     startRoutine(GameOver());
@@ -68,14 +67,10 @@ TimedRoutine Bus::GameOver() {
     setActive(manager->blackOverlay, false);
     setActive(manager->BG, true);
     showPanel(manager->failMenu);
-    if (auto* sounds = GameplaySoundController::instance; sounds && sounds->fail)
+    if (GameplaySoundController* sounds = GameplaySoundController::instance; sounds && sounds->fail)
         sounds->fail->play();
     if (AdsController* ads = AdsController::Instance()) ads->Nimbo_InterstitialMain_Ad();
     startRoutine(showLargeBannerSoon());
-}
-
-void Bus::remapReferences(const CloneMap& map) {
-    door = map.map(door);
 }
 
 }  // namespace owl

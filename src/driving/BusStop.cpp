@@ -9,8 +9,6 @@
 
 namespace owl {
 
-BusStop* BusStop::instance = nullptr;
-
 BusStop::~BusStop() {
     if (instance == this) instance = nullptr;
 }

@@ -1,16 +1,15 @@
 #pragma once
 // The bus stop of a level. Its first child is the waiting group, one `Passenger` per child.
 #include "core/Component.h"
+#include "core/InstanceOf.h"
 
 namespace owl {
 
-class BusStop : public ComponentOf<BusStop> {
+class BusStop : public ComponentOf<BusStop>, public InstanceOf<BusStop> {
   public:
     BusStop() = default;
     BusStop(const BusStop&) = default;
     ~BusStop() override;
-
-    static BusStop* instance;
 
     void onStart() override;
     // Tells every waiting passenger that the bus has arrived.

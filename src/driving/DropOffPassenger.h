@@ -12,7 +12,7 @@ class DropOffPassenger : public ComponentOf<DropOffPassenger> {
     TimedRoutine DestroyPassenger();
 
   private:
-    SceneObject* targetTransform = nullptr;
+    ObjectRef targetTransform;
 };
 
 }  // namespace owl

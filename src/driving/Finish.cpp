@@ -32,7 +32,8 @@ void Finish::onTrigger(SceneObject& other) {
         applyLevelUnlockRule(store, manager->currentLevel);
     }
     manager->DisableHorn();
-    if (auto* sounds = GameplaySoundController::instance; sounds && sounds->reversing)
+    if (GameplaySoundController* sounds = GameplaySoundController::instance;
+        sounds && sounds->reversing)
         sounds->reversing->stop();
     startRoutine(LaunchCinematic());
 }
@@ -95,7 +96,7 @@ TimedRoutine Finish::LaunchCinematic() {
     if (!manager) co_return;
     SceneObject* bus = manager->spawnedBus;
     SceneObject* overlay = manager->blackOverlay;
-    auto* sounds = GameplaySoundController::instance;
+    GameplaySoundController* sounds = GameplaySoundController::instance;
 
     parkAtStop(*manager, bus, object().child(0));
     // The three fades carry one alpha, read as the overlay comes up.
@@ -112,10 +113,6 @@ TimedRoutine Finish::LaunchCinematic() {
     co_await waitGameSeconds(2);
     showWinMenu(*manager, sounds);
     startRoutine(showLargeBannerSoon());
-}
-
-void Finish::remapReferences(const CloneMap& map) {
-    cutSceneCameras = map.map(cutSceneCameras);
 }
 
 }  // namespace owl

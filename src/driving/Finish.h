@@ -11,12 +11,11 @@ class Finish : public ComponentOf<Finish> {
     explicit Finish(SceneObject* cameras) : cutSceneCameras(cameras) {}
 
     void onTrigger(SceneObject& other) override;
-    void remapReferences(const CloneMap& map) override;
     TimedRoutine LaunchCinematic();
     [[nodiscard]] bool entered() const noexcept { return entered_; }
 
   private:
-    SceneObject* cutSceneCameras = nullptr;  // inactive until the cinematic
+    ObjectRef cutSceneCameras;  // inactive until the cinematic
     // The bus's colliders can enter more than once while it is parked; the level is won once.
     bool entered_ = false;
 };

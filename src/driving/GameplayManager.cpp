@@ -15,8 +15,6 @@
 
 namespace owl {
 
-GameplayManager* GameplayManager::instance = nullptr;
-
 GameplayManager::~GameplayManager() {
     if (instance == this) instance = nullptr;
 }
@@ -111,22 +109,6 @@ TimedRoutine GameplayManager::ShowStoryText() {
 void GameplayManager::onFrame() {
     if (!engine().app().reachable() && connectivityMenu && !connectivityMenu->activeSelf())
         connectivityMenu->setActive(true);
-}
-
-void GameplayManager::remapReferences(const CloneMap& map) {
-    for (SceneObject** field :
-         {&blackOverlay, &winMenu, &failMenu, &controllerButtons, &pauseMenu, &topUI, &CMBrain,
-          &nextLevelButton, &spawnedBus, &city, &loadingScreen, &connectivityMenu, &BG,
-          &failedSkipLevelButton, &failedNextLevelButton, &rainParticles, &rainEffect,
-          &respawnTransform})
-        *field = map.map(*field);
-    for (auto* list : {&busPrefabs, &levels, &dropOffPassengers})
-        for (SceneObject*& entry : *list) entry = map.map(entry);
-    levelText = map.mapComponent(levelText);
-    hitsText = map.mapComponent(hitsText);
-    storyText = map.mapComponent(storyText);
-    SFXSlider = map.mapComponent(SFXSlider);
-    musicSlider = map.mapComponent(musicSlider);
 }
 
 }  // namespace owl

@@ -9,6 +9,7 @@
 
 #include "ads/SkipLevelRewardGrant.h"
 #include "core/Component.h"
+#include "core/InstanceOf.h"
 
 namespace owl {
 
@@ -16,61 +17,63 @@ class SceneObject;
 class Slider;
 class Text;
 
-class GameplayManager : public ComponentOf<GameplayManager>, public SkipLevelRewardGrant {
+class GameplayManager : public ComponentOf<GameplayManager>,
+                        public InstanceOf<GameplayManager>,
+                        public SkipLevelRewardGrant {
   public:
     GameplayManager() = default;
     GameplayManager(const GameplayManager&) = default;
     ~GameplayManager() override;
 
-    // The controller of the loaded driving scene; set when it starts.
-    static GameplayManager* instance;
+    // `instance`: the controller of the loaded driving scene; set when it starts.
 
-    SceneObject* blackOverlay = nullptr;  // full-screen black image used for fades
-    SceneObject* winMenu = nullptr;
-    SceneObject* failMenu = nullptr;
-    SceneObject* controllerButtons = nullptr;  // the on-screen driving controls
-    SceneObject* pauseMenu = nullptr;
-    SceneObject* topUI = nullptr;            // the HUD's top bar
-    SceneObject* CMBrain = nullptr;          // camera rig switched on for the win cinematic
-    SceneObject* nextLevelButton = nullptr;  // the win panel's
-    SceneObject* spawnedBus = nullptr;
-    SceneObject* city = nullptr;
-    SceneObject* loadingScreen = nullptr;
-    SceneObject* connectivityMenu = nullptr;
-    SceneObject* BG = nullptr;  // behind the pause, win and fail panels
-    SceneObject* failedSkipLevelButton = nullptr;
-    SceneObject* failedNextLevelButton = nullptr;
-    SceneObject* rainParticles = nullptr;
-    SceneObject* rainEffect = nullptr;
-    std::vector<SceneObject*> busPrefabs;  // the bus templates, in garage order
+    ObjectRef blackOverlay;  // full-screen black image used for fades
+    ObjectRef winMenu;
+    ObjectRef failMenu;
+    ObjectRef controllerButtons;  // the on-screen driving controls
+    ObjectRef pauseMenu;
+    ObjectRef topUI;            // the HUD's top bar
+    ObjectRef CMBrain;          // camera rig switched on for the win cinematic
+    ObjectRef nextLevelButton;  // the win panel's
+    ObjectRef spawnedBus;
+    ObjectRef city;
+    ObjectRef loadingScreen;
+    ObjectRef connectivityMenu;
+    ObjectRef BG;  // behind the pause, win and fail panels
+    ObjectRef failedSkipLevelButton;
+    ObjectRef failedNextLevelButton;
+    ObjectRef rainParticles;
+    ObjectRef rainEffect;
+    std::vector<ObjectRef> busPrefabs;  // the bus templates, in garage order
   private:
-    std::vector<SceneObject*> levels;  // one object per level; only the current one is shown
+    std::vector<ObjectRef> levels;  // one object per level; only the current one is shown
   public:
-    Text* levelText = nullptr;
-    Text* hitsText = nullptr;
-    Text* storyText = nullptr;  // its parent object is the story panel
-    Slider* SFXSlider = nullptr;
-    Slider* musicSlider = nullptr;
+    Ref<Text> levelText;
+    Ref<Text> hitsText;
+    Ref<Text> storyText;  // its parent object is the story panel
+    Ref<Slider> SFXSlider;
+    Ref<Slider> musicSlider;
     std::int32_t currentLevel = 0;
     float remainingHits = 0;
-    std::vector<std::int32_t> hitsAllowed;    // per level, each at least 1
-    SceneObject* respawnTransform = nullptr;  // the "Reset Point"; checkpoints move it
+    std::vector<std::int32_t> hitsAllowed;  // per level, each at least 1
+    ObjectRef respawnTransform;             // the "Reset Point"; checkpoints move it
   private:
     std::vector<std::string> storyTextsList;  // the story line of each level
   public:
-    std::vector<SceneObject*> dropOffPassengers;  // templates of alighting passengers
+    std::vector<ObjectRef> dropOffPassengers;  // templates of alighting passengers
 
     // Scene data for the two private lists.
-    void setLevels(std::vector<SceneObject*> levelObjects) { levels = std::move(levelObjects); }
+    void setLevels(const std::vector<SceneObject*>& levelObjects) {
+        levels.assign(levelObjects.begin(), levelObjects.end());
+    }
     void setStoryTexts(std::vector<std::string> lines) { storyTextsList = std::move(lines); }
-    [[nodiscard]] const std::vector<SceneObject*>& levelObjects() const noexcept { return levels; }
+    [[nodiscard]] const std::vector<ObjectRef>& levelObjects() const noexcept { return levels; }
     // The object of the level being played.
     [[nodiscard]] SceneObject* currentLevelObject() const noexcept;
 
     void onStart() override;
     // The network watch.
     void onFrame() override;
-    void remapReferences(const CloneMap& map) override;
 
     // Writes the hits gauge: the share of the allowance left, in percent.
     void writeHitsGauge(bool plainFormat);

@@ -22,12 +22,13 @@ void setVolume(AudioSource* source, Sound sound, float level) {
 }  // namespace
 
 void GameplayManager::EnableHorn() {
-    if (auto* sounds = GameplaySoundController::instance; sounds && sounds->horn)
+    if (GameplaySoundController* sounds = GameplaySoundController::instance; sounds && sounds->horn)
         sounds->horn->play();
 }
 
 void GameplayManager::DisableHorn() {
-    if (auto* sounds = GameplaySoundController::instance; sounds && sounds->horn) {
+    if (GameplaySoundController* sounds = GameplaySoundController::instance;
+        sounds && sounds->horn) {
         sounds->horn->stop();
         sounds->horn->pause();
     }
@@ -61,7 +62,7 @@ void GameplayManager::applyMuteableVolumes(float s) {
         setVolume(vehicle->reversingSound, Sound::BusReversing, s);
         setVolume(vehicle->brakeSound, Sound::BusBrake, s);
     }
-    if (auto* sounds = GameplaySoundController::instance) {
+    if (GameplaySoundController* sounds = GameplaySoundController::instance) {
         setVolume(sounds->horn, Sound::DrivingHorn, s);
         setVolume(sounds->brake, Sound::DrivingBrake, s);
         setVolume(sounds->reversing, Sound::DrivingReversing, s);
@@ -72,7 +73,7 @@ void GameplayManager::applyMuteableVolumes(float s) {
 void GameplayManager::OnSFXVolumeChange() {
     PreferenceStore& store = PreferenceStore::of(engine());
     if (SFXSlider) store.setFloat(VolumeTable::key(StoredVolume::Effects), SFXSlider->value());
-    if (auto* sounds = GameplaySoundController::instance)
+    if (GameplaySoundController* sounds = GameplaySoundController::instance)
         setVolume(sounds->click, Sound::DrivingSliderClick,
                   VolumeTable::stored(StoredVolume::Effects, store));
 }
@@ -81,7 +82,8 @@ void GameplayManager::OnMusicVolumeChange() {
     if (musicSlider)
         PreferenceStore::of(engine()).setFloat(VolumeTable::key(StoredVolume::Music),
                                                musicSlider->value());
-    if (auto* sounds = GameplaySoundController::instance) sounds->OnMusicVolumeChange();
+    if (GameplaySoundController* sounds = GameplaySoundController::instance)
+        sounds->OnMusicVolumeChange();
 }
 
 }  // namespace owl

@@ -12,8 +12,6 @@
 
 namespace owl {
 
-GameplaySoundController* GameplaySoundController::instance = nullptr;
-
 GameplaySoundController::~GameplaySoundController() {
     if (instance == this) instance = nullptr;
 }
@@ -63,11 +61,6 @@ void GameplaySoundController::OnMusicVolumeChange() {
 
 void GameplaySoundController::PlayBrakeSound() {
     if (brake) brake->play();
-}
-
-void GameplaySoundController::remapReferences(const CloneMap& map) {
-    for (AudioSource** source : {&horn, &click, &reversing, &brake, &busStop, &fail, &win})
-        *source = map.mapComponent(*source);
 }
 
 }  // namespace owl

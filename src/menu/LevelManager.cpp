@@ -11,20 +11,12 @@
 
 namespace owl {
 
-LevelManager* LevelManager::instance = nullptr;
-
 LevelManager::~LevelManager() {
     if (instance == this) instance = nullptr;
 }
 
 void LevelManager::onLoad() {
     instance = this;
-}
-
-void LevelManager::remapReferences(const CloneMap& map) {
-    for (SceneObject*& lock : allLevelsLock) lock = map.map(lock);
-    for (SceneObject*& mark : successEffect) mark = map.map(mark);
-    scrollbar = map.mapComponent(scrollbar);
 }
 
 void LevelManager::ActiveUnlockLevels() {

@@ -5,32 +5,29 @@
 #include <vector>
 
 #include "core/Component.h"
+#include "core/InstanceOf.h"
+#include "ui/Scrollbar.h"
 
 namespace owl {
 
-class Scrollbar;
-
-class LevelManager : public ComponentOf<LevelManager> {
+class LevelManager : public ComponentOf<LevelManager>, public InstanceOf<LevelManager> {
   public:
-    static LevelManager* instance;
-
     LevelManager() = default;
     LevelManager(std::vector<SceneObject*> allLevelsLock, std::vector<SceneObject*> successEffect,
                  std::vector<float> scrollValue, Scrollbar* scrollbar)
-        : allLevelsLock(std::move(allLevelsLock)),
-          successEffect(std::move(successEffect)),
+        : allLevelsLock(refsTo(allLevelsLock)),
+          successEffect(refsTo(successEffect)),
           scrollValue(std::move(scrollValue)),
           scrollbar(scrollbar) {}
     LevelManager(const LevelManager&) = default;
     ~LevelManager() override;
 
     // The lock icons in level order; each is a child of its level's button.
-    std::vector<SceneObject*> allLevelsLock;
+    std::vector<ObjectRef> allLevelsLock;
     // Index of the highest unlocked level as last read (kept in range); -1 until first read.
     std::int32_t lastUnlockLvl = -1;
 
     void onLoad() override;
-    void remapReferences(const CloneMap& map) override;
 
     // Unlocks the levels up to stored "UnlockLevel", then sets the marks and the scroll position.
     void ActiveUnlockLevels();
@@ -39,9 +36,9 @@ class LevelManager : public ComponentOf<LevelManager> {
     void SetLevelSuccessEffect();
     void SetScrollValue();
 
-    std::vector<SceneObject*> successEffect;
+    std::vector<ObjectRef> successEffect;
     std::vector<float> scrollValue;
-    Scrollbar* scrollbar = nullptr;
+    Ref<Scrollbar> scrollbar;
 };
 
 }  // namespace owl

@@ -18,8 +18,6 @@
 
 namespace owl {
 
-UIManager* UIManager::instance = nullptr;
-
 UIManager::~UIManager() {
     if (instance == this) instance = nullptr;
 }

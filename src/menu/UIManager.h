@@ -8,49 +8,52 @@
 
 #include "ads/StoreRewardGrants.h"
 #include "core/Component.h"
+#include "core/InstanceOf.h"
 
 namespace owl {
 
 class AdsController;
 
-class UIManager : public ComponentOf<UIManager>, public StoreRewardGrants {
+class UIManager : public ComponentOf<UIManager>,
+                  public InstanceOf<UIManager>,
+                  public StoreRewardGrants {
   public:
     UIManager() = default;
     ~UIManager() override;
 
     // --- Fields, in declared order; the scene fills the references and lists ---
-    static UIManager* instance;
-    SceneObject* mainMenu = nullptr;
-    SceneObject* levelsMenu = nullptr;
-    SceneObject* garageMenu = nullptr;
-    SceneObject* exitMenu = nullptr;
-    SceneObject* connectivityMenu = nullptr;
-    SceneObject* settingsMenu = nullptr;
-    SceneObject* storeMenu = nullptr;
-    SceneObject* loadingScreen = nullptr;
-    SceneObject* bus2Lock = nullptr;
-    SceneObject* bus3Lock = nullptr;
-    SceneObject* nextBusButton = nullptr;
-    SceneObject* previousBusButton = nullptr;
-    SceneObject* BG = nullptr;
-    std::vector<SceneObject*> buses;       // the display models on the garage stage
-    std::vector<SceneObject*> busPrefabs;  // the templates the driving scene copies
-    std::int32_t busIndex = 0;             // the bus shown in the garage
-    std::vector<SceneObject*> storeMenuAdIndicators;
+
+    ObjectRef mainMenu;
+    ObjectRef levelsMenu;
+    ObjectRef garageMenu;
+    ObjectRef exitMenu;
+    ObjectRef connectivityMenu;
+    ObjectRef settingsMenu;
+    ObjectRef storeMenu;
+    ObjectRef loadingScreen;
+    ObjectRef bus2Lock;
+    ObjectRef bus3Lock;
+    ObjectRef nextBusButton;
+    ObjectRef previousBusButton;
+    ObjectRef BG;
+    std::vector<ObjectRef> buses;       // the display models on the garage stage
+    std::vector<ObjectRef> busPrefabs;  // the templates the driving scene copies
+    std::int32_t busIndex = 0;          // the bus shown in the garage
+    std::vector<ObjectRef> storeMenuAdIndicators;
     // 0 upgrade counter, 1 second-bus unlock counter, 2 third-bus unlock counter.
-    std::vector<SceneObject*> garageMenuAdCounters;
-    std::vector<SceneObject*> storeMenuAdCounters;
-    std::vector<SceneObject*> storeMenuTitleTexts;
-    std::vector<SceneObject*> storeMenuButtons;
-    SceneObject* busUpgradeButton = nullptr;
-    SceneObject* bus2UnlockButton = nullptr;
-    SceneObject* bus3UnlockButton = nullptr;
-    SceneObject* axleSlider = nullptr;
-    SceneObject* engineSlider = nullptr;
-    SceneObject* brakeSlider = nullptr;
-    SceneObject* garage = nullptr;
-    SceneObject* SFXSlider = nullptr;
-    SceneObject* musicSlider = nullptr;
+    std::vector<ObjectRef> garageMenuAdCounters;
+    std::vector<ObjectRef> storeMenuAdCounters;
+    std::vector<ObjectRef> storeMenuTitleTexts;
+    std::vector<ObjectRef> storeMenuButtons;
+    ObjectRef busUpgradeButton;
+    ObjectRef bus2UnlockButton;
+    ObjectRef bus3UnlockButton;
+    ObjectRef axleSlider;
+    ObjectRef engineSlider;
+    ObjectRef brakeSlider;
+    ObjectRef garage;
+    ObjectRef SFXSlider;
+    ObjectRef musicSlider;
 
     void onLoad() override;
     void onStart() override;

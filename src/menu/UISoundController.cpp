@@ -9,8 +9,6 @@
 
 namespace owl {
 
-UISoundController* UISoundController::instance = nullptr;
-
 UISoundController::~UISoundController() {
     if (instance == this) instance = nullptr;
 }
@@ -19,12 +17,6 @@ void UISoundController::onStart() {
     instance = this;
     OnSoundVolumeChange();
     OnMusicVolumeChange();
-}
-
-void UISoundController::remapReferences(const CloneMap& map) {
-    BGMusic = map.mapComponent(BGMusic);
-    click = map.mapComponent(click);
-    engineStart = map.mapComponent(engineStart);
 }
 
 void UISoundController::OnSoundVolumeChange() {

@@ -44,8 +44,8 @@ void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& 
     SceneObject& managerObject = engine.createObject("GameplayManager");
     auto& manager = managerObject.addComponent<GameplayManager>();
     managerObject.addComponent<DrivingActionBindings>();
-    manager.busPrefabs = ensureBusTemplates(engine);
-    manager.dropOffPassengers = ensureDropOffPassengerTemplates(engine);
+    manager.busPrefabs = refsTo(ensureBusTemplates(engine));
+    manager.dropOffPassengers = refsTo(ensureDropOffPassengerTemplates(engine));
     manager.city = &buildCity(engine, catalog.city);
     std::vector<SceneObject*> levels;
     std::vector<std::string> stories;

@@ -5,8 +5,6 @@
 
 namespace owl {
 
-BGMusicSingleton* BGMusicSingleton::instance = nullptr;
-
 BGMusicSingleton::~BGMusicSingleton() {
     if (instance == this) instance = nullptr;
 }

@@ -3,13 +3,13 @@
 // player) alive across scene loads: the first copy survives, later copies remove themselves
 // before their music can start. Add it before the object's AudioSource.
 #include "core/Component.h"
+#include "core/InstanceOf.h"
 
 namespace owl {
 
-class BGMusicSingleton : public ComponentOf<BGMusicSingleton> {
+class BGMusicSingleton : public ComponentOf<BGMusicSingleton>, public InstanceOf<BGMusicSingleton> {
   public:
-    // The component on the surviving background-music object.
-    static BGMusicSingleton* instance;
+    // `instance`: the component on the surviving background-music object.
 
     ~BGMusicSingleton() override;
 

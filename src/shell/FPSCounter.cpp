@@ -12,10 +12,6 @@ void FPSCounter::onStart() {
     engine().app().setTargetFrameRate(300);
 }
 
-void FPSCounter::remapReferences(const CloneMap& map) {
-    fpsText_ = map.mapComponent(fpsText_);
-}
-
 void FPSCounter::onFrame() {
     frameCount_ += 1.0f;
     dt_ += engine().time().deltaTime();

@@ -13,14 +13,13 @@ class FPSCounter : public ComponentOf<FPSCounter> {
 
     void onStart() override;
     void onFrame() override;
-    void remapReferences(const CloneMap& map) override;
 
   private:
     float frameCount_ = 0;
     float dt_ = 0;
     float fps_ = 0;
     float updateRate_ = 4.0f;
-    Text* fpsText_;
+    Ref<Text> fpsText_;
 };
 
 }  // namespace owl

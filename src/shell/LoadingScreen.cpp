@@ -9,10 +9,6 @@ void LoadingScreen::onStart() {
     startRoutine(PlayTextAnimation());
 }
 
-void LoadingScreen::remapReferences(const CloneMap& map) {
-    loadingText_ = map.mapComponent(loadingText_);
-}
-
 TimedRoutine LoadingScreen::PlayTextAnimation() {
     static constexpr const char* kFrames[] = {"LOADING.", "LOADING..", "LOADING..."};
     while (object().activeInHierarchy()) {

@@ -12,11 +12,10 @@ class LoadingScreen : public ComponentOf<LoadingScreen> {
     explicit LoadingScreen(Text* loadingText = nullptr) : loadingText_(loadingText) {}
 
     void onStart() override;
-    void remapReferences(const CloneMap& map) override;
 
   private:
     TimedRoutine PlayTextAnimation();
-    Text* loadingText_;
+    Ref<Text> loadingText_;
 };
 
 }  // namespace owl

@@ -6,8 +6,6 @@
 
 namespace owl {
 
-ScreenResolution* ScreenResolution::instance = nullptr;
-
 ScreenResolution::~ScreenResolution() {
     if (instance == this) instance = nullptr;
 }

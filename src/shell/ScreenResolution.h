@@ -3,13 +3,13 @@
 // at 60 and lowers the rendering resolution on devices with little memory; later copies remove
 // themselves.
 #include "core/Component.h"
+#include "core/InstanceOf.h"
 
 namespace owl {
 
-class ScreenResolution : public ComponentOf<ScreenResolution> {
+class ScreenResolution : public ComponentOf<ScreenResolution>, public InstanceOf<ScreenResolution> {
   public:
-    // The surviving copy.
-    static ScreenResolution* instance;
+    // `instance`: the surviving copy.
 
     ~ScreenResolution() override;
 

@@ -59,7 +59,7 @@ void setSliderValue(SceneObject* slider, float value) {
     if (auto* s = slider->getComponent<Slider>()) s->setValue(value);
 }
 
-SceneObject* entryAt(const std::vector<SceneObject*>& list, int index) {
+SceneObject* entryAt(const std::vector<ObjectRef>& list, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
     return list[static_cast<std::size_t>(index)];
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Ref.h"
 #include "core/SceneObject.h"
 
 namespace owl {
@@ -27,6 +28,6 @@ void setFill(SceneObject* object, float fill);
 void setSliderValue(SceneObject* slider, float value);
 
 // The list's entry at that index, or null past either end.
-[[nodiscard]] SceneObject* entryAt(const std::vector<SceneObject*>& list, int index);
+[[nodiscard]] SceneObject* entryAt(const std::vector<ObjectRef>& list, int index);
 
 }  // namespace owl

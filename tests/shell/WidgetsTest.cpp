@@ -53,7 +53,7 @@ TEST(WidgetsTest, EveryStepLeavesAMissingObjectOrComponentAlone) {
     EXPECT_EQ(overlayAlpha(nullptr), 1.0f);
     EXPECT_EQ(overlayAlpha(bare), 1.0f);
     EXPECT_TRUE(bare->components().empty());
-    const std::vector<SceneObject*> list{bare};
+    const std::vector<ObjectRef> list{ObjectRef(bare)};
     EXPECT_EQ(entryAt(list, 0), bare);
     EXPECT_EQ(entryAt(list, -1), nullptr);
     EXPECT_EQ(entryAt(list, 1), nullptr);

@@ -5,11 +5,6 @@
 
 namespace owl {
 
-SceneObject* CloneMap::map(SceneObject* original) const {
-    auto it = objects_.find(original);
-    return it == objects_.end() ? original : it->second;
-}
-
 Component::~Component() {
     if (object_ && !object_->isTemplate()) object_->engine().stopRoutines(*this);
 }

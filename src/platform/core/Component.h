@@ -1,11 +1,13 @@
 #pragma once
 // The base of every game and engine component: the hooks the engine calls, and the routines a
 // component owns. Components are copied when a template is copied, so each concrete component
-// derives from ComponentOf<itself>, which supplies the copy.
+// derives from ComponentOf<itself>, which supplies the copy; fields that point at objects or
+// components are references (Ref), which the engine points into the copy.
 #include <memory>
 #include <type_traits>
-#include <unordered_map>
 
+#include "core/Ref.h"
+#include "core/Referable.h"
 #include "core/TimedRoutine.h"
 
 namespace owl {
@@ -13,25 +15,7 @@ namespace owl {
 class Engine;
 class SceneObject;
 
-// Maps the objects and components of a template tree to their copies.
-class CloneMap {
-  public:
-    void add(const SceneObject* from, SceneObject* to) { objects_[from] = to; }
-    void add(const class Component* from, class Component* to) { components_[from] = to; }
-    // The copy of `original` when it lies inside the copied tree, else `original` itself.
-    [[nodiscard]] SceneObject* map(SceneObject* original) const;
-    template <class T>
-    [[nodiscard]] T* mapComponent(T* original) const {
-        auto it = components_.find(original);
-        return it == components_.end() ? original : static_cast<T*>(it->second);
-    }
-
-  private:
-    std::unordered_map<const SceneObject*, SceneObject*> objects_;
-    std::unordered_map<const Component*, Component*> components_;
-};
-
-class Component {
+class Component : public Referable {
   public:
     virtual ~Component();
     Component& operator=(const Component&) = delete;
@@ -62,8 +46,6 @@ class Component {
     // those that do something each frame.
     static constexpr unsigned kFrameHook = 1, kLateFrameHook = 2;
     [[nodiscard]] virtual unsigned hooks() const noexcept = 0;
-    // After a template copy: point references into the template at the copy instead.
-    virtual void remapReferences(const CloneMap& map) { (void)map; }
 
     // Runs a timed routine on this component; it ends when the component is destroyed.
     void startRoutine(TimedRoutine routine);
@@ -71,7 +53,7 @@ class Component {
   protected:
     Component() = default;
     // A copy belongs to no object until the engine attaches it.
-    Component(const Component&) noexcept {}
+    Component(const Component& other) noexcept : Referable(other) {}
 
   private:
     friend class Engine;

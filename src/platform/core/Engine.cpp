@@ -7,10 +7,12 @@
 #include <unordered_map>
 
 #include "core/Application.h"
+#include "core/CloneMap.h"
 #include "core/Component.h"
 #include "core/DebugConsole.h"
 #include "core/EngineConfig.h"
 #include "core/Random.h"
+#include "core/Ref.h"
 #include "core/RoutineScheduler.h"
 #include "core/SceneObject.h"
 #include "core/SceneRegistry.h"
@@ -128,6 +130,16 @@ void Engine::adoptService(std::size_t id, EngineService* service, FrameStage sta
 void Engine::stepServices(FrameStage stage, double realSeconds) {
     for (const State::StagedService& staged : state_->stagedServices)
         if (staged.stage == stage) staged.service->step(*time_, realSeconds);
+}
+
+std::size_t Engine::newInstanceKind() noexcept {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void Engine::setInstanceOf(std::size_t kind, void* value) {
+    if (instances_.size() <= kind) instances_.resize(kind + 1, nullptr);
+    instances_[kind] = value;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -252,11 +264,11 @@ std::unique_ptr<SceneObject> Engine::State::cloneTree(Engine& engine, const Scen
     copy->localPosition_ = source.localPosition_;
     copy->localRotation_ = source.localRotation_;
     copy->localScale_ = source.localScale_;
-    map.add(&source, copy.get());
+    map.add(source, *copy);
     for (const auto& component : source.components_) {
         auto cloned = component->clone();
         cloned->object_ = copy.get();
-        map.add(component.get(), cloned.get());
+        map.add(*component, *cloned);
         copy->components_.push_back(std::move(cloned));
     }
     for (const auto& child : source.children_)
@@ -267,12 +279,13 @@ std::unique_ptr<SceneObject> Engine::State::cloneTree(Engine& engine, const Scen
 SceneObject& Engine::instantiate(const SceneObject& original, const Vec3& position,
                                  const Quat& rotation) {
     CloneMap map;
-    auto copy = State::cloneTree(*this, original, nullptr, map);
-    std::function<void(SceneObject&)> remap = [&](SceneObject& object) {
-        for (const auto& c : object.components_) c->remapReferences(map);
-        for (const auto& child : object.children_) remap(*child);
-    };
-    remap(*copy);
+    std::unique_ptr<SceneObject> copy;
+    {
+        // References copied with the tree that point inside it now point at the copy.
+        RefBase::CopyRecorder copiedRefs;
+        copy = State::cloneTree(*this, original, nullptr, map);
+        copiedRefs.repoint(map);
+    }
     copy->localPosition_ = position;
     copy->localRotation_ = rotation;
     SceneObject& placed = *copy;

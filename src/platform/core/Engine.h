@@ -117,6 +117,13 @@ class Engine {
     void stopRoutines(const Component& owner);
     [[nodiscard]] std::size_t runningRoutines() const noexcept;
 
+    // --- The one live component of each kind (InstanceOf), held per engine ---
+    [[nodiscard]] static std::size_t newInstanceKind() noexcept;
+    [[nodiscard]] void* instanceOf(std::size_t kind) const noexcept {
+        return kind < instances_.size() ? instances_[kind] : nullptr;
+    }
+    void setInstanceOf(std::size_t kind, void* value);
+
   private:
     struct State;  // everything the frame loop keeps, in Engine.cpp
     friend class SceneObject;
@@ -156,6 +163,7 @@ class Engine {
     SceneRegistry* scenes_;
     TemplateStore* templates_;
     std::vector<SceneObject*> rootList_;    // the roots the state owns, in scene order
+    std::vector<void*> instances_;          // by instance kind
     std::vector<EngineService*> services_;  // by service id, null where none
     std::uint64_t activityVersion_ = 0;
     int activeScene_ = -1;

@@ -9,12 +9,13 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/Referable.h"
 
 namespace owl {
 
 class Engine;
 
-class SceneObject {
+class SceneObject : public Referable {
   public:
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;

@@ -98,23 +98,6 @@ struct VehicleController::Wheels {
     BusVehicle vehicle;
 };
 
-VehicleController::VehicleController(const VehicleController& other)
-    : ComponentOf<VehicleController>(other),
-      definition(other.definition),
-      canControl(other.canControl),
-      engineRunning(other.engineRunning),
-      engineTorque(other.engineTorque),
-      highRevsEngineOffSound(other.highRevsEngineOffSound),
-      highRevsEngineSound(other.highRevsEngineSound),
-      idleEngineSound(other.idleEngineSound),
-      reversingSound(other.reversingSound),
-      brakeSound(other.brakeSound),
-      crashSound(other.crashSound),
-      gearShiftSound(other.gearShiftSound),
-      idleVolume_(other.idleVolume_),
-      maxVolume_(other.maxVolume_),
-      minVolume_(other.minVolume_) {}
-
 VehicleController::~VehicleController() {
     release();
     if (link_.world) link_.world->remove(*this);
@@ -151,12 +134,6 @@ VehicleController& VehicleController::assemble(SceneObject& bus, const VehicleDe
     vehicle.crashSound = sound("crashSound", SoundClip::Crash, false);
     vehicle.gearShiftSound = sound("gearShiftSound", SoundClip::GearShift, false);
     return vehicle;
-}
-
-void VehicleController::remapReferences(const CloneMap& map) {
-    for (AudioSource** s : {&highRevsEngineOffSound, &highRevsEngineSound, &idleEngineSound,
-                            &reversingSound, &brakeSound, &crashSound, &gearShiftSound})
-        *s = map.mapComponent(*s);
 }
 
 void VehicleController::onLoad() {

@@ -5,6 +5,7 @@
 // plays the engine, reversing, brake and crash sounds, bounding them by its volume values and
 // the global vehicle settings.
 #include "core/Component.h"
+#include "core/FreshOnCopy.h"
 #include "core/Math.h"
 #include "physics/PhysicsLink.h"
 #include "physics/VehicleDefinition.h"
@@ -20,7 +21,7 @@ class VehicleController : public ComponentOf<VehicleController> {
     VehicleController() = default;
     explicit VehicleController(const VehicleDefinition& definition)
         : definition(definition), engineTorque(definition.engineTorque) {}
-    VehicleController(const VehicleController& other);
+    VehicleController(const VehicleController&) = default;
     VehicleController& operator=(const VehicleController&) = delete;
     ~VehicleController() override;
 
@@ -36,13 +37,13 @@ class VehicleController : public ComponentOf<VehicleController> {
     bool engineRunning = true;
     float engineTorque = 400.0f;  // N·m; the garage writes it per upgrade
 
-    AudioSource* highRevsEngineOffSound = nullptr;  // high revs with the throttle released
-    AudioSource* highRevsEngineSound = nullptr;
-    AudioSource* idleEngineSound = nullptr;
-    AudioSource* reversingSound = nullptr;
-    AudioSource* brakeSound = nullptr;
-    AudioSource* crashSound = nullptr;
-    AudioSource* gearShiftSound = nullptr;
+    Ref<AudioSource> highRevsEngineOffSound;  // high revs with the throttle released
+    Ref<AudioSource> highRevsEngineSound;
+    Ref<AudioSource> idleEngineSound;
+    Ref<AudioSource> reversingSound;
+    Ref<AudioSource> brakeSound;
+    Ref<AudioSource> crashSound;
+    Ref<AudioSource> gearShiftSound;
 
     // The engine sources stay within these: idle at most the idle volume, high revs between the
     // minimum and the maximum. Each write is traced as `volume` for "<bus>/<field>".
@@ -68,7 +69,6 @@ class VehicleController : public ComponentOf<VehicleController> {
     void onLoad() override;
     void onDestroyed() override;
     void onCollision(SceneObject& other) override;
-    void remapReferences(const CloneMap& map) override;
 
     // The physics world, before each fixed step.
     void fixedStep(float dt);
@@ -89,7 +89,7 @@ class VehicleController : public ComponentOf<VehicleController> {
     float speed_ = 0, lastSpeed_ = 0, rpm_ = 0, steer_ = 0, steerTarget_ = 0;
     float standstillBraking_ = 0;  // seconds the brake has been held at a standstill
     PhysicsLink link_;
-    Wheels* wheels_ = nullptr;  // Bullet's vehicle; never copied with a template
+    FreshOnCopy<Wheels*> wheels_;  // Bullet's vehicle; never copied with a template
 };
 
 }  // namespace owl

@@ -8,8 +8,6 @@
 
 namespace owl {
 
-ChaseCamera* ChaseCamera::instance = nullptr;
-
 ChaseCamera::~ChaseCamera() {
     if (instance == this) instance = nullptr;
 }

@@ -2,16 +2,15 @@
 // Follows the bus from behind and above, easing towards its place every late step so that
 // turns and stops read smoothly. One per driving scene.
 #include "core/Component.h"
+#include "core/InstanceOf.h"
 #include "core/Math.h"
 
 namespace owl {
 
 class SceneObject;
 
-class ChaseCamera : public ComponentOf<ChaseCamera> {
+class ChaseCamera : public ComponentOf<ChaseCamera>, public InstanceOf<ChaseCamera> {
   public:
-    static ChaseCamera* instance;
-
     float distance = 14.0f;   // behind the target, metres
     float height = 5.5f;      // above it
     float lookHeight = 1.8f;  // the point looked at, above the target's origin
@@ -24,12 +23,11 @@ class ChaseCamera : public ComponentOf<ChaseCamera> {
     void onLoad() override;
     void onLateFrame() override;
     void onDestroyed() override;
-    void remapReferences(const CloneMap& map) override { target_ = map.map(target_); }
     ~ChaseCamera() override;
 
   private:
     [[nodiscard]] Vec3 wantedPosition() const;
-    SceneObject* target_ = nullptr;
+    ObjectRef target_;
 };
 
 }  // namespace owl

@@ -8,8 +8,6 @@
 
 namespace owl {
 
-DrivingControls* DrivingControls::instance = nullptr;
-
 DrivingControls::~DrivingControls() {
     if (instance == this) instance = nullptr;
 }
@@ -20,13 +18,6 @@ void DrivingControls::onLoad() {
 
 void DrivingControls::onDestroyed() {
     if (instance == this) instance = nullptr;
-}
-
-void DrivingControls::remapReferences(const CloneMap& map) {
-    steeringWheel = map.mapComponent(steeringWheel);
-    brakeButton = map.mapComponent(brakeButton);
-    throttleButton = map.mapComponent(throttleButton);
-    hornButton = map.mapComponent(hornButton);
 }
 
 void DrivingControls::onStart() {

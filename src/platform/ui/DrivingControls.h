@@ -4,6 +4,7 @@
 // while they are on screen. The brake button's place is recorded when the controls start, so
 // the game can put it back after a pause.
 #include "core/Component.h"
+#include "core/InstanceOf.h"
 #include "core/Math.h"
 
 namespace owl {
@@ -12,15 +13,13 @@ class Button;
 class SceneObject;
 class SteeringWheel;
 
-class DrivingControls : public ComponentOf<DrivingControls> {
+class DrivingControls : public ComponentOf<DrivingControls>, public InstanceOf<DrivingControls> {
   public:
-    static DrivingControls* instance;
-
-    SteeringWheel* steeringWheel = nullptr;
-    Button* brakeButton = nullptr;
-    Button* throttleButton = nullptr;
+    Ref<SteeringWheel> steeringWheel;
+    Ref<Button> brakeButton;
+    Ref<Button> throttleButton;
     // Its press and release bindings are the game's (the horn's sound is a driving-scene sound).
-    Button* hornButton = nullptr;
+    Ref<Button> hornButton;
 
     // Where the brake button stood when the controls started (its local position).
     [[nodiscard]] Vec3 brakeButtonPosition() const noexcept { return brakeButtonPosition_; }
@@ -31,7 +30,6 @@ class DrivingControls : public ComponentOf<DrivingControls> {
     void onStart() override;
     void onFrame() override;
     void onDestroyed() override;
-    void remapReferences(const CloneMap& map) override;
     ~DrivingControls() override;
 
   private:

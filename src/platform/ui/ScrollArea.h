@@ -11,9 +11,8 @@ class Scrollbar;
 class ScrollArea : public ComponentOf<ScrollArea> {
   public:
     explicit ScrollArea(Scrollbar* scrollbar = nullptr) : scrollbar(scrollbar) {}
-    void remapReferences(const CloneMap& map) override;
 
-    Scrollbar* scrollbar;
+    Ref<Scrollbar> scrollbar;
 };
 
 }  // namespace owl

@@ -188,15 +188,10 @@ TEST(EngineTest, ASceneLoadKeepsOnlyKeptObjectsAndALaterCopyRemovesItself) {
 // A component that refers to another object and to a component.
 class Holder : public ComponentOf<Holder> {
   public:
-    SceneObject* door = nullptr;
-    Holder* self = nullptr;
-    SceneObject* outside = nullptr;
+    ObjectRef door;
+    Ref<Holder> self;
+    ObjectRef outside;
     int tuning = 0;
-    void remapReferences(const CloneMap& map) override {
-        door = map.map(door);
-        self = map.mapComponent(self);
-        outside = map.map(outside);
-    }
 };
 
 TEST(EngineTest, ATemplateCopyCarriesRunTimeValuesAndPointsIntoItself) {
