@@ -11,6 +11,7 @@
 #include "menu/UISoundController.h"
 #include "shell/AnimatorStates.h"
 #include "shell/PrefKeys.h"
+#include "shell/StoreUnlocks.h"
 #include "shell/Widgets.h"
 #include "store/PreferenceStore.h"
 
@@ -18,17 +19,8 @@ namespace owl {
 
 namespace {
 
-struct StoreRow {
-    std::string_view counterKey;
-    int target;
-};
-
 // In row order: full game, all levels, bus 2, bus 3, remove ads.
-constexpr StoreRow kRows[] = {
-    {keys::UnlockFullGameAdCounter, 40}, {keys::UnlockAllLevelsAdCounter, 10},
-    {keys::UnlockBus2AdCounter, 15},     {keys::UnlockBus3AdCounter, 20},
-    {keys::RemoveAdsAdCounter, 15},
-};
+constexpr const auto& kRows = kStoreUnlocks;
 constexpr int kFullGameRow = 0, kAllLevelsRow = 1, kBus2Row = 2, kBus3Row = 3, kRemoveAdsRow = 4;
 
 // One more than a stored count; an altered store may hold the largest int, which stays.
@@ -60,7 +52,7 @@ bool UIManager::allUnlocked() const {
 }
 
 void UIManager::setStoreCounter(int row) {
-    const StoreRow& r = kRows[row];
+    const StoreUnlock& r = kRows[row];
     setText(entryAt(storeMenuAdCounters, row),
             std::to_string(PreferenceStore::of(engine()).getInt(r.counterKey, 0)) + "/" +
                 std::to_string(r.target));

@@ -2,6 +2,8 @@
 // The store's unlocks: the counter of watched videos each one is earned by, and its target.
 #include <string_view>
 
+#include "shell/PrefKeys.h"
+
 namespace owl {
 
 class PreferenceStore;
@@ -13,8 +15,9 @@ struct StoreUnlock {
 
 // In the store's row order: full game, all levels, bus 2, bus 3, remove ads.
 inline constexpr StoreUnlock kStoreUnlocks[] = {
-    {"UnlockFullGameAdCounter", 40}, {"UnlockAllLevelsAdCounter", 10}, {"UnlockBus2AdCounter", 15},
-    {"UnlockBus3AdCounter", 20},     {"RemoveAdsAdCounter", 15},
+    {keys::UnlockFullGameAdCounter, 40}, {keys::UnlockAllLevelsAdCounter, 10},
+    {keys::UnlockBus2AdCounter, 15},     {keys::UnlockBus3AdCounter, 20},
+    {keys::RemoveAdsAdCounter, 15},
 };
 
 // Gives every unlock whose counter reached its target but whose unlock never landed: a game

@@ -196,13 +196,16 @@ void Engine::frame(double realSeconds) {
     stepServices(FrameStage::FixedPhysics, realSeconds);
     // Components added during the pass wait for the next frame; an object destroyed during the
     // frame still takes its steps until the frame ends.
-    for (std::size_t i = 0, n = state_->frameComponents.size(); i < n; ++i) {
-        Component* c = state_->frameComponents[i];
+    // The lists by reference: the state never moves, so each step reloads only the list's data.
+    const std::vector<Component*>& frameComponents = state_->frameComponents;
+    for (std::size_t i = 0, n = frameComponents.size(); i < n; ++i) {
+        Component* c = frameComponents[i];
         if (c->started_ && c->object_->activeInHierarchy()) c->onFrame();
     }
     state_->routines.resumeDue(*time_);
-    for (std::size_t i = 0, n = state_->lateComponents.size(); i < n; ++i) {
-        Component* c = state_->lateComponents[i];
+    const std::vector<Component*>& lateComponents = state_->lateComponents;
+    for (std::size_t i = 0, n = lateComponents.size(); i < n; ++i) {
+        Component* c = lateComponents[i];
         if (c->started_ && c->object_->activeInHierarchy()) c->onLateFrame();
     }
     endOfFrame();
