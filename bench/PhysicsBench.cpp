@@ -60,7 +60,7 @@ struct City {
 void physics_step_us(benchmark::State& state) {
     City city;
     PhysicsWorld& world = *PhysicsWorld::of(city.engine);
-    drivingInput(city.engine) = DrivingInput{0.6f, 0.0f, false, false};
+    drivingInput(city.engine) = DrivingInput{0.6f, 0.0f, false};
     int n = 0;
     for (auto _ : state) {
         world.step();
@@ -82,8 +82,8 @@ void drive_minute_ms(benchmark::State& state) {
         state.ResumeTiming();
         for (int frame = 0; frame < 3600; ++frame) {
             const int second = frame / 60;
-            drivingInput(city->engine) = DrivingInput{second % 12 < 9 ? 0.7f : -0.3f,
-                                                      second % 12 < 6 ? 0.0f : 0.5f, false, false};
+            drivingInput(city->engine) =
+                DrivingInput{second % 12 < 9 ? 0.7f : -0.3f, second % 12 < 6 ? 0.0f : 0.5f, false};
             city->engine.frame();
         }
         benchmark::DoNotOptimize(gBus->position());

@@ -49,7 +49,7 @@ struct PhysicsScene {
     }
     PhysicsWorld& world() { return *PhysicsWorld::of(*engine); }
     void drive(float throttle, float steer, double seconds, bool brake = false) {
-        drivingInput(*engine) = DrivingInput{throttle, steer, brake, false};
+        drivingInput(*engine) = DrivingInput{throttle, steer, brake};
         engine.seconds(seconds);
         drivingInput(*engine) = DrivingInput{};
     }

@@ -12,7 +12,6 @@ struct DrivingInput {
     float throttle = 0.0f;  // -1..1; negative pulls back like a brake pedal
     float steer = 0.0f;     // -1 (full left) .. 1 (full right)
     bool brake = false;
-    bool horn = false;
 };
 
 // The driving input as an engine service.

@@ -38,7 +38,6 @@ void PlayerActions::deliver(const PlayerInput& input, Engine& engine) {
             out.throttle = std::clamp(input.throttle, -1.0f, 1.0f);
             out.steer = std::clamp(input.steer, -1.0f, 1.0f);
             out.brake = brake;
-            out.horn = input.horn;
         }
     devicesDriving_ = driving;
     if (input.horn != hornHeld_)
