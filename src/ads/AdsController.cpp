@@ -1,8 +1,7 @@
 #include "ads/AdsController.h"
 
-#include <charconv>
-
 #include "adnetworks/AdNetworks.h"
+#include "ads/GeneralNumber.h"
 #include "ads/SkipLevelRewardGrant.h"
 #include "ads/StoreRewardGrants.h"
 #include "core/Application.h"
@@ -508,10 +507,8 @@ void AdsController::HandleRewardBasedVideoClosed() {
 }
 void AdsController::HandleRewardBasedVideoRewarded(const AdReward& reward) {
     _Complete = true;
-    char amount[32];
-    const auto end = std::to_chars(amount, amount + sizeof amount, reward.amount).ptr;
     engine().console().log("HandleRewardBasedVideoRewarded event received for " +
-                           std::string(amount, end) + " " + reward.type);
+                           generalNumber(reward.amount) + " " + reward.type);
 }
 void AdsController::HandleRewardBasedVideoLeftApplication() {
     engine().console().log("HandleRewardBasedVideoLeftApplication event received");

@@ -25,7 +25,10 @@ void Bus::onStart() {
 }
 
 void Bus::StopBus() {
-    if (auto* vehicle = object().getComponent<VehicleController>()) vehicle->canControl = false;
+    if (auto* vehicle = object().getComponent<VehicleController>()) {
+        vehicle->canControl = false;
+        vehicle->resetGearbox();
+    }
     if (auto* body = object().getComponent<PhysicsBody>()) body->setLinearVelocity(Vec3(0.0f));
 }
 

@@ -1,6 +1,7 @@
 #include "driving/BusStop.h"
 
 #include "core/Engine.h"
+#include "core/Math.h"
 #include "core/Random.h"
 #include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
@@ -31,7 +32,10 @@ TimedRoutine BusStop::DropPassengers() {
         if (!manager || !door || manager->dropOffPassengers.size() < 4) return;
         const int pick = engine().random().range(0, 4);
         const SceneObject* chosen = manager->dropOffPassengers[static_cast<std::size_t>(pick)];
-        if (chosen) engine().instantiate(*chosen, door->position(), door->rotation());
+        // Out of the door onto the kerb, upright, facing the way the bus faces.
+        Vec3 heading = door->forward();
+        heading.y = 0.0f;
+        if (chosen) engine().instantiate(*chosen, door->position(), lookRotation(heading));
     };
     letOff();
     co_await waitGameSeconds(1);

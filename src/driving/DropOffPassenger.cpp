@@ -3,6 +3,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "core/Time.h"
+#include "driving/GroundWalk.h"
 #include "shell/AnimatorStates.h"
 #include "shell/GameTags.h"
 #include "shell/Widgets.h"
@@ -17,11 +18,7 @@ void DropOffPassenger::onStart() {
 
 void DropOffPassenger::onFrame() {
     if (!targetTransform) return;
-    SceneObject& self = object();
-    const Vec3 target = targetTransform->position();
-    self.lookAt(target);
-    self.setWorldPose(moveTowards(self.position(), target, 1.5f * engine().time().deltaTime()),
-                      self.rotation());
+    walkOnGroundTowards(object(), targetTransform->position(), 1.5f * engine().time().deltaTime());
 }
 
 TimedRoutine DropOffPassenger::DestroyPassenger() {

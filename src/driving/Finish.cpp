@@ -55,14 +55,28 @@ void parkAtStop(GameplayManager& manager, SceneObject* bus, const SceneObject* p
     if (parking) bus->place(parking->position(), parking->rotation());
 }
 
-// The stop's chime, the engine off and the cut-scene cameras on.
+// Leaves only the given shot of the cut-scene cameras on. Each shot outranks the one before, so
+// switching the earlier ones off keeps the view on the shot the cinematic means.
+void showShot(SceneObject* cutSceneCameras, std::size_t shot) {
+    if (!cutSceneCameras || shot >= cutSceneCameras->childCount()) return;
+    for (std::size_t i = 0; i < cutSceneCameras->childCount(); ++i)
+        if (i != shot) setActive(cutSceneCameras->child(i), false);
+    setActive(cutSceneCameras->child(shot), true);
+}
+
+// The stop's chime, the engine off and the first cut-scene camera on, cut to behind the black.
 void arrive(GameplayManager& manager, SceneObject* bus, GameplaySoundController* sounds,
             SceneObject* cutSceneCameras) {
     if (sounds && sounds->busStop) sounds->busStop->play();
     if (auto* vehicle = bus ? bus->getComponent<VehicleController>() : nullptr)
         vehicle->engineRunning = false;
     setActive(manager.CMBrain, true);
+    showShot(cutSceneCameras, 0);
     setActive(cutSceneCameras, true);
+}
+
+[[nodiscard]] std::size_t shotCount(const SceneObject* cutSceneCameras) {
+    return cutSceneCameras ? cutSceneCameras->childCount() : 0;
 }
 
 // Levels take turns: passengers board on the first of every three, get off on the second.
@@ -104,8 +118,13 @@ TimedRoutine Finish::LaunchCinematic() {
     co_await waitGameSeconds(1);
     arrive(*manager, bus, sounds, cutSceneCameras);
     co_await fadeOverlay(overlay, alpha, kReveal, WaitKind::GameSeconds);
+    // The shots: the first under the parking's black; a middle one glides in from it while the
+    // stop is in view; the last is cut to under the cover and holds while the passengers move.
+    const std::size_t shots = shotCount(cutSceneCameras);
+    if (shots >= 3) showShot(cutSceneCameras, 1);
     co_await waitGameSeconds(2.5);
     co_await fadeOverlay(overlay, alpha, kCover, WaitKind::GameSeconds);
+    if (shots >= 2) showShot(cutSceneCameras, shots - 1);
     co_await waitGameSeconds(1.5);
     co_await fadeOverlay(overlay, alpha, kReveal, WaitKind::GameSeconds);
     setActive(overlay, false);

@@ -151,6 +151,8 @@ TimedRoutine GameplayManager::Respawn() {
     if (bus) bus->StopBus();
     if (spawnedBus && respawnTransform)
         spawnedBus->place(respawnTransform->position(), respawnTransform->rotation());
+    // Behind the bus at once, under the black, rather than sweeping over from where it was.
+    if (ChaseCamera::instance && spawnedBus) ChaseCamera::instance->setTarget(spawnedBus);
     co_await fadeOverlay(blackOverlay, alpha, -0.1f, WaitKind::GameSeconds);
     setActive(blackOverlay, false);
     setOverlayAlpha(blackOverlay, 1.0f);

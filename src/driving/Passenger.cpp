@@ -5,6 +5,7 @@
 #include "core/Time.h"
 #include "driving/Bus.h"
 #include "driving/GameplayManager.h"
+#include "driving/GroundWalk.h"
 #include "shell/AnimatorStates.h"
 #include "shell/GameTags.h"
 #include "shell/Widgets.h"
@@ -33,11 +34,7 @@ void Passenger::BusArrived() {
 
 void Passenger::onFrame() {
     if (!startMoving) return;
-    SceneObject& self = object();
-    self.lookAt(doorPos);
-    self.setWorldPose(
-        moveTowards(self.position(), doorPos, kWalkSpeed * engine().time().deltaTime()),
-        self.rotation());
+    walkOnGroundTowards(object(), doorPos, kWalkSpeed * engine().time().deltaTime());
 }
 
 void Passenger::onTrigger(SceneObject& other) {

@@ -13,6 +13,7 @@
 #include "render/LightSource.h"
 #include "render/MeshShape.h"
 #include "scenes/BusCatalog.h"
+#include "scenes/CityLook.h"
 #include "shell/GameTags.h"
 #include "ui/Animator.h"
 
@@ -159,11 +160,9 @@ std::vector<SceneObject*> ensureDropOffPassengerTemplates(Engine& engine) {
             passenger->setLocalScale(Vec3(1.0f, 0.9f + 0.08f * static_cast<float>(i), 1.0f));
             passenger->addComponent<Animator>();
             passenger->addComponent<DropOffPassenger>();
-            auto& figure = passenger->addComponent<MeshShape>(
-                ShapeKind::Capsule, Vec3(0.5f, 1.75f, 0.5f),
-                Color{0.3f + 0.15f * static_cast<float>(i), 0.35f,
-                      0.55f - 0.1f * static_cast<float>(i), 1});
-            figure.offset = Vec3(0.0f, 0.875f, 0.0f);
+            // Dressed as the people waiting at the stop: a body and a head on it.
+            dressPerson(*passenger, Color{0.3f + 0.15f * static_cast<float>(i), 0.35f,
+                                          0.55f - 0.1f * static_cast<float>(i), 1});
         }
         passengers.push_back(passenger);
     }

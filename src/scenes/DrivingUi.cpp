@@ -25,6 +25,15 @@ SceneObject& element(SceneObject& parent, const char* name, Vec2 anchor, Vec2 of
     return child;
 }
 
+// Spans its parent along the axes asked for: the HUD's bars reach the window's edges and the
+// covers hide the whole window, whatever its shape.
+SceneObject& stretched(SceneObject& object, bool width, bool height) {
+    auto* layout = object.getComponent<RectLayout>();
+    layout->stretchWidth = width;
+    layout->stretchHeight = height;
+    return object;
+}
+
 Text& label(SceneObject& parent, const char* name, std::string text, Vec2 anchor, Vec2 offset,
             Vec2 size, float fontSize = 36.0f) {
     Text& t = element(parent, name, anchor, offset, size).addComponent<Text>(std::move(text));
@@ -64,8 +73,10 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     GameplayManager* m = &manager;
     SceneObject& canvas = engine.createObject("Canvas");
     canvas.addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
+    stretched(canvas, true, true);
 
-    SceneObject& top = element(canvas, "topUI", Vec2(0.5f, 1.0f), Vec2(0, -70), Vec2(1920, 140));
+    SceneObject& top = stretched(
+        element(canvas, "topUI", Vec2(0.5f, 1.0f), Vec2(0, -70), Vec2(1920, 140)), true, false);
     manager.topUI = &top;
     manager.levelText = &label(top, "levelText", "", Vec2(0.1f, 0.5f), Vec2(0), Vec2(360, 90), 48);
     manager.hitsText = &label(top, "hitsText", "", Vec2(0.5f, 0.5f), Vec2(0), Vec2(240, 90), 48);
@@ -78,8 +89,9 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     story.addComponent<Image>(Color{0, 0, 0, 0.6f});
     manager.storyText = &label(story, "storyText", "", Vec2(0.5f), Vec2(0), Vec2(1440, 200), 38);
 
-    SceneObject& controls =
-        element(canvas, "controllerButtons", Vec2(0.5f, 0), Vec2(0, 200), Vec2(1920, 400));
+    SceneObject& controls = stretched(
+        element(canvas, "controllerButtons", Vec2(0.5f, 0), Vec2(0, 200), Vec2(1920, 400)), true,
+        false);
     manager.controllerButtons = &controls;
     auto& driving = controls.addComponent<DrivingControls>();
     driving.steeringWheel =
@@ -94,7 +106,8 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     horn.onRelease([m] { m->DisableHorn(); });
     driving.hornButton = &horn;
 
-    SceneObject& bg = element(canvas, "BG", Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
+    SceneObject& bg =
+        stretched(element(canvas, "BG", Vec2(0.5f), Vec2(0), Vec2(1920, 1080)), true, true);
     bg.setActive(false);
     bg.addComponent<Image>(Color{0, 0, 0, 0.55f});
     manager.BG = &bg;
@@ -149,7 +162,8 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
           Vec2(1200, 120));
     button(offline, "okButton", "ConnectivityOkButton", "OK", manager, Vec2(0.5f, 0.25f), Vec2(0));
 
-    SceneObject& loading = element(canvas, "loadingScreen", Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
+    SceneObject& loading = stretched(
+        element(canvas, "loadingScreen", Vec2(0.5f), Vec2(0), Vec2(1920, 1080)), true, true);
     loading.setActive(false);
     loading.addComponent<Image>(Color{0.02f, 0.02f, 0.06f, 1.0f});
     Text& loadingText =
@@ -158,7 +172,8 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     manager.loadingScreen = &loading;
 
     // Opaque black while hidden: the fades start from there.
-    SceneObject& black = element(canvas, "blackOverlay", Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
+    SceneObject& black = stretched(
+        element(canvas, "blackOverlay", Vec2(0.5f), Vec2(0), Vec2(1920, 1080)), true, true);
     black.setActive(false);
     black.addComponent<Image>(Color{0, 0, 0, 1});
     manager.blackOverlay = &black;

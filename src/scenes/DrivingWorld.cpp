@@ -74,7 +74,10 @@ SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string
         shot.setLocalRotation(glm::inverse(plan.finish.rotation()) * pose.rotation());
         auto& camera = shot.addComponent<Camera>();
         camera.priority = 10 + static_cast<int>(i);
-        camera.blendSeconds = 2.0f;
+        // The first and the last shot are cut to behind the black overlay; the shots between
+        // them glide in from the one before.
+        const bool cut = i == 0 || i + 1 == plan.cutSceneCameras.size();
+        camera.blendSeconds = cut ? 0.0f : 2.0f;
     }
     finish.addComponent<Finish>(&cameras);
 

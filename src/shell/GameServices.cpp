@@ -6,6 +6,7 @@
 #include "core/Trace.h"
 #include "physics/DrivingInput.h"
 #include "physics/PlayerActions.h"
+#include "render/ActiveCamera.h"
 #include "store/PreferenceStore.h"
 
 namespace owl {
@@ -17,6 +18,7 @@ void registerGameServices(Engine& engine, GameServicesConfig config) {
     engine.emplaceService<PlayerActions>(FrameStage::None);
     engine.emplaceService<AdNetworks>(FrameStage::AfterStarts, engine.trace(), engine.app(),
                                       std::move(config.ads), config.seed);
+    engine.emplaceService<ActiveCamera>(FrameStage::AfterLate, engine);
 }
 
 }  // namespace owl

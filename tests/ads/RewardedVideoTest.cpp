@@ -39,6 +39,30 @@ TEST_F(RewardedVideoTest, NimboGrantsAtOnceOnlyAFinishedView) {
     }
 }
 
+TEST_F(RewardedVideoTest, TheRewardedLineWritesTheAmountAsAPlainNumber) {
+    const struct {
+        double amount;
+        const char* written;
+    } cases[] = {{3, "3"},
+                 {2.5, "2.5"},
+                 {100000, "100000"},
+                 {0.0001, "0.0001"},
+                 {123456789012345.0, "123456789012345"},
+                 {-7.25, "-7.25"},
+                 {0, "0"},
+                 {1e15, "1E+15"},
+                 {0.00001, "1E-05"},
+                 {2.5e-20, "2.5E-20"}};
+    startInitialised(/*showDebugs=*/false);
+    for (const auto& c : cases) {
+        clearLines();
+        ads().HandleRewardBasedVideoRewarded({"coins", c.amount});
+        EXPECT_EQ(logs(), Calls{std::string("HandleRewardBasedVideoRewarded event received for ") +
+                                c.written + " coins"})
+            << c.amount;
+    }
+}
+
 TEST_F(RewardedVideoTest, TheAdmobVideoGrantsNextFrameAndIsSpentAfterOneShow) {
     startInitialised(/*showDebugs=*/false);
     setPref("RewardNumber", 4);

@@ -208,6 +208,7 @@ void Engine::frame(double realSeconds) {
         Component* c = lateComponents[i];
         if (c->started_ && c->object_->activeInHierarchy()) c->onLateFrame();
     }
+    stepServices(FrameStage::AfterLate, realSeconds);
     endOfFrame();
 }
 

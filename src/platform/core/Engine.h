@@ -6,7 +6,8 @@
 // starts of components not started yet -> services of the AfterStarts stage (the ad networks)
 // -> services of the FixedPhysics stage (fixed physics steps and their queued callbacks) ->
 // every-frame steps in scene order -> timed routines whose wait is over -> late steps ->
-// end-of-frame destroys and scene load -> render and audio (by the platform).
+// services of the AfterLate stage (the camera the frame is seen through) -> end-of-frame
+// destroys and scene load -> render and audio (by the platform).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

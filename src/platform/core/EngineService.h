@@ -12,6 +12,7 @@ enum class FrameStage {
     None,          // never stepped
     AfterStarts,   // after the starts of new components, before physics (the ad networks)
     FixedPhysics,  // the fixed physics steps and their queued contact callbacks
+    AfterLate,     // after the late step, when the cameras are where the frame shows them
 };
 
 class EngineService {

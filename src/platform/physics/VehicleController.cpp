@@ -116,11 +116,12 @@ VehicleController& VehicleController::assemble(SceneObject& bus, const VehicleDe
     shell.setLocalPosition(Vec3(0.0f, d.groundClearance + d.size.y * 0.5f, 0.0f));
     shell.addComponent<BoxCollider>(d.size);
 
-    // Beside the front door, reaching out past the side so walking passengers meet it.
+    // On the kerb beside the front door, where people step in and out; its trigger stands
+    // above it and reaches out past the side so walking passengers meet it.
     SceneObject& door = bus.addChild("Door");
     door.setTag(tags.door);
-    door.setLocalPosition(Vec3(d.size.x * 0.5f + 0.3f, 1.3f, d.size.z * 0.5f - 1.4f));
-    door.addComponent<BoxCollider>(Vec3(1.2f, 2.2f, 1.2f), true);
+    door.setLocalPosition(Vec3(d.size.x * 0.5f + 0.3f, 0.0f, d.size.z * 0.5f - 1.4f));
+    door.addComponent<BoxCollider>(Vec3(1.2f, 2.2f, 1.2f), true).centre = Vec3(0.0f, 1.3f, 0.0f);
 
     auto sound = [&](const char* name, SoundClip clip, bool loop) {
         return &bus.addChild(name).addComponent<AudioSource>(clip, loop);
@@ -278,6 +279,11 @@ void VehicleController::fixedStep(float dt) {
     v.setSteeringValue(steer_, 1);
 
     updateSounds(drive, braking > 0 && absSpeed > 1.5f);
+}
+
+void VehicleController::resetGearbox() noexcept {
+    gear_ = 1;
+    standstillBraking_ = 0;
 }
 
 void VehicleController::shiftGears(float wheelRpm) {

@@ -63,6 +63,10 @@ class VehicleController : public ComponentOf<VehicleController> {
     [[nodiscard]] float rpm() const noexcept { return rpm_; }
     [[nodiscard]] float steerDegrees() const noexcept;
 
+    // Back in first gear with the brake-to-reverse count cleared, as for a bus standing still:
+    // a bus stopped by code does not clatter down through the gears at its first step.
+    void resetGearbox() noexcept;
+
     // Puts the bus at `position`, facing `towards` (level), moving towards it at `speed` m/s.
     void teleport(const Vec3& position, const Vec3& towards, float speed);
 

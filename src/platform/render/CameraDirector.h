@@ -3,9 +3,9 @@
 // one switched on last among equals), blending from the previous view over the new camera's
 // `blendSeconds`. Pure logic, so the cut-scene camera rules are tested headless.
 #include <optional>
-#include <vector>
 
 #include "core/Math.h"
+#include "render/CameraChoice.h"
 
 namespace owl {
 
@@ -28,11 +28,7 @@ class CameraDirector {
     [[nodiscard]] const Camera* current() const noexcept { return current_; }
 
   private:
-    struct Seen {
-        const Camera* camera;
-        double activeSince;
-    };
-    std::vector<Seen> seen_;
+    CameraChoice choice_;
     const Camera* current_ = nullptr;
     std::optional<CameraView> last_;
     CameraView blendFrom_;

@@ -14,6 +14,9 @@ class RectLayout : public ComponentOf<RectLayout> {
     Vec2 anchor{0.5f, 0.5f};
     Vec2 offset{0.0f, 0.0f};
     Vec2 size{100.0f, 100.0f};
+    // Along a stretched axis the element spans its parent (the window, for a root) whatever
+    // `size` says, so bars and full-screen covers reach the window's edges in any aspect ratio.
+    bool stretchWidth = false, stretchHeight = false;
 };
 
 }  // namespace owl

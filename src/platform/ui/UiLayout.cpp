@@ -77,7 +77,9 @@ struct Walker {
             const Vec2 parentSize = frame.parent.size();
             const Vec2 center = frame.parent.min + layout->anchor * parentSize +
                                 layout->offset * scale + Vec2(0.0f, frame.slide);
-            const Vec2 half = layout->size * scale * 0.5f;
+            Vec2 half = layout->size * scale * 0.5f;
+            if (layout->stretchWidth) half.x = parentSize.x * 0.5f;
+            if (layout->stretchHeight) half.y = parentSize.y * 0.5f;
             UiRect rect{center - half, center + half};
             out.push_back({&object, rect, frame.alpha, frame.sliding, frame.clip});
             // Children are placed in this rect, so the slide is already inside it.
