@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "scenes/InputText.h"
 #include "shell/PrefKeys.h"
 
 namespace owl {
@@ -38,17 +39,17 @@ bool parseFloat(const std::string& text, float& out) {
 std::string parsePrefAssignment(const std::string& text, PrefAssignment& out) {
     const auto equals = text.find('=');
     if (equals == std::string::npos || equals == 0)
-        return "--pref expects KEY=VALUE, got \"" + text + "\"";
+        return "--pref expects KEY=VALUE, got \"" + echoed(text) + "\"";
     out.key = text.substr(0, equals);
     const std::string value = text.substr(equals + 1);
     const auto key = findPrefKey(out.key);
-    if (!key) return "--pref: unknown key \"" + out.key + "\"";
+    if (!key) return "--pref: unknown key \"" + echoed(out.key) + "\"";
     out.isFloat = key->type == PrefType::Float;
     if (out.isFloat) {
         if (!parseFloat(value, out.floatValue))
-            return "--pref: \"" + out.key + "\" holds a number, got \"" + value + "\"";
+            return "--pref: \"" + out.key + "\" holds a number, got \"" + echoed(value) + "\"";
     } else if (!parseInt(value, out.intValue)) {
-        return "--pref: \"" + out.key + "\" holds a whole number, got \"" + value + "\"";
+        return "--pref: \"" + out.key + "\" holds a whole number, got \"" + echoed(value) + "\"";
     }
     return {};
 }
@@ -124,13 +125,14 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         return result;
     } catch (const CLI::ParseError& e) {
         result.exitCode = 2;
-        result.output = std::string("owlroute: ") + e.what();
+        // CLI11's messages quote what was given: printable, on one line.
+        result.output = printableLine(std::string("owlroute: ") + e.what());
         return result;
     }
 
-    auto fail = [&](std::string message) {
+    auto fail = [&](const std::string& message) {
         result.exitCode = 2;
-        result.output = "owlroute: " + std::move(message);
+        result.output = printableLine("owlroute: " + message);
         return result;
     };
 
@@ -153,7 +155,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
              (dash == std::string::npos || !parseInt(levelRange.substr(0, dash), first) ||
               !parseInt(levelRange.substr(dash + 1), last))) ||
             first < 1 || last > 15 || first > last)
-            return fail("--levels expects A-B with 1 <= A <= B <= 15, got \"" + levelRange + "\"");
+            return fail("--levels expects A-B with 1 <= A <= B <= 15, got \"" + echoed(levelRange) +
+                        "\"");
         o.levelRange = std::make_pair(first, last);
     }
     if (!screen.empty()) {
@@ -161,14 +164,15 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         if (x == std::string::npos || !parseInt(screen.substr(0, x), o.screenWidth) ||
             !parseInt(screen.substr(x + 1), o.screenHeight) || o.screenWidth <= 0 ||
             o.screenHeight <= 0 || o.screenWidth > 16384 || o.screenHeight > 16384)
-            return fail("--screen expects WIDTHxHEIGHT in pixels, got \"" + screen + "\"");
+            return fail("--screen expects WIDTHxHEIGHT in pixels, got \"" + echoed(screen) + "\"");
     }
     if (!size.empty()) {
         const auto x = size.find('x');
         if (x == std::string::npos || !parseInt(size.substr(0, x), o.windowWidth) ||
             !parseInt(size.substr(x + 1), o.windowHeight) || o.windowWidth < 320 ||
             o.windowHeight < 180 || o.windowWidth > 16384 || o.windowHeight > 16384)
-            return fail("--size expects WIDTHxHEIGHT of at least 320x180, got \"" + size + "\"");
+            return fail("--size expects WIDTHxHEIGHT of at least 320x180, got \"" + echoed(size) +
+                        "\"");
     }
     o.vsync = !noVsync;
     if (!screenshots.empty()) o.screenshots = screenshots;

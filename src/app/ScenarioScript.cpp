@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "adnetworks/AdTypes.h"
 #include "app/TeleportCommand.h"
+#include "scenes/DataLimits.h"
+#include "scenes/InputText.h"
 
 namespace owl {
 
@@ -31,7 +30,22 @@ bool isCount(const std::string& text) {
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && value >= 0 &&
-           value <= 100'000'000;
+           value <= limits::kFrames;
+}
+
+std::string tooLarge() {
+    return "is larger than " + std::to_string(limits::kScriptBytes) + " bytes";
+}
+
+bool isSeconds(const std::string& text) {
+    return isNumber(text, 0, limits::kWaitSeconds);
+}
+
+// "SECONDS must be a number from 0 to 3600".
+std::string secondsProblem() {
+    std::ostringstream out;
+    out << "SECONDS must be a number from 0 to " << limits::kWaitSeconds;
+    return out.str();
 }
 
 // A picture's name: a plain file name, so a script cannot write outside the pictures folder.
@@ -87,12 +101,14 @@ const std::map<std::string, CommandShape>& shapes() {
     static const std::map<std::string, CommandShape> table{
         {"wait",
          {1, 1, "wait SECONDS",
-          [](const auto& a) {
-              return isNumber(a[0], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
-          }}},
+          [](const auto& a) { return isSeconds(a[0]) ? "" : secondsProblem(); }}},
         {"frames",
          {1, 1, "frames N",
-          [](const auto& a) { return isCount(a[0]) ? "" : "N must be a whole number >= 0"; }}},
+          [](const auto& a) {
+              return isCount(a[0])
+                         ? ""
+                         : "N must be a whole number from 0 to " + std::to_string(limits::kFrames);
+          }}},
         {"click",
          {1, 2, "click HANDLER [ARG]",
           [](const auto& a) {
@@ -108,10 +124,10 @@ const std::map<std::string, CommandShape>& shapes() {
           }}},
         {"drive",
          {3, 3, "drive THROTTLE STEER SECONDS",
-          [](const auto& a) {
+          [](const auto& a) -> std::string {
               if (!isNumber(a[0], -1, 1)) return "THROTTLE must be a number from -1 to 1";
               if (!isNumber(a[1], -1, 1)) return "STEER must be a number from -1 to 1";
-              return isNumber(a[2], 0, 1e7) ? "" : "SECONDS must be a number >= 0";
+              return isSeconds(a[2]) ? "" : secondsProblem();
           }}},
         {"autopilot",
          {1, 1, "autopilot on|off",
@@ -135,11 +151,20 @@ const std::map<std::string, CommandShape>& shapes() {
 
 ParsedScript parseScenarioScript(std::string_view text) {
     ParsedScript result;
+    if (text.size() > limits::kScriptBytes) {
+        result.error = tooLarge();
+        return result;
+    }
     std::istringstream in{std::string(text)};
     std::string raw;
     int lineNumber = 0;
     while (std::getline(in, raw)) {
         ++lineNumber;
+        if (static_cast<std::size_t>(lineNumber) > limits::kScriptLines) {
+            result.error = "holds more than " + std::to_string(limits::kScriptLines) + " lines";
+            result.commands.clear();
+            return result;
+        }
         if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         ScriptCommand command;
@@ -149,11 +174,11 @@ ParsedScript parseScenarioScript(std::string_view text) {
         const auto& table = shapes();
         const auto shape = table.find(command.name);
         auto fail = [&](const std::string& why) {
-            result.error = "line " + std::to_string(lineNumber) + ": " + why;
+            result.error = printableLine("line " + std::to_string(lineNumber) + ": " + why);
             result.commands.clear();
             return result;
         };
-        if (shape == table.end()) return fail("unknown command \"" + command.name + "\"");
+        if (shape == table.end()) return fail("unknown command \"" + echoed(command.name) + "\"");
         if (command.args.size() < shape->second.minArgs ||
             command.args.size() > shape->second.maxArgs)
             return fail("expected \"" + shape->second.usage + "\"");
@@ -165,16 +190,20 @@ ParsedScript parseScenarioScript(std::string_view text) {
 }
 
 ParsedScript loadScenarioScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ParsedScript result;
-        result.error = "cannot read script " + path + ": " + std::strerror(errno);
+    // Read up to the bound: a huge file or one that never ends (/dev/zero) costs no more.
+    const BoundedText file = readBoundedFile(path, limits::kScriptBytes);
+    ParsedScript result;
+    if (!file.readError.empty()) {
+        result.error =
+            printableLine("cannot read script " + echoedFileName(path) + ": " + file.readError);
         return result;
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    ParsedScript result = parseScenarioScript(contents.str());
-    if (!result.error.empty()) result.error = path + ": " + result.error;
+    if (file.tooLarge)
+        result.error = tooLarge();
+    else
+        result = parseScenarioScript(file.text);
+    if (!result.error.empty())
+        result.error = printableLine(echoedFileName(path) + ": " + result.error);
     return result;
 }
 

@@ -39,17 +39,19 @@ BusPlan readBus(DataReader& in, const Json& bus, const std::string& field) {
 }  // namespace
 
 BusCatalog::Loaded BusCatalog::parse(const std::string& text, const std::string& fileName) {
-    DataReader in(fileName);
-    const Json root = in.parse(text);
-    Loaded loaded;
-    const Json& buses = in.exactList(root, "buses", kBusCount, "buses");
-    for (std::size_t i = 0; i < buses.size() && in.ok(); ++i)
-        loaded.catalog.buses.push_back(readBus(in, buses[i], DataReader::at("buses", i)));
-    if (!in.ok()) {
-        loaded.catalog = {};
-        loaded.error = in.error();
-    }
-    return loaded;
+    return DataReader::guarded<Loaded>(fileName, [&]() -> Loaded {
+        DataReader in(fileName);
+        const Json root = in.parse(text);
+        Loaded loaded;
+        const Json& buses = in.exactList(root, "buses", kBusCount, "buses");
+        for (std::size_t i = 0; i < buses.size() && in.ok(); ++i)
+            loaded.catalog.buses.push_back(readBus(in, buses[i], DataReader::at("buses", i)));
+        if (!in.ok()) {
+            loaded.catalog = {};
+            loaded.error = in.error();
+        }
+        return loaded;
+    });
 }
 
 BusCatalog::Loaded BusCatalog::load(const std::filesystem::path& path) {

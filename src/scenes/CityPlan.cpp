@@ -38,7 +38,7 @@ Landmark readLandmark(DataReader& in, const Json& value, const std::string& fiel
     Landmark landmark;
     landmark.name = in.text(value, field, "name");
     landmark.pose = in.pose(value, field);
-    const Json& parts = in.array(value, field, "parts");
+    const Json& parts = in.array(value, field, "parts", false, limits::kLandmarkParts);
     for (std::size_t i = 0; i < parts.size() && in.ok(); ++i) {
         const std::string here = DataReader::at(field + ".parts", i);
         LandmarkPart part;
@@ -56,15 +56,18 @@ Landmark readLandmark(DataReader& in, const Json& value, const std::string& fiel
     return landmark;
 }
 
-std::vector<MovingPlan> readMovers(DataReader& in, const Json& root, const char* key,
-                                   float maxSpeed) {
+std::vector<MovingPlan> readMovers(DataReader& in, const CityGrid& grid, const Json& root,
+                                   const char* key, float maxSpeed, std::size_t maxEntries) {
     std::vector<MovingPlan> movers;
-    const Json& list = in.array(root, "", key, true);
+    const Json& list = in.array(root, "", key, true, maxEntries);
     for (std::size_t i = 0; i < list.size() && in.ok(); ++i) {
         const std::string here = DataReader::at(key, i);
         MovingPlan plan;
-        plan.path = in.points(list[i], here, "path", false);
+        plan.path = in.points(list[i], here, "path", false, limits::kPathPoints);
         if (in.ok() && plan.path.size() < 2) in.fail(here + ".path", "needs at least 2 points");
+        for (std::size_t p = 0; p < plan.path.size(); ++p)
+            in.place(plan.path[p], DataReader::at(here + ".path", p), grid.groundLow(),
+                     grid.groundHigh());
         plan.speed = in.number(list[i], here, "speed", 0.1f, maxSpeed);
         plan.startAt = in.number(list[i], here, "startAt", 0.0f, 100000.0f, 0.0f);
         plan.pause = in.number(list[i], here, "pause", 0.0f, 600.0f, 0.0f);
@@ -78,42 +81,60 @@ std::vector<MovingPlan> readMovers(DataReader& in, const Json& root, const char*
 }  // namespace
 
 CityPlan::Loaded CityPlan::parse(const std::string& text, const std::string& fileName) {
-    DataReader in(fileName);
-    const Json root = in.parse(text);
-    Loaded loaded;
-    CityPlan& city = loaded.city;
-    if (const Json* grid = in.member(root, "", "grid")) {
-        city.grid.blocksX = in.whole(*grid, "grid", "blocksX", 1, 40);
-        city.grid.blocksZ = in.whole(*grid, "grid", "blocksZ", 1, 40);
-        city.grid.blockSize = in.number(*grid, "grid", "blockSize", 20.0f, 500.0f);
-        city.grid.streetWidth = in.number(*grid, "grid", "streetWidth", 8.0f, 60.0f);
-        city.grid.sidewalk = in.number(*grid, "grid", "sidewalk", 1.0f, 20.0f, city.grid.sidewalk);
-        city.grid.ring = in.number(*grid, "grid", "ring", 10.0f, 200.0f, city.grid.ring);
-        if (in.ok() && city.grid.sidewalk * 2 >= city.grid.blockSize)
-            in.fail("grid.sidewalk", "leaves no room for buildings on a block");
-    }
-    const Json& buildings = in.array(root, "", "buildings", true);
-    for (std::size_t i = 0; i < buildings.size() && in.ok(); ++i) {
-        const std::string here = DataReader::at("buildings", i);
-        CityBuilding building;
-        building.position = in.vec3(buildings[i], here, "position");
-        building.size = readSize(in, buildings[i], here, building.size);
-        building.color = readColor(in, buildings[i], here, "color", building.color);
-        city.buildings.push_back(building);
-    }
-    const Json& landmarks = in.array(root, "", "landmarks", true);
-    for (std::size_t i = 0; i < landmarks.size() && in.ok(); ++i)
-        city.landmarks.push_back(readLandmark(in, landmarks[i], DataReader::at("landmarks", i)));
-    city.lamps = in.points(root, "", "lamps");
-    city.shelters = in.poses(root, "", "shelters");
-    city.crossings = in.poses(root, "", "crossings");
-    city.traffic = readMovers(in, root, "traffic", 40.0f);
-    city.pedestrians = readMovers(in, root, "pedestrians", 4.0f);
-    if (!in.ok()) {
-        loaded.city = {};
-        loaded.error = in.error();
-    }
-    return loaded;
+    return DataReader::guarded<Loaded>(fileName, [&]() -> Loaded {
+        DataReader in(fileName);
+        const Json root = in.parse(text);
+        Loaded loaded;
+        CityPlan& city = loaded.city;
+        if (const Json* grid = in.member(root, "", "grid")) {
+            city.grid.blocksX = in.whole(*grid, "grid", "blocksX", 1, 40);
+            city.grid.blocksZ = in.whole(*grid, "grid", "blocksZ", 1, 40);
+            city.grid.blockSize = in.number(*grid, "grid", "blockSize", 20.0f, 500.0f);
+            city.grid.streetWidth = in.number(*grid, "grid", "streetWidth", 8.0f, 60.0f);
+            city.grid.sidewalk =
+                in.number(*grid, "grid", "sidewalk", 1.0f, 20.0f, city.grid.sidewalk);
+            city.grid.ring = in.number(*grid, "grid", "ring", 10.0f, 200.0f, city.grid.ring);
+            if (in.ok() && city.grid.sidewalk * 2 >= city.grid.blockSize)
+                in.fail("grid.sidewalk", "leaves no room for buildings on a block");
+        }
+        // Everything stands on the city's ground, whose size the grid gives.
+        const auto place = [&](const Vec3& position, const std::string& field) {
+            in.place(position, field, city.grid.groundLow(), city.grid.groundHigh());
+        };
+        const Json& buildings = in.array(root, "", "buildings", true, limits::kBuildings);
+        for (std::size_t i = 0; i < buildings.size() && in.ok(); ++i) {
+            const std::string here = DataReader::at("buildings", i);
+            CityBuilding building;
+            building.position = in.vec3(buildings[i], here, "position");
+            place(building.position, here + ".position");
+            building.size = readSize(in, buildings[i], here, building.size);
+            building.color = readColor(in, buildings[i], here, "color", building.color);
+            city.buildings.push_back(building);
+        }
+        const Json& landmarks = in.array(root, "", "landmarks", true, limits::kLandmarks);
+        for (std::size_t i = 0; i < landmarks.size() && in.ok(); ++i) {
+            const std::string here = DataReader::at("landmarks", i);
+            city.landmarks.push_back(readLandmark(in, landmarks[i], here));
+            place(city.landmarks.back().pose.position, here + ".position");
+        }
+        city.lamps = in.points(root, "", "lamps", true, limits::kLamps);
+        for (std::size_t i = 0; i < city.lamps.size(); ++i)
+            place(city.lamps[i], DataReader::at("lamps", i));
+        city.shelters = in.poses(root, "", "shelters", limits::kShelters);
+        for (std::size_t i = 0; i < city.shelters.size(); ++i)
+            place(city.shelters[i].position, DataReader::at("shelters", i) + ".position");
+        city.crossings = in.poses(root, "", "crossings", limits::kCrossings);
+        for (std::size_t i = 0; i < city.crossings.size(); ++i)
+            place(city.crossings[i].position, DataReader::at("crossings", i) + ".position");
+        city.traffic = readMovers(in, city.grid, root, "traffic", 40.0f, limits::kCityCars);
+        city.pedestrians =
+            readMovers(in, city.grid, root, "pedestrians", 4.0f, limits::kCityPeople);
+        if (!in.ok()) {
+            loaded.city = {};
+            loaded.error = in.error();
+        }
+        return loaded;
+    });
 }
 
 CityPlan::Loaded CityPlan::load(const std::filesystem::path& path) {

@@ -11,6 +11,7 @@
 #include "core/Color.h"
 #include "core/Math.h"
 #include "render/MeshShape.h"
+#include "scenes/DataLimits.h"
 
 namespace owl {
 
@@ -28,6 +29,15 @@ struct CityGrid {
     float sidewalk = 4.0f;      // pavement between the kerb and the buildings
     float ring = 26.0f;         // the boulevard round the city, from the outer centre lines
     [[nodiscard]] float pitch() const { return blockSize + streetWidth; }
+    // The city's ground reaches beyond its outer streets; everything placed stands on it.
+    [[nodiscard]] Vec3 groundLow() const {
+        return {-limits::kGroundBeyondCity, limits::kLowestPlace, -limits::kGroundBeyondCity};
+    }
+    [[nodiscard]] Vec3 groundHigh() const {
+        return {pitch() * static_cast<float>(blocksX) + limits::kGroundBeyondCity,
+                limits::kHighestPlace,
+                pitch() * static_cast<float>(blocksZ) + limits::kGroundBeyondCity};
+    }
 };
 
 struct CityBuilding {

@@ -10,6 +10,7 @@
 #include "render/LightSource.h"
 #include "scenes/CityLook.h"
 #include "scenes/CityPlan.h"
+#include "scenes/DataLimits.h"
 #include "scenes/DrivingWorld.h"
 #include "shell/GameTags.h"
 #include "ui/Animator.h"
@@ -27,7 +28,8 @@ void buildGround(SceneObject& city, const CityGrid& grid) {
     const float spanZ = pitch * static_cast<float>(grid.blocksZ);
     SceneObject& ground = city.addChild("ground");
     ground.setLocalPosition(Vec3(spanX * 0.5f, -1.0f, spanZ * 0.5f));
-    const Vec3 size(spanX + 600.0f, 1.0f, spanZ + 600.0f);
+    const Vec3 size(spanX + 2 * limits::kGroundBeyondCity, 1.0f,
+                    spanZ + 2 * limits::kGroundBeyondCity);
     standingBox(ground, size);
     look(ground, ShapeKind::Box, size, Color{0.13f, 0.13f, 0.15f, 1}).wetRoad = true;
 

@@ -1,12 +1,10 @@
 #include "scenes/DataReader.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "scenes/CityPlan.h"
+#include "scenes/InputText.h"
 
 namespace owl {
 
@@ -27,6 +25,10 @@ std::string listed(std::span<const std::string_view> names) {
     return out;
 }
 
+std::string tooLarge() {
+    return "is larger than " + std::to_string(limits::kDataFileBytes) + " bytes";
+}
+
 }  // namespace
 
 std::string DataReader::join(const std::string& field, const char* key) {
@@ -44,12 +46,20 @@ std::string DataReader::syntaxProblem(std::string_view text) {
         if (colon == std::string::npos) return "is not valid JSON";
         return what.substr(at + 3, colon - at - 3) + ": is not valid JSON (" +
                what.substr(colon + 2) + ")";
-    } catch (const Json::exception&) {
+    } catch (const Json::exception& e) {
+        // "[json.exception.out_of_range.406] number overflow parsing '1e999'"
+        const std::string what = e.what();
+        const auto at = what.find("] ");
+        if (at != std::string::npos) return "is not valid JSON (" + what.substr(at + 2) + ")";
     }
     return "is not valid JSON";
 }
 
 DataReader::Json DataReader::parse(std::string_view text) {
+    if (text.size() > limits::kDataFileBytes) {
+        fail("", tooLarge());
+        return Json::object();
+    }
     Json parsed = Json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
         fail("", syntaxProblem(text));
@@ -63,24 +73,21 @@ DataReader::Json DataReader::parse(std::string_view text) {
 }
 
 std::string DataReader::readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail("", std::string("cannot be read: ") + std::strerror(errno));
-        return {};
-    }
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
+    BoundedText read = readBoundedFile(path, limits::kDataFileBytes);
+    if (!read.readError.empty()) fail("", "cannot be read: " + read.readError);
+    if (read.tooLarge) fail("", tooLarge());
+    return std::move(read.text);
 }
 
 void DataReader::fail(const std::string& field, const std::string& problem) {
     if (!error_.empty()) return;
+    const std::string file = echoedFileName(file_);
     if (field.empty())
-        error_ = file_ + ": " + problem;
+        error_ = printableLine(file + ": " + problem);
     else if (wording_.quotesTheField)
-        error_ = file_ + ": field \"" + field + "\" " + problem;
+        error_ = printableLine(file + ": field \"" + field + "\" " + problem);
     else
-        error_ = file_ + ": " + field + ": " + problem;
+        error_ = printableLine(file + ": " + field + ": " + problem);
 }
 
 const DataReader::Json* DataReader::member(const Json& object, const std::string& field,
@@ -178,7 +185,7 @@ std::size_t DataReader::choice(const Json& object, const std::string& field, con
     if (!ok()) return 0;
     for (std::size_t i = 0; i < names.size(); ++i)
         if (name == names[i]) return i;
-    fail(join(field, key), "must be " + listed(names) + " (is \"" + name + "\")");
+    fail(join(field, key), "must be " + listed(names) + " (is \"" + echoed(name) + "\")");
     return 0;
 }
 
@@ -211,32 +218,50 @@ Pose DataReader::pose(const Json& value, const std::string& field) {
     return {vec3(value, field, "position"), number(value, field, "yaw", -360.0f, 360.0f, 0.0f)};
 }
 
-std::vector<Pose> DataReader::poses(const Json& object, const std::string& field, const char* key) {
+std::vector<Pose> DataReader::poses(const Json& object, const std::string& field, const char* key,
+                                    std::size_t maxEntries) {
     std::vector<Pose> out;
-    const Json& list = array(object, field, key, true);
+    const Json& list = array(object, field, key, true, maxEntries);
     for (std::size_t i = 0; i < list.size(); ++i)
         out.push_back(pose(list[i], at(join(field, key), i)));
     return out;
 }
 
 std::vector<Vec3> DataReader::points(const Json& object, const std::string& field, const char* key,
-                                     bool optional) {
+                                     bool optional, std::size_t maxEntries) {
     std::vector<Vec3> out;
-    const Json& list = array(object, field, key, optional);
+    const Json& list = array(object, field, key, optional, maxEntries);
     for (std::size_t i = 0; i < list.size(); ++i)
         out.push_back(vec3Value(list[i], at(join(field, key), i)));
     return out;
 }
 
 const DataReader::Json& DataReader::array(const Json& object, const std::string& field,
-                                          const char* key, bool optional) {
+                                          const char* key, bool optional, std::size_t maxEntries) {
     const Json* value = member(object, field, key, optional);
     if (!value) return emptyArray();
     if (!value->is_array()) {
         fail(join(field, key), "must be a list");
         return emptyArray();
     }
+    if (value->size() > maxEntries) {
+        fail(join(field, key), "lists " + std::to_string(value->size()) + " entries; at most " +
+                                   std::to_string(maxEntries) + " are allowed");
+        return emptyArray();
+    }
     return *value;
+}
+
+void DataReader::place(const Vec3& position, const std::string& field, const Vec3& lo,
+                       const Vec3& hi) {
+    if (!ok()) return;
+    const bool inside =
+        glm::all(glm::greaterThanEqual(position, lo)) && glm::all(glm::lessThanEqual(position, hi));
+    if (inside) return;
+    std::ostringstream problem;
+    problem << "stands outside the city (x from " << lo.x << " to " << hi.x << ", y from " << lo.y
+            << " to " << hi.y << ", z from " << lo.z << " to " << hi.z << ")";
+    fail(field, problem.str());
 }
 
 const DataReader::Json& DataReader::exactList(const Json& root, const char* key, std::size_t count,

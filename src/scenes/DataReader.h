@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Math.h"
+#include "scenes/DataLimits.h"
 
 namespace owl {
 
@@ -47,9 +49,26 @@ class DataReader {
         return refused;
     }
 
-    // Parses the text; a syntax error, or a document that is not an object, is the first problem.
+    // A loader's last guard: whatever `read` throws (a case no check foresaw) becomes the one
+    // refusal line "FILE: cannot be read (WHY)", never an exception past the loader.
+    template <class Loaded, class Read>
+    static Loaded guarded(const std::string& fileName, Read read) {
+        try {
+            return read();
+        } catch (const std::exception& e) {
+            DataReader in(fileName);
+            in.fail("", std::string("cannot be read (") + e.what() + ")");
+            Loaded refused{};
+            refused.error = in.error();
+            return refused;
+        }
+    }
+
+    // Parses the text; a text larger than a data file may be, a syntax error, or a document that
+    // is not an object is the first problem.
     Json parse(std::string_view text);
-    // Reads a whole file's text; an unreadable file is the first problem.
+    // Reads a whole file's text, up to the size a data file may have; an unreadable or larger
+    // file is the first problem.
     std::string readText(const std::filesystem::path& path);
 
     // Where and why `text` is not JSON: "line 3, column 1: is not valid JSON (...)".
@@ -57,6 +76,7 @@ class DataReader {
 
     [[nodiscard]] bool ok() const noexcept { return error_.empty(); }
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
+    // Keeps the first problem as one printable line of bounded length.
     void fail(const std::string& field, const std::string& problem);
 
     // The member `key` of `object` (at `field`), which must be there (or may not be, when
@@ -79,16 +99,20 @@ class DataReader {
               std::optional<Vec3> fallback = std::nullopt);
     // A place: "position" and an optional "yaw" in degrees.
     Pose pose(const Json& value, const std::string& field);
-    // Optional lists of places and of points.
-    std::vector<Pose> poses(const Json& object, const std::string& field, const char* key);
+    // Optional lists of places and of points, of at most `maxEntries` each.
+    std::vector<Pose> poses(const Json& object, const std::string& field, const char* key,
+                            std::size_t maxEntries = limits::kListEntries);
     std::vector<Vec3> points(const Json& object, const std::string& field, const char* key,
-                             bool optional = true);
+                             bool optional = true, std::size_t maxEntries = limits::kListEntries);
     // A text member that must be one of `names`: its index (0 after a problem).
     std::size_t choice(const Json& object, const std::string& field, const char* key,
                        std::span<const std::string_view> names);
-    // An array member; empty (and a problem unless `optional`) when missing.
+    // An array member; empty (and a problem unless `optional`) when missing, and empty and a
+    // problem when it holds more than `maxEntries`.
     const Json& array(const Json& object, const std::string& field, const char* key,
-                      bool optional = false);
+                      bool optional = false, std::size_t maxEntries = limits::kListEntries);
+    // A position that must stand within `lo`..`hi` (the city's ground), at `field`.
+    void place(const Vec3& position, const std::string& field, const Vec3& lo, const Vec3& hi);
     // A list at the top of the file that holds exactly `count` entries, each a `noun`.
     const Json& exactList(const Json& root, const char* key, std::size_t count, const char* noun);
     // "levels[3]" from "levels" and 3.

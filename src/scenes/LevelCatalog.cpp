@@ -1,5 +1,8 @@
 #include "scenes/LevelCatalog.h"
 
+#include <sstream>
+
+#include "scenes/DataLimits.h"
 #include "scenes/DataReader.h"
 #include "shell/GameTags.h"
 
@@ -9,10 +12,16 @@ namespace {
 
 using Json = DataReader::Json;
 
+std::string metres(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 std::vector<BoxPlacement> readBoxes(DataReader& in, const Json& object, const std::string& field,
-                                    const char* key) {
+                                    const char* key, std::size_t maxEntries) {
     std::vector<BoxPlacement> boxes;
-    const Json& list = in.array(object, field, key, true);
+    const Json& list = in.array(object, field, key, true, maxEntries);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string here = DataReader::at(DataReader::join(field, key), i);
         BoxPlacement box;
@@ -21,6 +30,9 @@ std::vector<BoxPlacement> readBoxes(DataReader& in, const Json& object, const st
         box.kind = in.text(list[i], here, "kind", box.kind);
         if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0)
             in.fail(here + ".size", "every side must be above 0");
+        else if (glm::any(glm::greaterThan(box.size, Vec3(limits::kLargestPlacedSide))))
+            in.fail(here + ".size",
+                    "every side must be at most " + metres(limits::kLargestPlacedSide) + " m");
         boxes.push_back(box);
     }
     return boxes;
@@ -30,7 +42,7 @@ std::vector<LevelPoint> readLevelPoints(DataReader& in, const Json& level,
                                         const std::string& field) {
     std::vector<LevelPoint> points;
     const std::string here = field + ".points";
-    const Json& list = in.array(level, field, "points");
+    const Json& list = in.array(level, field, "points", false, limits::kLevelPoints);
     for (std::size_t i = 0; i < list.size() && in.ok(); ++i) {
         const std::string at = DataReader::at(here, i);
         LevelPoint point;
@@ -57,12 +69,12 @@ std::vector<LevelPoint> readLevelPoints(DataReader& in, const Json& level,
 std::vector<PedestrianPlan> readPedestrians(DataReader& in, const Json& level,
                                             const std::string& field) {
     std::vector<PedestrianPlan> people;
-    const Json& list = in.array(level, field, "pedestrians", true);
+    const Json& list = in.array(level, field, "pedestrians", true, limits::kLevelPedestrians);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string here = DataReader::at(field + ".pedestrians", i);
         PedestrianPlan person;
         person.pose = in.pose(list[i], here);
-        person.walk = in.points(list[i], here, "walk");
+        person.walk = in.points(list[i], here, "walk", true, limits::kWalkPoints);
         people.push_back(person);
     }
     return people;
@@ -74,19 +86,25 @@ LevelPlan readLevel(DataReader& in, const Json& level, const std::string& field)
     // The gauge divides by the allowance: a level must allow at least one hit.
     plan.hitsAllowed = in.whole(level, field, "hitsAllowed", 1, 1000);
     plan.points = readLevelPoints(in, level, field);
-    plan.checkpoints = in.poses(level, field, "checkpoints");
+    plan.checkpoints = in.poses(level, field, "checkpoints", limits::kCheckpoints);
     if (const Json* finish = in.member(level, field, "finish")) {
         const std::string here = field + ".finish";
         plan.finish = in.pose(*finish, here);
         plan.finishSize = in.vec3(*finish, here, "size", plan.finishSize);
+        // The bus wins by driving into the finish area: one too small is never entered.
+        if (glm::any(glm::lessThan(plan.finishSize, Vec3(limits::kSmallestFinishSide))) ||
+            glm::any(glm::greaterThan(plan.finishSize, Vec3(limits::kLargestPlacedSide))))
+            in.fail(here + ".size", "every side must be from " +
+                                        metres(limits::kSmallestFinishSide) + " to " +
+                                        metres(limits::kLargestPlacedSide) + " m");
         if (const Json* parking = in.member(*finish, here, "parking"))
             plan.parking = in.pose(*parking, here + ".parking");
-        plan.cutSceneCameras = in.poses(*finish, here, "cameras");
+        plan.cutSceneCameras = in.poses(*finish, here, "cameras", limits::kCutSceneCameras);
     }
     if (const Json* stop = in.member(level, field, "busStop")) {
         const std::string here = field + ".busStop";
         plan.busStop = in.pose(*stop, here);
-        plan.passengers = in.points(*stop, here, "passengers");
+        plan.passengers = in.points(*stop, here, "passengers", true, limits::kPassengers);
         // The cinematic parks the bus at the finish and its passengers walk to it from the stop.
         const float reach = glm::distance(plan.busStop.position, plan.finish.position);
         if (in.ok() && reach > LevelCatalog::kStopReach)
@@ -96,10 +114,10 @@ LevelPlan readLevel(DataReader& in, const Json& level, const std::string& field)
                         std::to_string(static_cast<int>(LevelCatalog::kStopReach)) + " m of it");
     }
     plan.dropOffPoint = in.vec3(level, field, "dropOffPoint");
-    plan.obstacles = readBoxes(in, level, field, "obstacles");
+    plan.obstacles = readBoxes(in, level, field, "obstacles", limits::kObstacles);
     plan.pedestrians = readPedestrians(in, level, field);
-    plan.traffic = readBoxes(in, level, field, "traffic");
-    plan.route = in.points(level, field, "route");
+    plan.traffic = readBoxes(in, level, field, "traffic", limits::kLevelTraffic);
+    plan.route = in.points(level, field, "route", false, limits::kRoutePoints);
     if (in.ok() && plan.route.size() < 2) in.fail(field + ".route", "needs at least 2 points");
     return plan;
 }
@@ -107,17 +125,19 @@ LevelPlan readLevel(DataReader& in, const Json& level, const std::string& field)
 }  // namespace
 
 LevelCatalog::Loaded LevelCatalog::parse(const std::string& text, const std::string& fileName) {
-    DataReader in(fileName);
-    const Json root = in.parse(text);
-    Loaded loaded;
-    const Json& levels = in.exactList(root, "levels", kLevelCount, "levels");
-    for (std::size_t i = 0; i < levels.size() && in.ok(); ++i)
-        loaded.catalog.levels.push_back(readLevel(in, levels[i], DataReader::at("levels", i)));
-    if (!in.ok()) {
-        loaded.catalog = {};
-        loaded.error = in.error();
-    }
-    return loaded;
+    return DataReader::guarded<Loaded>(fileName, [&]() -> Loaded {
+        DataReader in(fileName);
+        const Json root = in.parse(text);
+        Loaded loaded;
+        const Json& levels = in.exactList(root, "levels", kLevelCount, "levels");
+        for (std::size_t i = 0; i < levels.size() && in.ok(); ++i)
+            loaded.catalog.levels.push_back(readLevel(in, levels[i], DataReader::at("levels", i)));
+        if (!in.ok()) {
+            loaded.catalog = {};
+            loaded.error = in.error();
+        }
+        return loaded;
+    });
 }
 
 LevelCatalog::Loaded LevelCatalog::load(const std::filesystem::path& path) {
@@ -131,7 +151,48 @@ LevelCatalog::Loaded LevelCatalog::loadWithCity(const std::filesystem::path& lev
     CityPlan::Loaded plan = CityPlan::load(city);
     if (!plan.error.empty()) return {{}, plan.error};
     loaded.catalog.city = std::move(plan.city);
+    if (std::string outside = loaded.catalog.placeOutsideTheCity(levels.string()); !outside.empty())
+        return {{}, outside};
     return loaded;
+}
+
+std::string LevelCatalog::placeOutsideTheCity(const std::string& fileName) const {
+    DataReader in(fileName);
+    const Vec3 lo = city.grid.groundLow(), hi = city.grid.groundHigh();
+    const auto check = [&](const Vec3& position, const std::string& field) {
+        in.place(position, field, lo, hi);
+    };
+    const auto checkAll = [&](const auto& list, const std::string& field, const char* suffix,
+                              auto position) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            check(position(list[i]), DataReader::at(field, i) + suffix);
+    };
+    const auto ofPose = [](const Pose& pose) { return pose.position; };
+    const auto ofPoint = [](const Vec3& point) { return point; };
+    const auto ofBox = [](const BoxPlacement& box) { return box.pose.position; };
+    for (std::size_t l = 0; l < levels.size() && in.ok(); ++l) {
+        const LevelPlan& plan = levels[l];
+        const std::string field = DataReader::at("levels", l);
+        for (std::size_t i = 0; i < plan.points.size(); ++i)
+            check(plan.points[i].pose.position, DataReader::at(field + ".points", i) + ".position");
+        for (std::size_t i = 0; i < plan.checkpoints.size(); ++i)
+            check(plan.checkpoints[i].position,
+                  DataReader::at(field + ".checkpoints", i) + ".position");
+        check(plan.finish.position, field + ".finish.position");
+        check(plan.parking.position, field + ".finish.parking.position");
+        checkAll(plan.cutSceneCameras, field + ".finish.cameras", ".position", ofPose);
+        check(plan.busStop.position, field + ".busStop.position");
+        check(plan.dropOffPoint, field + ".dropOffPoint");
+        checkAll(plan.obstacles, field + ".obstacles", ".position", ofBox);
+        for (std::size_t i = 0; i < plan.pedestrians.size(); ++i) {
+            const std::string here = DataReader::at(field + ".pedestrians", i);
+            check(plan.pedestrians[i].pose.position, here + ".position");
+            checkAll(plan.pedestrians[i].walk, here + ".walk", "", ofPoint);
+        }
+        checkAll(plan.traffic, field + ".traffic", ".position", ofBox);
+        checkAll(plan.route, field + ".route", "", ofPoint);
+    }
+    return in.error();
 }
 
 std::filesystem::path LevelCatalog::defaultPath() {

@@ -71,6 +71,9 @@ struct LevelCatalog {
     // The levels and the city they stand in, from their two files.
     [[nodiscard]] static Loaded loadWithCity(const std::filesystem::path& levels,
                                              const std::filesystem::path& city);
+    // The first place of a level that stands outside `city`'s ground, as an error naming the
+    // levels file `fileName`; empty when every level stands in the city.
+    [[nodiscard]] std::string placeOutsideTheCity(const std::string& fileName) const;
 };
 
 struct LevelCatalog::Loaded {

@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "scenes/DataLimits.h"
 #include "scenes/DataReader.h"
+#include "scenes/InputText.h"
 #include "scenes/UiHandlerTable.h"
 
 namespace owl {
@@ -18,9 +20,9 @@ using nlohmann::json;
 
 constexpr int kLevels = 15;
 // Bounds that keep a hostile file from exhausting the stack (the tree is walked recursively)
-// or memory (repeats inside repeats multiply); the shipped file is far inside both.
-constexpr int kMaxNesting = 64;
-constexpr int kMaxElements = 5000;
+// or memory (repeats inside repeats multiply).
+constexpr int kMaxNesting = limits::kUiNesting;
+constexpr int kMaxElements = limits::kUiElements;
 // Positions and sizes in layout units.
 constexpr double kMaxCoordinate = 1e6;
 
@@ -104,7 +106,7 @@ class Reader {
         auto name = string(v, where);
         if (!name) return std::nullopt;
         if (!UiHandlerTable::find(*name, UiController::Menu)) {
-            fail(where, "\"" + *name + "\" is not a handler of the game");
+            fail(where, "\"" + echoed(*name) + "\" is not a handler of the game");
             return std::nullopt;
         }
         return name;
@@ -175,7 +177,7 @@ class Reader {
         node.name = v["name"].get<std::string>();
         const std::string where = parent.empty() ? node.name : parent + "/" + node.name;
         for (const auto& [key, value] : v.items())
-            if (!known.contains(key)) fail(where, "unknown field \"" + key + "\"");
+            if (!known.contains(key)) fail(where, "unknown field \"" + echoed(key) + "\"");
         if (v.contains("active"))
             node.active = in_.flagValue(v["active"], where + ".active").value_or(node.active);
         for (auto [key, target] :
@@ -283,7 +285,8 @@ void checkScrollAreas(Reader& reader, const std::vector<UiNode>& root,
         if (node.scrollArea) {
             const UiNode* bar = findNode(root, *node.scrollArea);
             if (!bar || !bar->scrollbar)
-                reader.fail(at + ".scrollArea", "\"" + *node.scrollArea + "\" is not a scrollbar");
+                reader.fail(at + ".scrollArea",
+                            "\"" + echoed(*node.scrollArea) + "\" is not a scrollbar");
         }
         checkScrollAreas(reader, root, node.children, at);
     }
@@ -310,39 +313,42 @@ UiLayoutFile::Loaded UiLayoutFile::load(const std::filesystem::path& path) {
 }
 
 UiLayoutFile::Loaded UiLayoutFile::parse(std::string_view text, const std::string& fileName) {
-    Loaded result;
-    DataReader in(fileName, {.numbersNameTheRange = true});
-    const json doc = in.parse(text);
-    if (in.ok() && nesting(doc) > kMaxNesting)
-        in.fail("",
-                "nests lists and objects deeper than " + std::to_string(kMaxNesting) + " levels");
-    if (!in.ok()) return {{}, in.error()};
-    Reader reader(in);
-    result.layout.splash = tree(reader, doc, "splash");
-    result.layout.menu = tree(reader, doc, "menu");
-    if (!doc.contains("scrollValue") || !doc["scrollValue"].is_array() ||
-        doc["scrollValue"].size() != kLevels)
-        reader.fail("scrollValue", "must be a list of 15 numbers from 0 to 1");
-    else
-        for (std::size_t i = 0; i < doc["scrollValue"].size(); ++i)
-            if (auto v = reader.number(doc["scrollValue"][i],
-                                       "scrollValue[" + std::to_string(i) + "]", 0, 1))
-                result.layout.scrollValue.push_back(*v);
+    return DataReader::guarded<Loaded>(fileName, [&]() -> Loaded {
+        Loaded result;
+        DataReader in(fileName, {.numbersNameTheRange = true});
+        const json doc = in.parse(text);
+        if (in.ok() && nesting(doc) > kMaxNesting)
+            in.fail("", "nests lists and objects deeper than " + std::to_string(kMaxNesting) +
+                            " levels");
+        if (!in.ok()) return {{}, in.error()};
+        Reader reader(in);
+        result.layout.splash = tree(reader, doc, "splash");
+        result.layout.menu = tree(reader, doc, "menu");
+        if (!doc.contains("scrollValue") || !doc["scrollValue"].is_array() ||
+            doc["scrollValue"].size() != kLevels)
+            reader.fail("scrollValue", "must be a list of 15 numbers from 0 to 1");
+        else
+            for (std::size_t i = 0; i < doc["scrollValue"].size(); ++i)
+                if (auto v = reader.number(doc["scrollValue"][i],
+                                           "scrollValue[" + std::to_string(i) + "]", 0, 1))
+                    result.layout.scrollValue.push_back(*v);
 
-    checkScrollAreas(reader, result.layout.splash, result.layout.splash, "splash");
-    checkScrollAreas(reader, result.layout.menu, result.layout.menu, "menu");
-    if (reader.ok()) {
-        std::vector<std::string> names;
-        collectNames(result.layout.menu, names);
-        std::set<std::string> seen;
-        for (const std::string& name : names)
-            if (!seen.insert(name).second) reader.fail("menu/" + name, "the name is used twice");
-        for (const std::string& name : requiredMenuElements())
-            if (!seen.contains(name))
-                reader.fail("menu", "the element \"" + name + "\" is missing");
-    }
-    result.error = in.error();
-    return result;
+        checkScrollAreas(reader, result.layout.splash, result.layout.splash, "splash");
+        checkScrollAreas(reader, result.layout.menu, result.layout.menu, "menu");
+        if (reader.ok()) {
+            std::vector<std::string> names;
+            collectNames(result.layout.menu, names);
+            std::set<std::string> seen;
+            for (const std::string& name : names)
+                if (!seen.insert(name).second)
+                    reader.fail("menu/" + name, "the name is used twice");
+            for (const std::string& name : requiredMenuElements())
+                if (!seen.contains(name))
+                    reader.fail("menu", "the element \"" + name + "\" is missing");
+        }
+        result.error = in.error();
+        return result;
+    });
 }
 
 }  // namespace owl

@@ -60,6 +60,11 @@ TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
         {{"--script", writeFile(dir / "two.txt", "screenshot a b\n")}, "screenshot NAME"},
         {{"--ads", "sometimes"}, "--ads"},
         {{"--ads-config", badAds}, "ads.json: field \"Ad_Ids.admobAppId\" is missing"},
+        // What the command line echoes is printable and short.
+        {{"--levels", "\x1b[2J\xff"}, "got \"\\x1B[2J\\xFF\""},
+        {{"--pref", "UnlockLevel=" + std::string(5000, '9')},
+         "holds a whole number, got \"" + std::string(57, '9') + "...\""},
+        {{"--no-such\x07"}, "--no-such\\x07"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--headless", "--profile", profile, "--pref",
@@ -69,6 +74,7 @@ TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_LE(run.err.size(), 301u) << run.err;
         EXPECT_FALSE(std::filesystem::exists(profile)) << c.message;
     }
 }
