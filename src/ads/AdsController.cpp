@@ -143,6 +143,7 @@ void AdsController::Show_SmallBanner() {
 }
 
 void AdsController::Hide_SmallBanner() {
+    ++smallBannerHides_;
     if (_isNimboAds) nimbo().bannerHide();
 }
 
@@ -176,6 +177,7 @@ void AdsController::Show_LargeBanner() {
 }
 
 void AdsController::Hide_LargeBanner() {
+    ++largeBannerHides_;
     if (!_isAdmobBannerAdAvailable || !_largebannerView) return;
     _largebannerView->hide();
     debug("<color=green>Calling :- HideAdMobBannerLarge </color>");
