@@ -142,6 +142,7 @@ void AdsController::Show_SmallBanner() {
 }
 
 void AdsController::Hide_SmallBanner() {
+    ++smallBannerHides_;
     if (_isNimboAds) nimbo().bannerHide();
 }
 
@@ -175,6 +176,7 @@ void AdsController::Show_LargeBanner() {
 }
 
 void AdsController::Hide_LargeBanner() {
+    ++largeBannerHides_;
     if (!_isAdmobBannerAdAvailable || !_largebannerView) return;
     _largebannerView->hide();
     debug("<color=green>Calling :- HideAdMobBannerLarge </color>");

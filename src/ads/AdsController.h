@@ -69,6 +69,10 @@ class AdsController : public ComponentOf<AdsController>, public InstanceOf<AdsCo
     void ShowRelatedToScreenSizeBanner();
     void Show_LargeBannerCustom(AdPosition pos);
     void Hide_LargeBannerCustom();
+    // How many times each banner was hidden: a show asked for with a delay is called off when
+    // the banner was hidden in the meantime, as a menu left early hides it on the way out.
+    [[nodiscard]] std::uint64_t smallBannerHides() const noexcept { return smallBannerHides_; }
+    [[nodiscard]] std::uint64_t largeBannerHides() const noexcept { return largeBannerHides_; }
 
     // --- Interstitials ---
     void RequestInterstitialMain();
@@ -155,6 +159,8 @@ class AdsController : public ComponentOf<AdsController>, public InstanceOf<AdsCo
         std::shared_ptr<int> token = std::make_shared<int>(0);
     };
     FreshOnCopy<AliveToken> alive_;  // each copy has its own
+    std::uint64_t smallBannerHides_ = 0;
+    std::uint64_t largeBannerHides_ = 0;
 };
 
 }  // namespace owl

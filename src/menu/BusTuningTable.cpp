@@ -1,5 +1,11 @@
 #include "menu/BusTuningTable.h"
 
+#include "core/SceneObject.h"
+#include "physics/PhysicsBody.h"
+#include "physics/VehicleController.h"
+#include "shell/PrefKeys.h"
+#include "store/PreferenceStore.h"
+
 namespace owl {
 
 namespace {
@@ -24,6 +30,22 @@ constexpr BusTuningRow kRows[BusTuningTable::kBuses][BusTuningTable::kTopLevel +
 std::optional<BusTuningRow> BusTuningTable::row(int busIndex, int level) noexcept {
     if (busIndex < 0 || busIndex >= kBuses || level < 0 || level > kTopLevel) return std::nullopt;
     return kRows[busIndex][level];
+}
+
+void BusTuningTable::tuneTemplate(SceneObject& busTemplate, const BusTuningRow& row) {
+    if (auto* body = busTemplate.getComponent<PhysicsBody>()) body->angularDrag = row.angularDrag;
+    if (auto* vehicle = busTemplate.getComponent<VehicleController>())
+        vehicle->engineTorque = row.engineTorque;
+}
+
+void BusTuningTable::tuneUpgradedTemplates(const std::vector<SceneObject*>& busTemplates,
+                                           const PreferenceStore& store) {
+    for (int bus = 0; bus < kBuses && bus < static_cast<int>(busTemplates.size()); ++bus) {
+        SceneObject* busTemplate = busTemplates[static_cast<std::size_t>(bus)];
+        const int level = store.getInt(busUpgradedKey(bus + 1), 0);
+        const auto tuned = row(bus, level);
+        if (busTemplate && level > 0 && tuned) tuneTemplate(*busTemplate, *tuned);
+    }
 }
 
 }  // namespace owl

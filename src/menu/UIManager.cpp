@@ -1,6 +1,7 @@
 #include "menu/UIManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ads/AdsController.h"
 #include "ads/DelayedLargeBanner.h"
@@ -136,8 +137,11 @@ void UIManager::StoreMenuBackButton() {
 }
 
 TimedRoutine UIManager::ShowSmallBanner() {
+    const AdsController* asked = ads();
+    const std::uint64_t hidesBefore = asked ? asked->smallBannerHides() : 0;
     co_await waitGameSeconds(0.7);
-    if (AdsController* a = ads()) a->Show_SmallBanner();
+    // A panel opened again before the banner was due hid it: it stays hidden over that panel.
+    if (AdsController* a = ads(); a && a->smallBannerHides() == hidesBefore) a->Show_SmallBanner();
 }
 
 // ---------------------------------------------------------------- level selection

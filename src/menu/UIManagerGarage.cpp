@@ -5,8 +5,6 @@
 #include "menu/BusTuningTable.h"
 #include "menu/UIManager.h"
 #include "menu/UISoundController.h"
-#include "physics/PhysicsBody.h"
-#include "physics/VehicleController.h"
 #include "shell/AnimatorStates.h"
 #include "shell/PrefKeys.h"
 #include "shell/Widgets.h"
@@ -103,14 +101,12 @@ void UIManager::tuningStep() {
 bool UIManager::applyTuning(int bus, int level) {
     const auto row = BusTuningTable::row(bus, level);
     if (!row) return false;
-    if (level == 1 || level == 2)
-        setText(entryAt(garageMenuAdCounters, 0), std::to_string(level) + "/3");
-    if (SceneObject* busTemplate = entryAt(busPrefabs, bus)) {
-        if (auto* body = busTemplate->getComponent<PhysicsBody>())
-            body->angularDrag = row->angularDrag;
-        if (auto* vehicle = busTemplate->getComponent<VehicleController>())
-            vehicle->engineTorque = row->engineTorque;
-    }
+    // The counter reads the shown bus's own level; at the top it hides with the upgrade button.
+    if (level < BusTuningTable::kTopLevel)
+        setText(entryAt(garageMenuAdCounters, 0),
+                std::to_string(level) + "/" + std::to_string(BusTuningTable::kTopLevel));
+    if (SceneObject* busTemplate = entryAt(busPrefabs, bus))
+        BusTuningTable::tuneTemplate(*busTemplate, *row);
     setFill(axleSlider, row->axleBar);
     setFill(engineSlider, row->engineBar);
     setFill(brakeSlider, row->brakeBar);

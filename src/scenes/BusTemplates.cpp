@@ -9,12 +9,14 @@
 #include "core/TemplateStore.h"
 #include "driving/Bus.h"
 #include "driving/DropOffPassenger.h"
+#include "menu/BusTuningTable.h"
 #include "physics/VehicleController.h"
 #include "render/LightSource.h"
 #include "render/MeshShape.h"
 #include "scenes/BusCatalog.h"
 #include "scenes/CityLook.h"
 #include "shell/GameTags.h"
+#include "store/PreferenceStore.h"
 #include "ui/Animator.h"
 
 namespace owl {
@@ -127,6 +129,7 @@ std::vector<SceneObject*> ensureBusTemplates(Engine& engine) {
     TemplateStore& store = engine.templates();
     const BusCatalog& catalog = standardBuses();
     std::vector<SceneObject*> buses;
+    bool created = false;
     for (std::size_t i = 0; i < catalog.buses.size(); ++i) {
         const std::string name = "Bus" + std::to_string(i);
         SceneObject* bus = store.find(name);
@@ -136,9 +139,13 @@ std::vector<SceneObject*> ensureBusTemplates(Engine& engine) {
             VehicleController::assemble(*bus, catalog.buses[i].vehicle, tag::bus());
             bus->addComponent<Bus>().door = bus->childNamed("Door");
             dressBus(*bus, catalog.buses[i]);
+            created = true;
         }
         buses.push_back(bus);
     }
+    // Made once per run, as the game starts: the upgrades the player earned before go in now,
+    // not only when the garage next shows each bus.
+    if (created) BusTuningTable::tuneUpgradedTemplates(buses, PreferenceStore::of(engine));
     return buses;
 }
 

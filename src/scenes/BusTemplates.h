@@ -14,7 +14,8 @@ struct BusCatalog;
 // first template reads assets/buses.json. Templates already made keep their bus.
 void useBusCatalog(BusCatalog catalog);
 
-// The three bus templates in garage order, created on the first call.
+// The three bus templates in garage order, created on the first call with the tuning of each
+// bus's stored upgrade level.
 std::vector<SceneObject*> ensureBusTemplates(Engine& engine);
 
 // Gives `model` the look of bus `busIndex` (garage order) without its physics: the garage's

@@ -1,7 +1,10 @@
 #include "shell/BGMusicSingleton.h"
 
+#include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/SceneObject.h"
+#include "shell/VolumeTable.h"
+#include "store/PreferenceStore.h"
 
 namespace owl {
 
@@ -16,6 +19,10 @@ void BGMusicSingleton::onLoad() {
     }
     engine().keepAcrossLoads(object());
     instance = this;
+    // The music starts as the object loads, before any scene's sound holder has set it: from the
+    // first note it plays at the menu's level of the stored music volume.
+    if (auto* music = object().getComponent<AudioSource>())
+        music->setVolume(VolumeTable::volume(Sound::MenuMusic, PreferenceStore::of(engine())));
 }
 
 }  // namespace owl

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps exactly one background-music object ("BG Audio Source", which also carries the music
 // player) alive across scene loads: the first copy survives, later copies remove themselves
-// before their music can start. Add it before the object's AudioSource.
+// before their music can start, and the first sets the music to the menu's level of the stored
+// music volume before it plays. Add it before the object's AudioSource.
 #include "core/Component.h"
 #include "core/InstanceOf.h"
 

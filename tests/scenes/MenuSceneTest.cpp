@@ -47,6 +47,23 @@ TEST(StartUpTest, TheSplashOpensTheMenuAfterThreeSecondsWithOneMusicObjectThroug
     EXPECT_TRUE(p.of("resolution").empty());  // 4096 MB by default
 }
 
+TEST(StartUpTest, TheSplashPlaysTheMusicAtTheMenusLevelOfTheStoredVolume) {
+    for (const auto& [stored, heard] :
+         {std::pair{"", 0.1}, std::pair{"0", 0.0}, std::pair{"0.5", 0.05}}) {
+        SCOPED_TRACE(stored);
+        std::vector<std::string> args;
+        if (*stored) args = {"--pref", std::string("MusicVolume=") + stored};
+        const Played p("wait 3.1", args);
+        const auto plays = p.on("sound", "BG Audio Source").where("op", "play");
+        ASSERT_EQ(plays.count(), 1u);
+        EXPECT_EQ(plays.firstTime(), 0.0);
+        EXPECT_TRUE(test::sameValue(plays.first()["volume"], heard)) << plays.first();
+        // Not one frame louder: every level the music had on the splash and in the menu.
+        for (const auto& line : p.on("volume", "BG Audio Source"))
+            EXPECT_TRUE(test::sameValue(line["value"], heard)) << line;
+    }
+}
+
 TEST(StartUpTest, TheResolutionRuleFollowsTheDeviceMemory) {
     const struct {
         const char* memory;
@@ -216,6 +233,16 @@ TEST(GarageTest, AFullyUpgradedThirdBusFillsEveryBarAndHidesTheUpgrade) {
     ASSERT_FALSE(upgrade.empty());
     EXPECT_EQ(upgrade.last()["value"], false);
     EXPECT_EQ(p.stored("SelectedBus"), 2);
+}
+
+TEST(GarageTest, TheUpgradeCounterReadsEachShownBussOwnLevel) {
+    const Played p(
+        "wait 3.1\nclick GarageButton\nclick ChangeBus 1\nclick ChangeBus 1\n"
+        "click ChangeBus 0\nclick ChangeBus 0\nframes 1",
+        {"--pref", "Bus1Upgraded=2", "--pref", "bus2lock=0", "--pref", "bus3lock=0", "--pref",
+         "Bus3Upgraded=1"});
+    EXPECT_EQ(p.on("text", "garageMenu/busUpgradeButton/garageMenuAdCounters0").values("value"),
+              (std::vector<Json>{"2/3", "0/3", "1/3", "0/3", "2/3"}));
 }
 
 TEST(GarageTest, ABusPastTheListsOpensTheGarageOnTheLastBus) {
