@@ -206,7 +206,10 @@ void DesktopInput::wheel(int dx, int dy, const std::vector<UiElement>& elements)
                 const UiElement* e = elementOf(list, elements);
                 horizontal = e && e->horizontal;
             }
-        if (!bar) continue;
+        if (!bar) {
+            if (it->covers) return;  // a panel over the list keeps the wheel too
+            continue;
+        }
         // Rolling the wheel away from the player moves up a tall list and back along a wide
         // one, as pages scroll; a sideways wheel moves a wide list along.
         const float step = horizontal ? static_cast<float>(dx - dy) : static_cast<float>(dy);
