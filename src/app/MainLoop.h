@@ -4,6 +4,8 @@
 // sound, then the picture.
 #include <functional>
 
+#include "physics/PlayerInput.h"
+
 namespace owl {
 
 class Engine;
@@ -16,12 +18,16 @@ class MainLoop {
     // Called before every frame: where the autopilot feeds the game.
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     void stepFrame();
+    // Keys a script presses, handed to the game with the devices' input: the actions on the
+    // next frame only, the horn for as long as it stays held.
+    [[nodiscard]] PlayerInput& scriptedKeys() noexcept { return scriptedKeys_; }
     [[nodiscard]] Platform& platform() noexcept { return platform_; }
 
   private:
     Engine& engine_;
     Platform& platform_;
     std::function<void()> beforeFrame_;
+    PlayerInput scriptedKeys_;
 };
 
 }  // namespace owl

@@ -1,9 +1,11 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
 #include "adnetworks/AdNetworks.h"
+#include "adnetworks/AdOverlay.h"
 #include "app/MainLoop.h"
 #include "app/Platform.h"
 #include "core/Application.h"
@@ -12,8 +14,10 @@
 #include "core/Time.h"
 #include "core/Trace.h"
 #include "physics/DrivingInput.h"
+#include "shell/AnimatorStates.h"
 #include "ui/Button.h"
 #include "ui/Slider.h"
+#include "ui/UiLayout.h"
 
 namespace owl {
 
@@ -33,6 +37,8 @@ ScenarioRunner::ScenarioRunner(Engine& engine, MainLoop& loop) : engine_(engine)
     setCommand("drive", [this](const ScriptCommand& c) { drive(c); });
     setCommand("ad", [this](const ScriptCommand& c) { ad(c); });
     setCommand("screenshot", [this](const ScriptCommand& c) { screenshot(c); });
+    setCommand("tap", [this](const ScriptCommand& c) { tap(c); });
+    setCommand("key", [this](const ScriptCommand& c) { key(c); });
     setCommand("quit", [this](const ScriptCommand&) { engine_.app().quit(); });
 }
 
@@ -159,6 +165,53 @@ void ScenarioRunner::ad(const ScriptCommand& command) {
             ads.raiseAdmobEvent(*admobKindFromName(a[2]), *admobEventFromName(a[3]), a.size() == 5);
     }
     if (!problem.empty()) reportError(joined + ": " + problem);
+}
+
+void ScenarioRunner::tap(const ScriptCommand& command) {
+    const int width = engine_.app().screenWidth(), height = engine_.app().screenHeight();
+    // Screen pixels from the top left; the layout counts up from the bottom.
+    const Vec2 at{static_cast<float>(std::strtod(command.args[0].c_str(), nullptr)),
+                  static_cast<float>(height - std::strtod(command.args[1].c_str(), nullptr))};
+    // An ad on screen takes the press, as on the desktop.
+    for (const AdBox& box : AdOverlay::layout(AdNetworks::of(engine_).onScreen(), width, height))
+        if (box.rect.contains(at) || box.close) return;
+    const std::vector<UiElement> elements =
+        UiLayout::layout(engine_, width, height, animState::panelSlide());
+    const UiElement* hit = UiLayout::pressedAt(elements, at);
+    if (!hit || hit->sliding) return;
+    if (auto* slider = hit->object->getComponent<Slider>()) {
+        const float w = hit->rect.size().x;
+        const float t = w > 0 ? std::clamp((at.x - hit->rect.min.x) / w, 0.0f, 1.0f) : 0.0f;
+        slider->setValue(slider->minValue() + t * (slider->maxValue() - slider->minValue()));
+        return;
+    }
+    auto* button = hit->object->getComponent<Button>();
+    if (!button) return;
+    if (!button->held()) {
+        button->press();
+        return;
+    }
+    if (button->press()) {
+        stepFrame();
+        button->release();
+    }
+}
+
+void ScenarioRunner::key(const ScriptCommand& command) {
+    const std::string& name = command.args[0];
+    const std::string state = command.args.size() > 1 ? command.args[1] : "tap";
+    PlayerInput& keys = loop_.scriptedKeys();
+    if (name == "H") {
+        keys.horn = state != "up";
+        stepFrame();
+        if (state == "tap") {
+            keys.horn = false;
+            stepFrame();
+        }
+        return;
+    }
+    if (state != "up") (name == "R" ? keys.respawn : keys.pause) = true;
+    stepFrame();
 }
 
 }  // namespace owl

@@ -45,6 +45,10 @@ class ScenarioRunner {
     // Holds throttle and steering for the given game time, then releases them.
     void drive(const ScriptCommand& command);
     void ad(const ScriptCommand& command);
+    // A press and release of the pointer at a screen point, landing where a player's would.
+    void tap(const ScriptCommand& command);
+    // A key as the keyboard gives it to the game; each takes a frame (a tap of H two).
+    void key(const ScriptCommand& command);
     // The picture is read from the frame being drawn, so the command runs one frame.
     void screenshot(const ScriptCommand& command);
 

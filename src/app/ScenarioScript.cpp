@@ -142,6 +142,20 @@ const std::map<std::string, CommandShape>& shapes() {
                          ? ""
                          : "NAME must be letters, digits, '-', '_' or '.' (not first)";
           }}},
+        {"tap",
+         {2, 2, "tap X Y",
+          [](const auto& a) {
+              return isNumber(a[0], 0, 1e5) && isNumber(a[1], 0, 1e5)
+                         ? ""
+                         : "X and Y must be numbers >= 0 (screen pixels from the top left)";
+          }}},
+        {"key",
+         {1, 2, "key P|Escape|R|H [down|up]",
+          [](const auto& a) {
+              if (a[0] != "P" && a[0] != "Escape" && a[0] != "R" && a[0] != "H")
+                  return "NAME must be P, Escape, R or H";
+              return a.size() == 1 || a[1] == "down" || a[1] == "up" ? "" : "expected down or up";
+          }}},
         {"quit", {0, 0, "quit", [](const auto&) { return std::string(); }}},
     };
     return table;

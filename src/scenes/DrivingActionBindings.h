@@ -1,7 +1,9 @@
 #pragma once
 // Scene wiring: the player's keys and pad buttons in the driving scene act as its on-screen
-// buttons would. Pause and respawn press the top bar's buttons; the horn is held and let go
-// through the horn button, so it sounds only while the driving controls are shown.
+// buttons would, and only on a button the player could press now (shown, not sliding, nothing
+// covering it). Pause presses the top bar's pause button, or RESUME while the pause menu is up;
+// respawn presses the respawn button; the horn is held and let go through the horn button, so
+// it sounds only while the driving controls are shown.
 #include "core/Component.h"
 
 namespace owl {
@@ -14,9 +16,9 @@ class DrivingActionBindings : public ComponentOf<DrivingActionBindings> {
     void onDestroyed() override;
 
   private:
-    // The first active, interactable button bound to the handler, as a tap would find it.
+    // The first button bound to the handler that a tap at its middle would press now.
     [[nodiscard]] Button* buttonFor(const char* handler) const;
-    void press(const char* handler);
+    bool press(const char* handler);
 
     bool hornPressed_ = false;
 };

@@ -3,6 +3,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
+#include "physics/DrivingInput.h"
 #include "scenes/UiHandlerTable.h"
 #include "shell/LoadingScreen.h"
 #include "ui/Animator.h"
@@ -93,6 +94,8 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
         element(canvas, "controllerButtons", Vec2(0.5f, 0), Vec2(0, 200), Vec2(1920, 400)), true,
         false);
     manager.controllerButtons = &controls;
+    // The keys, the pad, a script and the autopilot drive only while these controls are shown.
+    if (auto* driving = engine.findService<DrivingInputService>()) driving->shownWith = &controls;
     auto& driving = controls.addComponent<DrivingControls>();
     driving.steeringWheel =
         &element(controls, "steeringWheel", Vec2(0.13f, 0.5f), Vec2(0), Vec2(340, 340))

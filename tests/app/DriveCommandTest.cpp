@@ -7,6 +7,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "physics/DrivingInput.h"
+#include "support/OwlrouteRun.h"
 #include "support/TestEngine.h"
 
 namespace owl {
@@ -42,6 +43,30 @@ TEST(DriveCommandTest, HoldsTheInputForItsGameTimeThenReleasesIt) {
     EXPECT_NEAR(lastHeld, 2.0 - 1.0 / 60, 1e-3);
     EXPECT_EQ(drivingInput(*engine).throttle, 0.0f);
     EXPECT_EQ(drivingInput(*engine).steer, 0.0f);
+}
+
+// The bus heard driving: revving up, shifting gears, crashing.
+std::size_t drivingSounds(const test::ParsedTrace& trace) {
+    std::size_t n = 0;
+    for (const char* sound : {"Bus0/highRevsEngineSound", "Bus0/gearShiftSound", "Bus0/crashSound"})
+        n += trace.of("sound").where("object", sound).where("op", "play").count();
+    return n;
+}
+
+TEST(DriveCommandTest, DrivesTheBusOnlyWhileTheDrivingControlsAreShown) {
+    // The first level reads its story for 11 s with the controls hidden: full throttle through
+    // it leaves the bus standing at the start.
+    const test::DrivingRun story("drive 1 0.3 7\nwait 1\nquit\n");
+    EXPECT_EQ(drivingSounds(story.trace), 0u);
+    // Once the controls are up, the same command drives.
+    const test::DrivingRun shown("wait 11.5\ndrive 1 0 3\nquit\n");
+    EXPECT_GT(drivingSounds(shown.trace), 0u);
+    // Paused during the respawn's fade, the fade's end hands control back to the bus with the
+    // pause menu up: held throttle must still not drive it.
+    const test::DrivingRun paused(
+        "wait 11.5\nclick RespawnBus\nframes 6\nclick PauseButton\ndrive 1 0 3\nquit\n");
+    EXPECT_EQ(paused.trace.of("anim").where("object", "Canvas/pauseMenu").count(), 1u);
+    EXPECT_EQ(drivingSounds(paused.trace), 0u);
 }
 
 }  // namespace

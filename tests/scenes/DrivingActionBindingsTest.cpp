@@ -12,6 +12,7 @@
 #include "core/EngineConfig.h"
 #include "core/SceneObject.h"
 #include "core/Trace.h"
+#include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/PlayerActions.h"
@@ -20,8 +21,10 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
+#include "shell/AnimatorStates.h"
 #include "shell/GameServices.h"
 #include "support/ShippedGame.h"
+#include "ui/Animator.h"
 #include "ui/Button.h"
 
 namespace owl {
@@ -107,6 +110,30 @@ TEST(DrivingActionBindingsTest, TheHornSoundsWhileHeldOnlyWithTheControlsShown) 
     EXPECT_FALSE(DrivingRun::hornPlaying());
     run.deliver({});
     EXPECT_FALSE(DrivingRun::hornPlaying());
+}
+
+TEST(DrivingActionBindingsTest, PauseResumesFromThePauseMenuButLeavingTheWindowDoesNot) {
+    DrivingRun run;
+    const auto paused = [] {
+        return GameplayManager::instance->pauseMenu->getComponent<Animator>()->state() ==
+               animState::kMenuOn;
+    };
+    run.deliver({.pause = true});
+    run.frames(60);
+    ASSERT_TRUE(paused());
+    // Leaving the window while paused keeps the pause menu up.
+    run.deliver({.pause = true, .focusLost = true});
+    run.frames(60);
+    EXPECT_TRUE(paused());
+    // The pause key resumes, as RESUME does: the controls come back half a second later.
+    run.deliver({.pause = true});
+    EXPECT_FALSE(paused());
+    run.frames(30);
+    EXPECT_TRUE(GameplayManager::instance->controllerButtons->activeInHierarchy());
+    // Leaving the window mid-drive pauses.
+    run.deliver({.pause = true, .focusLost = true});
+    run.frames(60);
+    EXPECT_TRUE(paused());
 }
 
 }  // namespace

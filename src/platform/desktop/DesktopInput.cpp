@@ -61,6 +61,14 @@ void keyDown(const SDL_KeyboardEvent& event, PlayerInput& input, Application& ap
     }
 }
 
+bool isHornKey(const SDL_Keysym& key) {
+    return key.scancode == SDL_SCANCODE_H || key.sym == SDLK_h;
+}
+
+bool isHornPadButton(Uint8 button) {
+    return button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_LEFTSTICK;
+}
+
 void controllerButton(const SDL_ControllerButtonEvent& event, PlayerInput& input) {
     if (event.button == SDL_CONTROLLER_BUTTON_START) input.pause = true;
     if (event.button == SDL_CONTROLLER_BUTTON_Y) input.respawn = true;
@@ -109,10 +117,19 @@ void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiEle
         if (AdOverlay::closes(*ads_, at)) AdNetworks::of(engine_).closeShowingAd();
         return;
     }
-    // Topmost first: the last drawn element under the pointer takes it.
+    // A banner on screen is the ad's: a press on it reaches nothing of the game beneath.
+    if (ads_ && std::any_of(ads_->begin(), ads_->end(),
+                            [at](const AdBox& b) { return b.rect.contains(at); }))
+        return;
+    // Topmost first: the last drawn element under the pointer takes it, and what covers the
+    // screen (a panel, a backdrop, an overlay) keeps the press from what lies beneath.
     ScrollArea* background = nullptr;  // a list pressed between its buttons
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-        if (it->sliding || it->alpha < 0.05f || !it->hit(at)) continue;
+        if (it->alpha < 0.05f || !it->hit(at)) continue;
+        if (it->sliding) {
+            if (it->covers) break;
+            continue;
+        }
         SceneObject& object = *it->object;
         ScrollArea* list = enclosingList(object);
         const float listValue = list ? list->scrollbar->value() : 0.0f;
@@ -140,6 +157,7 @@ void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiEle
             dragTo(draggable, at, elements);
             return;
         }
+        if (it->covers) break;
     }
     if (background)
         grabs_[id] = {nullptr, false, 0, background, at, background->scrollbar->value()};
@@ -188,7 +206,10 @@ void DesktopInput::wheel(int dx, int dy, const std::vector<UiElement>& elements)
                 const UiElement* e = elementOf(list, elements);
                 horizontal = e && e->horizontal;
             }
-        if (!bar) continue;
+        if (!bar) {
+            if (it->covers) return;  // a panel over the list keeps the wheel too
+            continue;
+        }
         // Rolling the wheel away from the player moves up a tall list and back along a wide
         // one, as pages scroll; a sideways wheel moves a wide list along.
         const float step = horizontal ? static_cast<float>(dx - dy) : static_cast<float>(dy);
@@ -248,14 +269,12 @@ void DesktopInput::readAxes(PlayerInput& input) const {
     if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) steer += 1;
     if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) steer -= 1;
     brake = keys[SDL_SCANCODE_SPACE];
-    horn = keys[SDL_SCANCODE_H];
+    horn = hornKey_ || hornPad_;
     for (auto& [id, c] : controllers_->open) {
         steer += axis(c, SDL_CONTROLLER_AXIS_LEFTX);
         throttle +=
             axis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - axis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
         brake = brake || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A);
-        horn = horn || SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_B) ||
-               SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_LEFTSTICK);
     }
     input.throttle = std::clamp(throttle, -1.0f, 1.0f);
     input.steer = std::clamp(steer, -1.0f, 1.0f);
@@ -275,10 +294,15 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
                 break;
             case SDL_WINDOWEVENT:
                 // Leaving the window mid-drive pauses, as the pause key does.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.pause = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    input.pause = input.focusLost = true;
+                    hornKey_ = hornPad_ = false;  // their release goes to another window
+                }
                 break;
             case SDL_KEYDOWN:
-                keyDown(e.key, input, engine_.app());
+            case SDL_KEYUP:
+                if (isHornKey(e.key.keysym)) hornKey_ = e.type == SDL_KEYDOWN;
+                if (e.type == SDL_KEYDOWN) keyDown(e.key, input, engine_.app());
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -317,10 +341,14 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
                     it != controllers_->open.end()) {
                     SDL_GameControllerClose(it->second);
                     controllers_->open.erase(it);
+                    hornPad_ = false;
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
-                controllerButton(e.cbutton, input);
+            case SDL_CONTROLLERBUTTONUP:
+                if (isHornPadButton(e.cbutton.button))
+                    hornPad_ = e.type == SDL_CONTROLLERBUTTONDOWN;
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) controllerButton(e.cbutton, input);
                 break;
             default:
                 break;

@@ -64,6 +64,9 @@ class DesktopInput {
     std::map<std::int64_t, Grab> grabs_;
     struct Controllers;  // the game controllers plugged in
     std::unique_ptr<Controllers> controllers_;
+    // The horn is held from its key's or pad button's press event to its release event.
+    bool hornKey_ = false;
+    bool hornPad_ = false;
 };
 
 }  // namespace owl::desktop

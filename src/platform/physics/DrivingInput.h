@@ -3,6 +3,7 @@
 // autopilot, the keyboard, game controllers and the on-screen controls all write here, and the
 // vehicle controller reads it each fixed step.
 #include "core/EngineService.h"
+#include "core/Ref.h"
 
 namespace owl {
 
@@ -18,9 +19,16 @@ struct DrivingInput {
 class DrivingInputService : public EngineService {
   public:
     DrivingInput input;
+    // While it names an object, the input reaches a vehicle only while that object is shown:
+    // the game names its on-screen driving controls, so nothing drives the bus while they are
+    // hidden (story lines, menus, fades, the cinematic).
+    ObjectRef shownWith;
 };
 
 // The driving input of the engine's run (registered by the game before its first scene).
 [[nodiscard]] DrivingInput& drivingInput(const Engine& engine) noexcept;
+
+// Whether the driving input reaches a vehicle this step (see `shownWith`).
+[[nodiscard]] bool drivingInputReachesVehicle(const Engine& engine) noexcept;
 
 }  // namespace owl

@@ -28,7 +28,7 @@ void PlayerActions::fire(PlayerAction action) {
 
 void PlayerActions::deliver(const PlayerInput& input, Engine& engine) {
     // The keys' actions come first, as they did when a key went down, then the held axes.
-    if (input.pause) fire(PlayerAction::Pause);
+    if (input.pause) fire(input.focusLost ? PlayerAction::FocusLost : PlayerAction::Pause);
     if (input.respawn) fire(PlayerAction::Respawn);
     const bool brake = input.brake > 0.0f;
     const bool driving = input.throttle != 0 || input.steer != 0 || brake || input.horn;

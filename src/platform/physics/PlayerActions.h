@@ -4,6 +4,7 @@
 // driving is not overwritten by an idle keyboard), and the actions go to the handlers the game
 // bound to them. An action nobody bound does nothing.
 #include <array>
+#include <cstddef>
 #include <functional>
 
 #include "core/EngineService.h"
@@ -13,7 +14,8 @@ namespace owl {
 
 class Engine;
 
-enum class PlayerAction { Pause, Respawn, HornPress, HornRelease };
+// FocusLost is fired instead of Pause when the pause came from the window losing focus.
+enum class PlayerAction { Pause, Respawn, HornPress, HornRelease, FocusLost, Count };
 
 class PlayerActions : public EngineService {
   public:
@@ -32,7 +34,7 @@ class PlayerActions : public EngineService {
     };
     void fire(PlayerAction action);
 
-    std::array<Binding, 4> bindings_;
+    std::array<Binding, static_cast<std::size_t>(PlayerAction::Count)> bindings_;
     bool devicesDriving_ = false;
     bool hornHeld_ = false;
 };

@@ -13,6 +13,9 @@ struct PlayerInput {
     bool respawn = false;
     bool screenshot = false;
     bool fullscreen = false;
+    // The window lost the player's attention this frame (also read as a pause press): it may
+    // pause the game but never resume it.
+    bool focusLost = false;
 };
 
 }  // namespace owl

@@ -208,10 +208,11 @@ void VehicleController::fixedStep(float dt) {
     btRaycastVehicle& v = wheels_->vehicle;
     const VehicleDefinition& d = definition;
 
-    const DrivingInput input = canControl ? drivingInput(engine()) : DrivingInput{};
+    const bool controlled = canControl && drivingInputReachesVehicle(engine());
+    const DrivingInput input = controlled ? drivingInput(engine()) : DrivingInput{};
     const float forwardPedal = std::clamp(input.throttle, 0.0f, 1.0f);
     const float backPedal = input.brake ? 1.0f : std::clamp(-input.throttle, 0.0f, 1.0f);
-    if (canControl && (forwardPedal > 0 || backPedal > 0 || input.steer != 0) &&
+    if (controlled && (forwardPedal > 0 || backPedal > 0 || input.steer != 0) &&
         !chassis->isActive())
         body->wakeUp();
 
@@ -266,7 +267,7 @@ void VehicleController::fixedStep(float dt) {
     }
 
     // Speed-sensitive steering, turned at a steady rate; without control the wheel stays put.
-    if (canControl) {
+    if (controlled) {
         const float reach = std::clamp(absSpeed / (d.topSpeedKmh / 3.6f), 0.0f, 1.0f);
         const float maxSteer =
             (d.maxSteerDegrees + (d.steerDegreesAtTopSpeed - d.maxSteerDegrees) * reach) * kPi /

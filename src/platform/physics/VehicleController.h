@@ -1,9 +1,9 @@
 #pragma once
 // Drives a bus on a raycast vehicle: reads the driving input each fixed step (while it may be
-// controlled), an automatic gearbox (the brake held at a standstill engages reverse, the
-// throttle engages drive), brakes, speed-sensitive steering and a city bus's top speed. It
-// plays the engine, reversing, brake and crash sounds, bounding them by its volume values and
-// the global vehicle settings.
+// controlled and the input reaches it), an automatic gearbox (the brake held at a standstill
+// engages reverse, the throttle engages drive), brakes, speed-sensitive steering and a city bus's
+// top speed. It plays the engine, reversing, brake and crash sounds, bounding them by its volume
+// values and the global vehicle settings.
 #include "core/Component.h"
 #include "core/FreshOnCopy.h"
 #include "core/Math.h"

@@ -6,9 +6,13 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "ui/Animator.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/RectLayout.h"
 #include "ui/ScrollArea.h"
 #include "ui/Scrollbar.h"
+#include "ui/Slider.h"
+#include "ui/SteeringWheel.h"
 
 namespace owl {
 
@@ -20,6 +24,7 @@ struct Frame {
     float alpha;
     bool sliding;
     UiRect clip;
+    bool inButton = false;  // a part of a button (its lock, its glow) is pressed as the button
 };
 
 // Moves a scroll area's content (the elements after `area`) by its scrollbar's value. The
@@ -82,6 +87,10 @@ struct Walker {
             if (layout->stretchHeight) half.y = parentSize.y * 0.5f;
             UiRect rect{center - half, center + half};
             out.push_back({&object, rect, frame.alpha, frame.sliding, frame.clip});
+            const bool button = object.getComponent<Button>() != nullptr;
+            const Image* image = object.getComponent<Image>();
+            out.back().covers = !frame.inButton && !button && image && image->color().a > 0.0f;
+            frame.inButton = frame.inButton || button;
             // Children are placed in this rect, so the slide is already inside it.
             frame.parent = {rect.min - Vec2(0.0f, frame.slide), rect.max - Vec2(0.0f, frame.slide)};
             if (const auto* area = object.getComponent<ScrollArea>()) {
@@ -109,7 +118,7 @@ std::vector<UiElement> UiLayout::layout(const Engine& engine, int width, int hei
     Walker walker{slide, const_cast<Engine&>(engine).time().realTime(), scaleFor(width, height),
                   static_cast<float>(height), elements};
     const UiRect window{Vec2(0.0f), Vec2(static_cast<float>(width), static_cast<float>(height))};
-    const Frame screen{window, 0.0f, 1.0f, false, window};
+    const Frame screen{window, 0.0f, 1.0f, false, window, false};
     for (const auto& root : engine.roots()) walker.visit(*root, screen);
     // A scrollbar's handle shows how much of its list is in view.
     for (const UiElement& area : elements) {
@@ -152,6 +161,30 @@ UiRect UiLayout::scrollbarHandle(const UiElement& bar, float value) noexcept {
                 {bar.rect.min.x + start + handle, bar.rect.max.y}};
     return {{bar.rect.min.x, bar.rect.min.y + start},
             {bar.rect.max.x, bar.rect.min.y + start + handle}};
+}
+
+const UiElement* UiLayout::pressedAt(const std::vector<UiElement>& elements, Vec2 at) {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (it->alpha < 0.05f || !it->hit(at)) continue;
+        const SceneObject& object = *it->object;
+        if (it->covers || object.getComponent<Button>() || object.getComponent<Slider>() ||
+            object.getComponent<Scrollbar>() || object.getComponent<SteeringWheel>())
+            return &*it;
+    }
+    return nullptr;
+}
+
+bool UiLayout::pressableAtCentre(const std::vector<UiElement>& elements,
+                                 const SceneObject& object) {
+    for (const UiElement& e : elements) {
+        if (e.object != &object) continue;
+        if (e.sliding) return false;
+        const UiElement* hit = pressedAt(elements, e.rect.center());
+        for (const SceneObject* at = hit ? hit->object : nullptr; at; at = at->parent())
+            if (at == &object) return true;
+        return false;
+    }
+    return false;
 }
 
 }  // namespace owl

@@ -37,6 +37,9 @@ struct UiElement {
     float scrollRange = 0.0f;
     bool horizontal = false;
     float handleFraction = 0.2f;
+    // An image drawn over what lies beneath (a panel, a backdrop, an overlay, not a part of a
+    // button): a press on it reaches nothing under it, even where it shows nothing else.
+    bool covers = false;
 
     [[nodiscard]] bool hit(Vec2 p) const noexcept { return rect.contains(p) && clip.contains(p); }
 };
@@ -61,6 +64,15 @@ class UiLayout {
     // rect at a value. A bar wider than tall runs left (0) to right; a tall one bottom (0) to top.
     [[nodiscard]] static float scrollbarValueAt(const UiElement& bar, Vec2 at) noexcept;
     [[nodiscard]] static UiRect scrollbarHandle(const UiElement& bar, float value) noexcept;
+    // The element a press at `at` lands on: the topmost one under it that the player can see
+    // and that takes presses (a button, a slider, a scrollbar, the steering wheel) or covers
+    // what lies beneath; null when the press lands on nothing.
+    [[nodiscard]] static const UiElement* pressedAt(const std::vector<UiElement>& elements,
+                                                    Vec2 at);
+    // Whether a press at the middle of `object`'s element lands on it (or on a part of it):
+    // it is laid out, not sliding and nothing covers it there.
+    [[nodiscard]] static bool pressableAtCentre(const std::vector<UiElement>& elements,
+                                                const SceneObject& object);
 };
 
 }  // namespace owl

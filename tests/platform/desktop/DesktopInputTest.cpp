@@ -8,12 +8,14 @@
 #include <string>
 
 #include "audio/AudioSource.h"
+#include "core/Application.h"
 #include "core/Engine.h"
 #include "core/EngineConfig.h"
 #include "core/SceneObject.h"
 #include "desktop/DesktopInput.h"
 #include "desktop/DesktopSession.h"
 #include "desktop/DesktopWindow.h"
+#include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "physics/DrivingInput.h"
 #include "physics/PhysicsWorld.h"
@@ -26,6 +28,7 @@
 #include "shell/AnimatorStates.h"
 #include "shell/GameServices.h"
 #include "support/ShippedGame.h"
+#include "ui/Animator.h"
 #include "ui/UiLayout.h"
 
 namespace owl {
@@ -81,6 +84,31 @@ class DrivingWindow {
             e.button.y = at.y;
         }
         SDL_PushEvent(&e);
+    }
+    // A click of the mouse at the middle of the named element: down, a frame, up, a frame.
+    void click(const std::string& name) {
+        const SDL_Point at = centreOf(name);
+        mouse(SDL_MOUSEBUTTONDOWN, at);
+        frames(1);
+        mouse(SDL_MOUSEBUTTONUP, at);
+        frames(1);
+    }
+    // A key or a pad button going down or up, then a frame.
+    void key(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+        frames(1);
+    }
+    void pad(SDL_GameControllerButton button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(button);
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+        frames(1);
     }
 
   private:
@@ -139,6 +167,99 @@ TEST(DesktopInputTest, ThePedalsTheHornAndTheWheelDriveThroughThePointer) {
     DrivingWindow::mouse(SDL_MOUSEBUTTONUP, game.centreOf("steeringWheel", 0, -80));
     game.frames(120);
     EXPECT_EQ(input.steer, 0.0f);
+}
+
+bool paused() {
+    const SceneObject* menu = GameplayManager::instance->pauseMenu;
+    return menu->activeInHierarchy() &&
+           menu->getComponent<Animator>()->state() == animState::kMenuOn;
+}
+
+TEST(DesktopInputTest, WhatCoversTheScreenTakesThePointer) {
+    DrivingWindow game;
+    if (!game.open()) GTEST_SKIP() << "no window: " << game.error();
+    GameplayManager& manager = *GameplayManager::instance;
+
+    // Offline, the "NO INTERNET" panel comes up over the driving controls: a press on its
+    // blank part does not reach the horn button beneath it.
+    const AudioSource* horn = GameplaySoundController::instance->horn;
+    game.engine().app().setReachability(NetworkReachability::NotReachable);
+    game.frames(30);
+    ASSERT_TRUE(manager.connectivityMenu->activeInHierarchy());
+    DrivingWindow::mouse(SDL_MOUSEBUTTONDOWN, game.centreOf("hornButton"));
+    game.frames(1);
+    EXPECT_FALSE(horn->isPlaying());
+    DrivingWindow::mouse(SDL_MOUSEBUTTONUP, game.centreOf("hornButton"));
+    game.engine().app().setReachability(NetworkReachability::ViaLocalAreaNetwork);
+    game.click("okButton");
+    game.frames(30);
+    DrivingWindow::mouse(SDL_MOUSEBUTTONDOWN, game.centreOf("hornButton"));
+    game.frames(1);
+    EXPECT_TRUE(horn->isPlaying()) << "the horn button is pressable again";
+    DrivingWindow::mouse(SDL_MOUSEBUTTONUP, game.centreOf("hornButton"));
+    game.frames(1);
+
+    // The black overlay of the respawn fade covers the pause button.
+    game.click("respawnButton");
+    game.frames(2);
+    ASSERT_TRUE(manager.blackOverlay->activeInHierarchy());
+    game.click("pauseButton");
+    EXPECT_FALSE(paused());
+    game.frames(60);
+    game.click("pauseButton");
+    ASSERT_TRUE(paused());
+    game.frames(60);
+
+    // RESUME under the loading overlay of a scene change does nothing.
+    game.click("homeButton");
+    ASSERT_TRUE(manager.loadingScreen->activeInHierarchy());
+    game.click("resumeButton");
+    EXPECT_TRUE(paused());
+}
+
+TEST(DesktopInputTest, KeysAndPadButtonsActOnlyOnWhatIsOnScreen) {
+    DrivingWindow game;
+    if (!game.open()) GTEST_SKIP() << "no window: " << game.error();
+    GameplayManager& manager = *GameplayManager::instance;
+    const AudioSource* horn = GameplaySoundController::instance->horn;
+
+    // H and the pad's B hold the horn as the on-screen horn button does.
+    game.key(SDLK_h, true);
+    EXPECT_TRUE(horn->isPlaying());
+    game.frames(10);
+    EXPECT_TRUE(horn->isPlaying());
+    game.key(SDLK_h, false);
+    EXPECT_FALSE(horn->isPlaying());
+    game.pad(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_TRUE(horn->isPlaying());
+    game.pad(SDL_CONTROLLER_BUTTON_B, false);
+    EXPECT_FALSE(horn->isPlaying());
+
+    // During the respawn fade P does nothing: the overlay covers the pause button.
+    game.key(SDLK_r, true);
+    game.key(SDLK_r, false);
+    ASSERT_TRUE(manager.blackOverlay->activeInHierarchy());
+    game.key(SDLK_p, true);
+    game.key(SDLK_p, false);
+    EXPECT_FALSE(paused());
+    game.frames(60);
+
+    // P pauses; from the pause menu R does not respawn and H does not sound; Esc resumes.
+    game.key(SDLK_p, true);
+    game.key(SDLK_p, false);
+    ASSERT_TRUE(paused());
+    game.frames(60);
+    game.key(SDLK_r, true);
+    game.key(SDLK_r, false);
+    EXPECT_FALSE(manager.blackOverlay->activeInHierarchy());
+    game.key(SDLK_h, true);
+    EXPECT_FALSE(horn->isPlaying());
+    game.key(SDLK_h, false);
+    game.key(SDLK_ESCAPE, true);
+    game.key(SDLK_ESCAPE, false);
+    EXPECT_EQ(manager.pauseMenu->getComponent<Animator>()->state(), animState::kMenuOff);
+    game.frames(60);
+    EXPECT_TRUE(manager.controllerButtons->activeInHierarchy());
 }
 
 }  // namespace

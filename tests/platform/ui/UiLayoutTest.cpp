@@ -6,6 +6,8 @@
 #include "shell/AnimatorStates.h"
 #include "support/TestEngine.h"
 #include "ui/Animator.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/RectLayout.h"
 #include "ui/ScrollArea.h"
 #include "ui/Scrollbar.h"
@@ -175,6 +177,44 @@ TEST(UiLayout, DraggingAListOrItsScrollbarGivesTheValueUnderThePointer) {
         EXPECT_NEAR(UiLayout::scrollbarValueAt(bar, handle.center()), value, 1e-5);
     }
     EXPECT_EQ(UiLayout::scrollbarValueAt(bar, {bar.rect.min.x - 50, 0}), 0.0f);
+}
+
+TEST(UiLayout, APressLandsOnTheTopmostButtonOrOnWhatCoversTheScreen) {
+    test::TestEngine engine(
+        {{0, [](Engine& e) {
+              SceneObject& canvas = e.createObject("Canvas");
+              canvas.addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
+              SceneObject& play = canvas.addChild("play");
+              play.addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(400, 100));
+              play.addComponent<Button>();
+              // A lock drawn on the button is pressed as the button.
+              SceneObject& lock = play.addChild("lock");
+              lock.addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(50, 50));
+              lock.addComponent<Image>(Color{1, 1, 0, 1});
+              // A label alone covers nothing.
+              canvas.addChild("label").addComponent<RectLayout>(Vec2(0.5f), Vec2(0),
+                                                                Vec2(1920, 1080));
+              SceneObject& panel = canvas.addChild("panel");
+              panel.addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(1000, 500));
+              panel.addComponent<Image>(Color{0, 0, 0, 0.9f});
+              panel.setActive(false);
+          }}});
+    engine->startScene(0);
+    auto pressedAt = [&](Vec2 at) {
+        const auto elements = UiLayout::layout(*engine, 1920, 1080, animState::panelSlide());
+        const UiElement* hit = UiLayout::pressedAt(elements, at);
+        return hit ? hit->object->name() : std::string("nothing");
+    };
+    const Vec2 middle(960, 540), buttonEdge(1100, 540), blank(960, 700);
+    EXPECT_EQ(pressedAt(middle), "play");
+    EXPECT_EQ(pressedAt(buttonEdge), "play");
+    EXPECT_EQ(pressedAt(blank), "nothing");
+    engine->find("Canvas")->child(2)->setActive(true);
+    EXPECT_EQ(pressedAt(middle), "panel");
+    EXPECT_EQ(pressedAt(blank), "panel") << "its blank part covers too";
+    EXPECT_EQ(pressedAt(Vec2(100, 100)), "nothing");
+    const auto elements = UiLayout::layout(*engine, 1920, 1080, animState::panelSlide());
+    EXPECT_FALSE(UiLayout::pressableAtCentre(elements, *engine->find("play")));
 }
 
 }  // namespace
