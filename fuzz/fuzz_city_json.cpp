@@ -1,5 +1,6 @@
 // The city file (city.json): any bytes give a city plan or one message.
 #include "DataFileFuzz.h"
+#include "JsonMutator.h"
 #include "scenes/CityPlan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -25,8 +25,11 @@ std::string contents(const std::filesystem::path& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // In memory where there is a memory file system: every write of the store is synced.
     static const auto dir =
-        std::filesystem::temp_directory_path() / ("owl-fuzz-prefs-" + std::to_string(getpid()));
+        (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                   : std::filesystem::temp_directory_path()) /
+        ("owl-fuzz-prefs-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const auto file = dir / owl::SqlitePrefBackend::kFileName;

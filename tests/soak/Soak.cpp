@@ -3,9 +3,9 @@
 // SQLite store in a profile folder of its own. After every run the store must read back, each
 // stored value must be in its key's range and the keys must keep the rules between them (a
 // counter at its target has its unlock, a level first finished at or above "UnlockLevel" raised
-// it); the peak memory of the last hundred runs must
-// stay within 10% of the first hundred's (the heap's peak; without a sanitizer the resident
-// set's too). Built with the sanitizers, a report stops the run.
+// it); the peak memory of the last hundred runs must stay within 10% of the first hundred's (the
+// heap's peak; without a sanitizer the resident set's too). Built with the sanitizers, a report
+// stops the run.
 //
 //   owl_soak [--runs N] [--seed S]
 #include <sys/resource.h>
