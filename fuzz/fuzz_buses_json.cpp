@@ -1,5 +1,6 @@
 // The buses file (buses.json): any bytes give three buses or one message.
 #include "DataFileFuzz.h"
+#include "JsonMutator.h"
 #include "scenes/BusCatalog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,5 +1,6 @@
 // The levels file (levels.json, with the city): any bytes give a catalog or one message.
 #include "DataFileFuzz.h"
+#include "JsonMutator.h"
 #include "scenes/LevelCatalog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

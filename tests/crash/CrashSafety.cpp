@@ -1,14 +1,21 @@
 // Crash safety of the player's progress: a child plays or writes through the store and is
-// killed with SIGKILL at a random moment; the next start opens the store, and every value in
-// it is one that was written, and every write that had returned is there.
+// killed with SIGKILL at a random moment; the next start opens the store, and it holds exactly
+// what the child's own record of its writes allows: every write that returned, every group
+// whose commit returned, and the one write or group under way whole or not at all. The game's
+// store also keeps the rules between keys (a counter at its target has its unlock, a level first
+// finished at or above "UnlockLevel" raised it).
 //
-//   owl_crash_test [--kills N] [--seed S]
+//   owl_crash_test [--kills N] [--seed S] [--fault lose-last-write|split-groups]
 //
-// Two kinds of child, in turn: owlroute playing a random script (menus, store and garage
-// presses with simulated ads whose rewards write the store, levels), whose trace logs each
-// write once it has returned; and a writer that logs what it is about to write, writes it
-// through the store and logs it again, in a tight loop, so that most of its kills land inside
-// a write.
+// Two kinds of child, in turn, each on a profile of its own: the game playing a random script
+// (menus, store and garage presses with simulated ads whose rewards write the store, levels),
+// for a player who starts one video short of every unlock or, every other 10 rounds, afresh;
+// and a writer that writes random keys and groups of keys in a tight loop, so that most of its
+// kills land inside a write. Both write through a RecordingBackend over the SQLite store.
+//
+// With --fault the store is broken on purpose, and the program succeeds only when the checks
+// catch it: lose-last-write holds every write back until the next one, split-groups commits a
+// group's writes one by one.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,141 +26,149 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <optional>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "app/HeadlessPlatform.h"
+#include "app/MainLoop.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "app/TeleportCommand.h"
+#include "core/Engine.h"
+#include "core/EngineConfig.h"
 #include "core/Trace.h"
+#include "crash/RecordingBackend.h"
+#include "crash/WriteRecord.h"
+#include "physics/PhysicsWorld.h"
+#include "scenes/AdsConfig.h"
+#include "scenes/BusCatalog.h"
+#include "scenes/BusTemplates.h"
+#include "scenes/CityPlan.h"
+#include "scenes/GameScenes.h"
+#include "scenes/LevelCatalog.h"
+#include "scenes/UiLayoutFile.h"
+#include "shell/GameServices.h"
+#include "shell/StoreUnlocks.h"
 #include "store/PreferenceStore.h"
 #include "store/SqlitePrefBackend.h"
 #include "support/PrefRanges.h"
 #include "support/RandomPlay.h"
+#include "support/StoreRules.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using owl::PrefValue;
+using owl::test::StoreFault;
 using Store = std::map<std::string, PrefValue>;
 
-struct Write {
-    std::string key;
-    PrefValue value;
+// The game's data files, read once before the children are forked.
+struct Content {
+    owl::AdsConfig ads;
+    owl::UiLayoutFile ui;
+    std::shared_ptr<const owl::LevelCatalog> levels;
 };
 
-// What the child's log says: the writes that returned, in order, and one write that may have
-// been under way when the kill came (known for the writer, unknown for the game).
-struct Log {
-    std::vector<Write> returned;
-    std::optional<Write> underWay;
-    bool maybeUnderWay = false;
-};
-
-std::optional<PrefValue> valueOf(const std::string& key, const nlohmann::json& v) {
-    const auto entry = owl::findPrefKey(key);
-    const bool isInt = !entry ? v.is_number_integer() : entry->type == owl::PrefType::Int;
-    if (!v.is_number()) return std::nullopt;
-    if (isInt) return v.get<int>();
-    return static_cast<float>(v.get<double>());
-}
-
-Log readLog(const fs::path& path) {
-    Log log;
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        const auto line = nlohmann::json::parse(text.substr(start, end - start), nullptr, false);
-        if (line.is_discarded() || !line.contains("kind")) continue;
-        if (line["kind"] == "intent") {
-            log.underWay = Write{line["key"], *valueOf(line["key"], line["value"])};
-        } else if (line["kind"] == "pref") {
-            log.returned.push_back({line["key"], *valueOf(line["key"], line["value"])});
-            log.underWay.reset();
+Content loadContent() {
+    auto ads = owl::AdsConfig::load(owl::AdsConfig::defaultPath());
+    auto ui = owl::UiLayoutFile::load(owl::UiLayoutFile::defaultPath());
+    auto levels = owl::LevelCatalog::loadWithCity(owl::LevelCatalog::defaultPath(),
+                                                  owl::CityPlan::defaultPath());
+    auto buses = owl::BusCatalog::load(owl::BusCatalog::defaultPath());
+    for (const std::string* e : {&ads.error, &ui.error, &levels.error, &buses.error})
+        if (!e->empty()) {
+            std::cerr << *e << '\n';
+            std::exit(2);
         }
-    }
-    // A line cut short by the kill is a write that returned, or one on its way.
-    log.maybeUnderWay = start < text.size();
-    return log;
+    owl::useBusCatalog(std::move(buses.catalog));
+    return {std::move(ads.config), std::move(ui.layout),
+            std::make_shared<const owl::LevelCatalog>(std::move(levels.catalog))};
 }
 
-std::string show(const PrefValue& v) {
-    return std::holds_alternative<int>(v) ? std::to_string(std::get<int>(v))
-                                          : std::to_string(std::get<float>(v));
-}
-
-// Compares the reopened store with what was there before the child and what it logged.
-// Returns the problems, empty when the store is exactly as the log allows.
-std::string check(const Store& before, const Log& log, bool writer, const Store& after) {
-    Store expected = before;
-    for (const Write& w : log.returned) expected[w.key] = w.value;
-    std::string problems;
-    std::optional<std::string> differing;
-    for (const auto& [key, value] : after) {
-        const auto it = expected.find(key);
-        if (it != expected.end() && it->second == value) continue;
-        const bool matchesUnderWay =
-            log.underWay && log.underWay->key == key && log.underWay->value == value;
-        const bool unknownUnderWay = !writer && !differing;
-        if (matchesUnderWay || unknownUnderWay) {
-            differing = key;
-            // The writer writes any value; the game's unlogged write must be one it can make.
-            if (auto why = owl::test::prefRangeProblem(key, value); !writer && !why.empty())
-                problems += "  " + key + " = " + show(value) + " is " + why + "\n";
-            continue;
-        }
-        problems += "  " + key + " = " + show(value) + " was never written (expected " +
-                    (it == expected.end() ? std::string("nothing") : show(it->second)) + ")\n";
-    }
-    for (const auto& [key, value] : expected)
-        if (!after.contains(key))
-            problems += "  " + key + " = " + show(value) + " had been written and is missing\n";
-    return problems;
-}
-
-[[noreturn]] void runWriter(const fs::path& profile, const fs::path& logPath, unsigned seed) {
-    std::ofstream logFile(logPath, std::ios::trunc);
-    owl::Trace trace;
-    trace.setSink(&logFile);
+std::unique_ptr<owl::PrefBackend> recordedStore(const fs::path& profile, const fs::path& record,
+                                                StoreFault fault) {
     auto opened = owl::SqlitePrefBackend::open(profile);
-    owl::PreferenceStore store(std::move(opened.backend), trace);
+    return std::make_unique<owl::test::RecordingBackend>(std::move(opened.backend), record, fault);
+}
+
+// The game as owlroute starts it (the start-up repair included), playing a random script with
+// simulated ads until it is killed.
+[[noreturn]] void runGame(const Content& content, const fs::path& profile, const fs::path& record,
+                          unsigned seed, StoreFault fault) {
+    owl::test::RandomPlay random(seed);
+    std::string script = "wait 3.5\n";
+    for (int i = 0; i < 3000; ++i) script += random.command() + '\n';
+    const auto parsed = owl::parseScenarioScript(script);
+    if (!parsed.error.empty()) _exit(3);
+
+    owl::EngineConfig config;
+    config.scenes = owl::gameScenes(content.ads, content.ui, content.levels);
+    config.seed = seed;
+    owl::Engine engine(std::move(config));
+    owl::GameServicesConfig services;
+    services.prefs = recordedStore(profile, record, fault);
+    services.ads = content.ads.networks;
+    services.ads.backend = owl::AdBackend::Simulated;
+    services.seed = seed;
+    owl::registerGameServices(engine, std::move(services));
+    owl::repairInterruptedUnlocks(owl::PreferenceStore::of(engine));
+    owl::PhysicsWorld::install(engine);
+    if (!engine.startScene(0)) _exit(3);
+    owl::HeadlessPlatform headless;
+    owl::MainLoop loop(engine, headless);
+    owl::ScenarioRunner runner(engine, loop);
+    owl::addTeleportCommand(runner);
+    runner.run(parsed.commands);
+    _exit(0);
+}
+
+// Random keys and values, alone or two to four in a group, as fast as the store takes them.
+[[noreturn]] void runWriter(const fs::path& profile, const fs::path& record, unsigned seed,
+                            StoreFault fault) {
+    owl::Trace trace;
+    owl::PreferenceStore store(recordedStore(profile, record, fault), trace);
     owl::test::RandomPlay random(seed);
     const auto& keys = owl::plainPrefKeys();
-    for (;;) {
+    auto writeOne = [&] {
         const auto& key = keys[static_cast<std::size_t>(random.number(0, 17))];
-        if (key.type == owl::PrefType::Int) {
-            const int value = random.number(0, 14);
-            trace.line("intent").str("key", key.name).num("value", value);
-            store.setInt(key.name, value);
+        if (key.type == owl::PrefType::Int)
+            store.setInt(key.name, random.number(0, 14));
+        else
+            store.setFloat(key.name, static_cast<float>(random.real(0, 1)));
+    };
+    for (;;) {
+        if (random.chance(0.3)) {
+            const auto together = store.group();
+            for (int n = random.number(2, 4); n > 0; --n) writeOne();
         } else {
-            const float value = static_cast<float>(random.real(0, 1));
-            trace.line("intent").str("key", key.name).num("value", value);
-            store.setFloat(key.name, value);
+            writeOne();
         }
     }
 }
 
-pid_t startGame(const fs::path& profile, const fs::path& dir, const fs::path& log, unsigned seed) {
-    owl::test::RandomPlay random(seed);
-    const fs::path script = dir / "play.txt";
-    {
-        std::ofstream out(script);
-        out << "wait 3.5\n";
-        for (int i = 0; i < 3000; ++i) out << random.command() << '\n';
-    }
-    const pid_t child = fork();
-    if (child != 0) return child;
+// A player one watched video short of every unlock, so that grants reach their targets often;
+// or, every other time, a fresh install.
+Store startPlayer(const fs::path& profile, bool oneShort) {
+    fs::remove_all(profile);
+    auto opened = owl::SqlitePrefBackend::open(profile);
+    if (oneShort)
+        for (const auto& unlock : owl::kStoreUnlocks)
+            opened.backend->write(unlock.counterKey, unlock.target - 1);
+    return opened.backend->entries();
+}
+
+pid_t fork_(const std::function<void()>& child) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, STDOUT_FILENO);
     dup2(quiet, STDERR_FILENO);
-    const std::string seedText = std::to_string(seed);
-    execl(OWLROUTE_BINARY, "owlroute", "--headless", "--profile", profile.c_str(), "--ads",
-          "simulated", "--seed", seedText.c_str(), "--script", script.c_str(), "--trace",
-          log.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    child();
+    _exit(0);
 }
 
 }  // namespace
@@ -161,32 +176,48 @@ pid_t startGame(const fs::path& profile, const fs::path& dir, const fs::path& lo
 int main(int argc, char** argv) {
     int kills = 20;
     unsigned seed = 1;
+    StoreFault fault = StoreFault::None;
+    std::string faultName = "none";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--kills") == 0) kills = std::atoi(argv[i + 1]);
         if (std::strcmp(argv[i], "--seed") == 0)
             seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--fault") == 0) {
+            faultName = argv[i + 1];
+            if (faultName == "lose-last-write")
+                fault = StoreFault::LoseLastWrite;
+            else if (faultName == "split-groups")
+                fault = StoreFault::SplitGroups;
+            else if (faultName != "none") {
+                std::cerr << "owl_crash_test: unknown fault " << faultName << '\n';
+                return 2;
+            }
+        }
     }
+    const Content content = loadContent();
     const fs::path dir = fs::temp_directory_path() / ("owl-crash-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const fs::path profile = dir / "profile";
-    const fs::path log = dir / "log.jsonl";
+    const fs::path profiles[2] = {dir / "game", dir / "writer"};
+    const fs::path record = dir / "record.txt";
     owl::test::RandomPlay random(seed);
 
-    Store before;
-    int killed = 0, duringWrite = 0, committedUnlogged = 0, failures = 0;
-    int writes[2] = {0, 0};  // game, writer
+    Store before[2];
+    int killed = 0, underWay = 0, groupsUnderWay = 0, landedUnrecorded = 0, failures = 0;
+    int failedBy[2] = {0, 0};  // game, writer
+    int ruleFailures = 0;
+    int writes[2] = {0, 0}, groups[2] = {0, 0};
     for (int round = 0; round < kills; ++round) {
-        const bool writer = round % 2 == 1;
-        fs::remove(log);
+        const int writer = round % 2;
+        if (round % 20 == 0) before[0] = startPlayer(profiles[0], round % 40 == 0);
+        fs::remove(record);
         const unsigned childSeed = seed * 1000u + static_cast<unsigned>(round);
-        pid_t child = -1;
-        if (writer) {
-            child = fork();
-            if (child == 0) runWriter(profile, log, childSeed);
-        } else {
-            child = startGame(profile, dir, log, childSeed);
-        }
+        const pid_t child = fork_([&] {
+            if (writer)
+                runWriter(profiles[1], record, childSeed, fault);
+            else
+                runGame(content, profiles[0], record, childSeed, fault);
+        });
         // Early kills land in the store's opening; later ones in play and in writes.
         const int delayMs = random.chance(0.15) ? random.number(0, 30) : random.number(30, 1500);
         std::this_thread::sleep_for(std::chrono::milliseconds(writer ? delayMs / 5 : delayMs));
@@ -195,34 +226,50 @@ int main(int argc, char** argv) {
         waitpid(child, &status, 0);
         if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killed;
 
-        const Log written = readLog(log);
-        writes[writer ? 1 : 0] += static_cast<int>(written.returned.size());
-        if (written.underWay) ++duringWrite;
-        auto opened = owl::SqlitePrefBackend::open(profile);
+        const auto written = owl::test::WriteRecord::replay(record, before[writer]);
+        writes[writer] += written.returnedWrites();
+        groups[writer] += written.committedGroups();
+        if (written.writeUnderWay()) ++underWay;
+        if (written.groupUnderWay()) ++groupsUnderWay;
+        auto opened = owl::SqlitePrefBackend::open(profiles[writer]);
         const Store after = opened.backend->entries();
-        std::string problems = check(before, written, writer, after);
+        if (written.writeUnderWay() && after != written.kept()) ++landedUnrecorded;
+        std::string problems = written.problems(after);
         if (!opened.message.empty())
             problems += "  the store did not open cleanly: " + opened.message + "\n";
-        Store logged = before;
-        for (const Write& w : written.returned) logged[w.key] = w.value;
-        if (after != logged) ++committedUnlogged;
+        if (!writer) {
+            const std::string rules = owl::test::crossKeyProblems(before[0], after);
+            if (!rules.empty()) ++ruleFailures;
+            problems += rules;
+            for (const auto& [key, value] : after)
+                if (auto why = owl::test::prefRangeProblem(key, value); !why.empty())
+                    problems += "  " + key + " is " + why + "\n";
+        }
         if (!problems.empty()) {
             ++failures;
+            ++failedBy[writer];
             std::cerr << "kill " << round + 1 << " (" << (writer ? "writer" : "game") << ", "
                       << delayMs << " ms):\n"
                       << problems;
         }
-        before = after;
+        before[writer] = after;
     }
     std::printf(
-        "crash_kills: %d of %d rounds, %d inside a write, %d with a write committed "
-        "but not yet logged\n",
-        killed, kills, duringWrite, committedUnlogged);
+        "crash_kills: %d of %d rounds, %d inside a write (%d inside a group's commit), %d with "
+        "the write under way landed\n",
+        killed, kills, underWay, groupsUnderWay, landedUnrecorded);
     std::printf(
-        "crash_checks: %d game and %d writer writes logged, %zu keys stored, %d rounds "
-        "failed\n",
-        writes[0], writes[1], before.size(), failures);
+        "crash_checks: game %d writes (%d groups) and writer %d writes (%d groups) returned, "
+        "%zu game keys stored; rounds failed: %d game (%d breaking a rule between keys), %d "
+        "writer\n",
+        writes[0], groups[0], writes[1], groups[1], before[0].size(), failedBy[0], ruleFailures,
+        failedBy[1]);
     std::error_code ec;
     fs::remove_all(dir, ec);
+    if (fault != StoreFault::None) {
+        std::printf("crash_fault: %s caught in %d of %d rounds\n", faultName.c_str(), failures,
+                    kills);
+        return failures > 0 ? 0 : 1;
+    }
     return failures == 0 && killed > kills / 2 ? 0 : 1;
 }

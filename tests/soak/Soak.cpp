@@ -1,18 +1,24 @@
 // Soak: many headless level runs in one process, each pressing random visible buttons, moving
-// sliders, flipping the network, answering ads at random and driving at random. After every run
-// each stored value must be in its key's range; the peak memory of the last hundred runs must
-// stay within 10% of the first hundred's (the heap's peak; without a sanitizer the resident
-// set's too). Built with the sanitizers, a report stops the run.
+// sliders, flipping the network, answering ads at random and driving at random, on the player's
+// SQLite store in a profile folder of its own. After every run the store must read back, each
+// stored value must be in its key's range and the keys must keep the rules between them (a
+// counter at its target has its unlock, a level first finished at or above "UnlockLevel" raised
+// it); the peak memory of the last hundred runs must stay within 10% of the first hundred's (the
+// heap's peak; without a sanitizer the resident set's too). Built with the sanitizers, a report
+// stops the run.
 //
 //   owl_soak [--runs N] [--seed S]
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -34,10 +40,13 @@
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "shell/GameServices.h"
+#include "shell/StoreUnlocks.h"
 #include "soak/HeapGauge.h"
 #include "store/PreferenceStore.h"
+#include "store/SqlitePrefBackend.h"
 #include "support/PrefRanges.h"
 #include "support/RandomPlay.h"
+#include "support/StoreRules.h"
 #include "ui/Button.h"
 #include "ui/Slider.h"
 
@@ -132,18 +141,20 @@ struct Tally {
     long levelRuns = 0, writes = 0, presses = 0, rewards = 0;
 };
 
-void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBackend& kept,
-                unsigned seed, Tally& tally, test::HeapGauge& heap) {
+void playOneRun(const Content& content, test::RandomPlay& random,
+                const std::filesystem::path& profile, unsigned seed, Tally& tally,
+                test::HeapGauge& heap) {
     EngineConfig config;
     config.device = {1280, 720, 4096,
                      random.chance(0.8) ? NetworkReachability::ViaLocalAreaNetwork
                                         : NetworkReachability::NotReachable};
-    // The player's progress carries from run to run, as across restarts of the game.
-    auto prefs = std::make_unique<MemoryPrefBackend>();
-    for (const auto& [key, value] : kept.entries()) prefs->write(key, value);
+    // The player's progress carries from run to run in the store on disk, as across restarts of
+    // the game.
+    auto opened = SqlitePrefBackend::open(profile);
+    if (!opened.message.empty()) std::clog << opened.message << '\n';
     config.scenes = gameScenes(content.ads, content.ui, content.levels);
     GameServicesConfig services;
-    services.prefs = std::move(prefs);
+    services.prefs = std::move(opened.backend);
     services.ads = content.ads.networks;
     const bool scriptedAds = random.chance(0.3);
     services.ads.backend = scriptedAds ? AdBackend::Scripted : AdBackend::Simulated;
@@ -151,6 +162,7 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
     config.seed = seed;
     Engine engine(std::move(config));
     registerGameServices(engine, std::move(services));
+    repairInterruptedUnlocks(PreferenceStore::of(engine));
     PhysicsWorld::install(engine);
     bool drove = false;
     long sceneLoads = 0;
@@ -228,9 +240,6 @@ void playOneRun(const Content& content, test::RandomPlay& random, MemoryPrefBack
         drove = drove || engine.activeScene() == 2;
     }
     if (drove) ++tally.levelRuns;
-    kept = MemoryPrefBackend();
-    for (const auto& [key, value] : PreferenceStore::of(engine).backend().entries())
-        kept.write(key, value);
 }
 
 // One run's memory, in kB: the resident set's peak and what stays resident after it, the
@@ -276,10 +285,13 @@ int main(int argc, char** argv) {
         std::cerr << "soak: the heap gauge missed a 4 MB allocation\n";
         return 2;
     }
-    owl::MemoryPrefBackend kept;
+    const auto profile =
+        std::filesystem::temp_directory_path() / ("owl-soak-" + std::to_string(getpid()));
+    std::filesystem::remove_all(profile);
     std::vector<owl::RunMemory> memory;
     memory.reserve(static_cast<std::size_t>(runs));
-    int badValues = 0;
+    int badValues = 0, brokenRules = 0, unreadable = 0;
+    std::map<std::string, owl::PrefValue> lastStored;  // what the run before left
     owl::Tally tally;
     // The first hundred runs against the last hundred; a shorter soak compares its halves, so
     // that the two never overlap (overlapping windows would call any growth flat).
@@ -291,11 +303,14 @@ int main(int argc, char** argv) {
     std::cerr.rdbuf(nullptr);
     for (int run = 0; run < runs; ++run) {
         // Now and then a new player, so that both fresh and advanced profiles are played.
-        if (run % 50 == 0) kept = owl::MemoryPrefBackend();
+        if (run % 50 == 0) {
+            std::filesystem::remove_all(profile);
+            lastStored.clear();
+        }
         owl::resetPeak();
         heap.startRun();
-        owl::playOneRun(content, random, kept, seed * 100000u + static_cast<unsigned>(run), tally,
-                        heap);
+        owl::playOneRun(content, random, profile, seed * 100000u + static_cast<unsigned>(run),
+                        tally, heap);
         const owl::RunMemory m{static_cast<double>(owl::peakKb()),
                                static_cast<double>(owl::residentKb()),
                                static_cast<double>(heap.runPeak()) / 1024.0,
@@ -308,13 +323,27 @@ int main(int argc, char** argv) {
                    << static_cast<long>(m.heapAfter) << " heap_mapped "
                    << static_cast<long>(m.heapMapped) << " kB" << std::endl;
         if (verbose && (run + 1 == window || run + 1 == runs)) heap.printAllocatorStats();
-        for (const auto& [key, value] : kept.entries()) {
+        // What the run left on disk, read as the next start of the game would find it.
+        const auto stored = owl::SqlitePrefBackend::readStored(profile);
+        if (!stored.error.empty()) {
+            ++unreadable;
+            report << "run " << run + 1 << ": " << stored.error << '\n';
+        }
+        for (const auto& [key, value] : stored.entries) {
             if (auto why = owl::test::prefRangeProblem(key, value); !why.empty()) {
                 ++badValues;
                 report << "run " << run + 1 << ": " << key << " is " << why << '\n';
             }
         }
+        if (auto broken = owl::test::crossKeyProblems(lastStored, stored.entries);
+            !broken.empty()) {
+            ++brokenRules;
+            report << "run " << run + 1 << ": the store breaks a rule between keys:\n" << broken;
+        }
+        lastStored = stored.entries;
     }
+    std::error_code removed;
+    std::filesystem::remove_all(profile, removed);
     const std::size_t lastFrom = memory.size() - static_cast<std::size_t>(window);
     auto growthOf = [&](double owl::RunMemory::*figure, const char* name) {
         const double first = owl::mean(memory, 0, static_cast<std::size_t>(window), figure);
@@ -326,8 +355,10 @@ int main(int argc, char** argv) {
     };
     std::printf(
         "soak_runs: %d (%ld in a level), %ld presses, %ld store writes (%ld rewards), "
-        "stored values out of range: %d\n",
-        runs, tally.levelRuns, tally.presses, tally.writes, tally.rewards, badValues);
+        "stored values out of range: %d, runs breaking a rule between keys: %d, runs leaving "
+        "the store unreadable: %d\n",
+        runs, tally.levelRuns, tally.presses, tally.writes, tally.rewards, badValues, brokenRules,
+        unreadable);
     const double rssGrowth = growthOf(&owl::RunMemory::rssPeak, "peak_rss");
     growthOf(&owl::RunMemory::rssAfter, "rss_after_run");
     const double heapGrowth = growthOf(&owl::RunMemory::heapPeak, "peak_heap");
@@ -343,5 +374,5 @@ int main(int argc, char** argv) {
     std::printf("soak_memory_goal: %s within %.0f%%: %s\n",
                 owl::test::HeapGauge::exact() ? "peak_heap" : "peak_heap and peak_rss",
                 kAllowedGrowth * 100.0, flat ? "yes" : "no");
-    return badValues == 0 && flat ? 0 : 1;
+    return badValues == 0 && brokenRules == 0 && unreadable == 0 && flat ? 0 : 1;
 }
