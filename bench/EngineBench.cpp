@@ -90,6 +90,15 @@ void pref_store_write_us(benchmark::State& state) {
 }
 BENCHMARK(pref_store_write_us);
 
+// The store's own part of a write, without the disk's sync.
+void pref_store_memory_write_us(benchmark::State& state) {
+    Trace trace;
+    PreferenceStore store(std::make_unique<MemoryPrefBackend>(), trace);
+    int value = 0;
+    for (auto _ : state) store.setInt("UnlockFullGameAdCounter", ++value);
+}
+BENCHMARK(pref_store_memory_write_us);
+
 void pref_read_us(benchmark::State& state) {
     const auto dir = scratchProfile();
     auto opened = SqlitePrefBackend::open(dir);

@@ -15,8 +15,7 @@ void addSaveNoticeObject(Engine& engine, Vec2 anchor, Vec2 offset) {
     strip.setActive(false);
     strip.addComponent<RectLayout>(anchor, offset, Vec2(640, 46));
     strip.addComponent<Image>(Color{0.45f, 0.08f, 0.06f, 0.85f});
-    // The text takes the strip's rect, as a button's caption does.
-    strip.addChild("text").addComponent<Text>(SaveNotice::kText).fontSize = 28.0f;
+    strip.addComponent<Text>(SaveNotice::kText).fontSize = 28.0f;
     watcher.addComponent<SaveNotice>(&strip);
 }
 

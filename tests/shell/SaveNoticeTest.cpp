@@ -58,7 +58,7 @@ TEST(SaveNoticeTest, ShowsWhileProgressIsNotSavedInTheMenuAndOnTheRoad) {
         EXPECT_EQ(shown(), (std::vector<test::Json>{false, true}));
         SceneObject* notice = engine.find("saveNotice");
         ASSERT_NE(notice, nullptr);
-        const auto* text = notice->children().front()->getComponent<Text>();
+        const auto* text = notice->getComponent<Text>();
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->text(), SaveNotice::kText);
         frames(60 * 5);  // still refused after several retries: still shown

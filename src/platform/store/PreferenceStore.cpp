@@ -62,15 +62,24 @@ void PreferenceStore::write(std::string_view key, const PrefValue& value) {
         group_.emplace_back(std::string(key), value);
         return;
     }
-    keep({{std::string(key), value}});
+    // Straight to the disk while it takes writes, as ever.
+    if (saving() && backend_->write(key, value)) {
+        traceWrite(key, value);
+        return;
+    }
+    hold({{std::string(key), value}});
 }
 
 void PreferenceStore::keep(std::vector<Write> writes) {
-    const bool wasSaving = saving();
-    if (wasSaving && commit(writes)) {
+    if (saving() && commit(writes)) {
         for (const auto& [key, value] : writes) traceWrite(key, value);
         return;
     }
+    hold(std::move(writes));
+}
+
+void PreferenceStore::hold(std::vector<Write> writes) {
+    const bool wasSaving = saving();
     for (auto& write : writes) {
         auto same = std::find_if(unsaved_.begin(), unsaved_.end(),
                                  [&](const Write& w) { return w.first == write.first; });
@@ -81,16 +90,16 @@ void PreferenceStore::keep(std::vector<Write> writes) {
     }
     // The game sees these values from now on, whether or not the disk has them yet.
     for (const auto& [key, value] : writes) traceWrite(key, value);
-    if (wasSaving) {
-        reason_ = backend_->lastError();
-        trace_.line("save").str("state", "failing").str("reason", reason_);
-        // From now on a try that meets a lock gives up at once, so no frame waits for it.
-        backend_->waitForLocks(false);
-        retryDelay_ = kFirstRetrySeconds;
-        retryIn_ = retryDelay_;
+    if (!wasSaving) {
+        (void)retry();  // every write is also a try for those held before it
         return;
     }
-    (void)retry();
+    reason_ = backend_->lastError();
+    trace_.line("save").str("state", "failing").str("reason", reason_);
+    // From now on a try that meets a lock gives up at once, so no frame waits for it.
+    backend_->waitForLocks(false);
+    retryDelay_ = kFirstRetrySeconds;
+    retryIn_ = retryDelay_;
 }
 
 bool PreferenceStore::commit(const std::vector<Write>& writes) {

@@ -76,6 +76,8 @@ class PreferenceStore : public EngineService {
     void write(std::string_view key, const PrefValue& value);
     // Keeps `writes` (made just now, in order) on disk, or among the unsaved ones.
     void keep(std::vector<Write> writes);
+    // Holds writes the disk refused (or that must follow those it refused) for a retry.
+    void hold(std::vector<Write> writes);
     // Writes `writes` as one commit; false when the disk did not take them.
     bool commit(const std::vector<Write>& writes);
     bool retry();
