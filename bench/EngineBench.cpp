@@ -10,6 +10,8 @@
 #include "core/RoutineScheduler.h"
 #include "core/SceneObject.h"
 #include "core/Time.h"
+#include "core/Trace.h"
+#include "store/PreferenceStore.h"
 #include "store/SqlitePrefBackend.h"
 
 namespace {
@@ -74,6 +76,28 @@ void pref_write_us(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(pref_write_us);
+
+// The same write as the game makes it, through the store that keeps unsaved writes for a retry.
+void pref_store_write_us(benchmark::State& state) {
+    const auto dir = scratchProfile();
+    Trace trace;
+    {
+        PreferenceStore store(SqlitePrefBackend::open(dir).backend, trace);
+        int value = 0;
+        for (auto _ : state) store.setInt("UnlockFullGameAdCounter", ++value);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(pref_store_write_us);
+
+// The store's own part of a write, without the disk's sync.
+void pref_store_memory_write_us(benchmark::State& state) {
+    Trace trace;
+    PreferenceStore store(std::make_unique<MemoryPrefBackend>(), trace);
+    int value = 0;
+    for (auto _ : state) store.setInt("UnlockFullGameAdCounter", ++value);
+}
+BENCHMARK(pref_store_memory_write_us);
 
 void pref_read_us(benchmark::State& state) {
     const auto dir = scratchProfile();

@@ -60,6 +60,11 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
 
     CLI::App app{"Owl Route: drive the night bus through the city's fifteen routes.", "owlroute"};
     app.set_help_flag("-h,--help", "Print this help and exit");
+    app.footer(
+        "Exit status: 0 the run ended normally; 1 the autopilot did not finish its levels;\n"
+        "2 bad input, a profile in use by another game, or an output over an input, refused\n"
+        "before anything is written; 3 the run ended with progress not saved (the store could\n"
+        "not be written again before the end, e.g. a full disk or the file locked elsewhere).");
     std::string profile, network = "online", ads = "simulated", adsConfig, screen, script, trace,
                          size, screenshots;
     bool windowed = false, noVsync = false;

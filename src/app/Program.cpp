@@ -59,6 +59,17 @@ int printPrefs(const RunOptions& options, std::ostream& out, std::ostream& err) 
     return 0;
 }
 
+// The run's exit status once it is over. Writes the disk would not take get one last try; if they
+// are still not on disk, one line says so and the status says the progress was not saved.
+int afterSaving(int status, PreferenceStore& store, const RunOptions& options, std::ostream& err) {
+    if (store.saveBeforeExit()) return status;
+    err << "owlroute: the run ended with progress not saved: " << store.unsavedCount()
+        << " changed values could not be written to "
+        << (options.profileDir / SqlitePrefBackend::kFileName).string() << " ("
+        << store.unsavedReason() << ")\n";
+    return kExitProgressNotSaved;
+}
+
 }  // namespace
 
 int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
@@ -188,11 +199,12 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         else
             runner.runUntilDone();
     };
+    PreferenceStore& store = PreferenceStore::of(engine);
     if (windowed) {
-        const int code =
+        int code =
             desktop(engine, options, options.script ? &script.commands : nullptr, out, err, playOn);
-        if (play && code == 0) return play->finish() ? 0 : 1;
-        return code;
+        if (play && code == 0) code = play->finish() ? 0 : 1;
+        return afterSaving(code, store, options, err);
     }
     if (options.screenshots || options.frameStats)
         err << "owlroute: --screenshots and --frame-stats need a window; ignored when headless\n";
@@ -204,8 +216,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     HeadlessPlatform headless;
     playOn(headless);
-    if (play) return play->finish() ? 0 : 1;
-    return 0;
+    return afterSaving(play && !play->finish() ? 1 : 0, store, options, err);
 }
 
 }  // namespace owl

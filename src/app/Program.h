@@ -21,6 +21,10 @@ using DesktopLauncher =
     std::function<int(Engine&, const RunOptions&, const std::vector<ScriptCommand>* script,
                       std::ostream& out, std::ostream& err, const PlayOn& play)>;
 
+// The exit status of a run that ended with progress the disk would not take, after the game
+// kept it and tried again all through the run.
+inline constexpr int kExitProgressNotSaved = 3;
+
 int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
                 const DesktopLauncher& desktop = {});
 

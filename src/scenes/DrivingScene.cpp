@@ -16,6 +16,7 @@
 #include "scenes/DrivingUi.h"
 #include "scenes/DrivingWorld.h"
 #include "scenes/LevelCatalog.h"
+#include "scenes/SaveNoticeObject.h"
 #include "scenes/SurvivingObjects.h"
 
 namespace owl {
@@ -77,6 +78,8 @@ void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& 
     // The scene's own copy of the music object: it removes itself when one survives from the
     // start-up scenes, and plays when the driving scene is started on its own.
     addBackgroundMusicObject(engine);
+    // Under the level and hits line at the top, clear of the driving controls at the bottom.
+    addSaveNoticeObject(engine, Vec2(0.5f, 1.0f), Vec2(0, -175));
 }
 
 }  // namespace

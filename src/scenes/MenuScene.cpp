@@ -11,6 +11,7 @@
 #include "render/LightSource.h"
 #include "render/MeshShape.h"
 #include "scenes/BusTemplates.h"
+#include "scenes/SaveNoticeObject.h"
 #include "scenes/SurvivingObjects.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/UiHandlerTable.h"
@@ -129,6 +130,8 @@ void buildMenuScene(Engine& engine, const AdsConfig& ads, const UiLayoutFile& ui
         ui.scrollValue, panels["scrollbar"].getComponent<Scrollbar>());
     panels["loadingScreen"].addComponent<LoadingScreen>(panels["loadingText"].getComponent<Text>());
     panels["fpsText"].addComponent<FPSCounter>(panels["fpsText"].getComponent<Text>());
+    // At the bottom edge, below every panel's buttons.
+    addSaveNoticeObject(engine, Vec2(0.5f, 0.0f), Vec2(0, 34));
 }
 
 }  // namespace owl

@@ -12,7 +12,7 @@
 namespace owl {
 
 void registerGameServices(Engine& engine, GameServicesConfig config) {
-    engine.emplaceService<PreferenceStore>(FrameStage::None, std::move(config.prefs),
+    engine.emplaceService<PreferenceStore>(FrameStage::AfterStarts, std::move(config.prefs),
                                            engine.trace());
     engine.emplaceService<DrivingInputService>(FrameStage::None);
     engine.emplaceService<PlayerActions>(FrameStage::None);

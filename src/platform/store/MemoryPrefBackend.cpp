@@ -8,8 +8,9 @@ std::optional<PrefValue> MemoryPrefBackend::read(std::string_view key) const {
     return it->second;
 }
 
-void MemoryPrefBackend::write(std::string_view key, const PrefValue& value) {
+bool MemoryPrefBackend::write(std::string_view key, const PrefValue& value) {
     values_.insert_or_assign(std::string(key), value);
+    return true;
 }
 
 }  // namespace owl

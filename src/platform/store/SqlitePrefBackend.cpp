@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <iostream>
 #include <limits>
 #include <system_error>
 
@@ -14,10 +13,19 @@ namespace owl {
 
 namespace {
 
+// How long a write waits for a lock that another process holds before it fails.
+constexpr int kLockWaitMs = 2000;
+
 bool isDamage(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
            primary == SQLITE_ERROR || primary == SQLITE_MISMATCH;
+}
+
+// The disk refuses writes for now, not for good.
+bool canWriteLater(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL;
 }
 
 std::string utcStamp() {
@@ -256,7 +264,7 @@ std::string SqlitePrefBackend::tryOpen(const std::filesystem::path& file, bool& 
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_timeout(db_, kLockWaitMs);
     // Nothing stored in the file may run: no functions from its schema, no writes to it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -302,9 +310,12 @@ std::string SqlitePrefBackend::tryOpen(const std::filesystem::path& file, bool& 
                             "value = excluded.value",
                             -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    // Prove the file takes writes now, not at the first unlock.
+    // Prove the file takes writes now, not at the first unlock. A file locked by another
+    // process or a full disk can take them later: the store opens, and its first write that
+    // the disk refuses is kept and retried.
     rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; COMMIT;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK && !canWriteLater(rc)) return fail(rc);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return {};
 }
 
@@ -321,7 +332,6 @@ SqlitePrefBackend::~SqlitePrefBackend() {
 }
 
 std::optional<PrefValue> SqlitePrefBackend::read(std::string_view key) const {
-    if (memory_) return memory_->read(key);
     sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     std::optional<PrefValue> result;
     if (sqlite3_step(select_) == SQLITE_ROW) result = decodeRow(select_, 0, 1);
@@ -330,11 +340,7 @@ std::optional<PrefValue> SqlitePrefBackend::read(std::string_view key) const {
     return result;
 }
 
-void SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
-    if (memory_) {
-        memory_->write(key, value);
-        return;
-    }
+bool SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (std::holds_alternative<int>(value)) {
         sqlite3_bind_text(upsert_, 2, "int", 3, SQLITE_STATIC);
@@ -346,54 +352,50 @@ void SqlitePrefBackend::write(std::string_view key, const PrefValue& value) {
     const int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (rc != SQLITE_DONE) {
-        abandonGroup(sqlite3_errmsg(db_));
-        memory_->write(key, value);
-        return;
-    }
-    if (inGroup_) groupWrites_.emplace_back(std::string(key), value);
+    if (rc == SQLITE_DONE) return true;
+    giveUpGroup();
+    return false;
 }
 
-void SqlitePrefBackend::beginGroup() {
-    if (memory_ || inGroup_) return;
+bool SqlitePrefBackend::beginGroup() {
+    if (inGroup_) return true;
     // Immediate: the store is ours for the group's writes, which then cannot meet a lock.
-    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    // Without the transaction each write still commits on its own.
-    inGroup_ = rc == SQLITE_OK;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        lastError_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    inGroup_ = true;
+    return true;
 }
 
-void SqlitePrefBackend::endGroup() {
-    if (!inGroup_) return;
-    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        abandonGroup(sqlite3_errmsg(db_));
-        return;
+bool SqlitePrefBackend::endGroup() {
+    if (!inGroup_) return true;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        giveUpGroup();
+        return false;
     }
     inGroup_ = false;
-    groupWrites_.clear();
+    return true;
 }
 
-void SqlitePrefBackend::abandonGroup(const std::string& why) {
-    // What the open group wrote is rolled back on disk but kept for the run, on top of what
-    // the disk holds.
-    std::vector<std::pair<std::string, PrefValue>> written;
-    written.swap(groupWrites_);
-    if (inGroup_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+void SqlitePrefBackend::giveUpGroup() {
+    lastError_ = sqlite3_errmsg(db_);
+    // A failed statement may have ended the transaction itself; one still open is rolled back,
+    // so nothing of the group stays behind to be committed by a later write.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inGroup_ = false;
-    fallBackToMemory(why);
-    for (const auto& [key, value] : written) memory_->write(key, value);
 }
 
-void SqlitePrefBackend::fallBackToMemory(const std::string& why) {
-    auto memory = std::make_unique<MemoryPrefBackend>();
-    for (const auto& [key, value] : entries()) memory->write(key, value);
-    memory_ = std::move(memory);
-    std::cerr << "owlroute: the player's progress can no longer be saved (" << why
-              << "); this run keeps it in memory only\n";
+void SqlitePrefBackend::waitForLocks(bool wait) {
+    sqlite3_busy_timeout(db_, wait ? kLockWaitMs : 0);
+}
+
+void SqlitePrefBackend::limitPagesForTests(int pages) {
+    const std::string pragma = "PRAGMA max_page_count=" + std::to_string(pages);
+    sqlite3_exec(db_, pragma.c_str(), nullptr, nullptr, nullptr);
 }
 
 std::map<std::string, PrefValue> SqlitePrefBackend::entries() const {
-    if (memory_) return memory_->entries();
     return decodeAll(db_);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The preference store on disk: one SQLite file in the profile folder, in WAL mode, so that a
 // write that has returned survives a crash of the game. A file that is not a database, or whose
-// table is damaged, is moved aside and the game starts from the defaults.
+// table is damaged, is moved aside and the game starts from the defaults. A write the disk
+// refuses (locked elsewhere, full) fails and leaves the file as it was; the store above keeps
+// it and tries again.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "store/PrefBackend.h"
 
@@ -42,28 +43,29 @@ class SqlitePrefBackend final : public PrefBackend {
     SqlitePrefBackend& operator=(const SqlitePrefBackend&) = delete;
 
     [[nodiscard]] std::optional<PrefValue> read(std::string_view key) const override;
-    void write(std::string_view key, const PrefValue& value) override;
-    void beginGroup() override;
-    void endGroup() override;
+    bool write(std::string_view key, const PrefValue& value) override;
+    bool beginGroup() override;
+    bool endGroup() override;
+    void waitForLocks(bool wait) override;
+    [[nodiscard]] std::string lastError() const override { return lastError_; }
     [[nodiscard]] std::map<std::string, PrefValue> entries() const override;
+
+    // A disk that fills up, for tests: the file may hold this many pages and no more.
+    void limitPagesForTests(int pages);
 
   private:
     SqlitePrefBackend() = default;
     // Opens the file; an empty string on success, else why it failed and whether it is damage.
     std::string tryOpen(const std::filesystem::path& file, bool& damaged);
     void close();
-    void fallBackToMemory(const std::string& why);
-    // A write or commit failed: the open group, if any, ends and the run goes on from memory.
-    void abandonGroup(const std::string& why);
+    // A write or commit failed: the open group, if any, is rolled back whole.
+    void giveUpGroup();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    // The open group's writes, kept until its commit so a failed commit loses none of them.
     bool inGroup_ = false;
-    std::vector<std::pair<std::string, PrefValue>> groupWrites_;
-    // Set when the disk stopped taking writes: the run goes on from memory.
-    std::unique_ptr<MemoryPrefBackend> memory_;
+    std::string lastError_;
 };
 
 }  // namespace owl
