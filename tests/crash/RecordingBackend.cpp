@@ -41,30 +41,33 @@ std::optional<PrefValue> RecordingBackend::read(std::string_view key) const {
     return inner_->read(key);
 }
 
-void RecordingBackend::write(std::string_view key, const PrefValue& value) {
+bool RecordingBackend::write(std::string_view key, const PrefValue& value) {
     record(intentLine(key, value));
+    bool kept = true;
     if (fault_ == StoreFault::LoseLastWrite) {
-        if (held_) inner_->write(held_->first, held_->second);
+        if (held_) kept = inner_->write(held_->first, held_->second);
         held_.emplace(std::string(key), value);
     } else {
-        inner_->write(key, value);
+        kept = inner_->write(key, value);
         if (fault_ == StoreFault::SplitGroups && depth_ > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    record("returned");
+    record(kept ? "returned" : "refused");
+    return kept;
 }
 
-void RecordingBackend::beginGroup() {
-    if (depth_++ > 0) return;
+bool RecordingBackend::beginGroup() {
+    if (depth_++ > 0) return true;
     record("group");
-    if (fault_ != StoreFault::SplitGroups) inner_->beginGroup();
+    return fault_ == StoreFault::SplitGroups || inner_->beginGroup();
 }
 
-void RecordingBackend::endGroup() {
-    if (--depth_ > 0) return;
+bool RecordingBackend::endGroup() {
+    if (--depth_ > 0) return true;
     record("commit");
-    if (fault_ != StoreFault::SplitGroups) inner_->endGroup();
-    record("committed");
+    const bool kept = fault_ == StoreFault::SplitGroups || inner_->endGroup();
+    record(kept ? "committed" : "refused");
+    return kept;
 }
 
 std::map<std::string, PrefValue> RecordingBackend::entries() const {

@@ -1,10 +1,11 @@
 #pragma once
 // A store under test that keeps its own record of every write, apart from the store: before a
 // write "intent" with the key and value, after it returns "returned"; around a group "group",
-// then "commit" before its commit and "committed" once the commit returned. Each record is one
-// write(2) to a file opened for appending, so a SIGKILL loses no record the kernel took, and a
-// record cut short announces nothing. The checker replays the record to know exactly what must
-// be in the store after the kill, and the one write or group that may be under way.
+// then "commit" before its commit and "committed" once the commit returned; "refused" where the
+// store did not take a write or a group. Each record is one write(2) to a file opened for
+// appending, so a SIGKILL loses no record the kernel took, and a record cut short announces
+// nothing. The checker replays the record to know exactly what must be in the store after the kill,
+// and the one write or group that may be under way.
 //
 // A fault can be injected, to show the checker sees it (set by the crash program's command line
 // only): LoseLastWrite holds each write back until the next one comes, as a store that answers
@@ -32,9 +33,11 @@ class RecordingBackend final : public PrefBackend {
     RecordingBackend& operator=(const RecordingBackend&) = delete;
 
     [[nodiscard]] std::optional<PrefValue> read(std::string_view key) const override;
-    void write(std::string_view key, const PrefValue& value) override;
-    void beginGroup() override;
-    void endGroup() override;
+    bool write(std::string_view key, const PrefValue& value) override;
+    bool beginGroup() override;
+    bool endGroup() override;
+    void waitForLocks(bool wait) override { inner_->waitForLocks(wait); }
+    [[nodiscard]] std::string lastError() const override { return inner_->lastError(); }
     [[nodiscard]] std::map<std::string, PrefValue> entries() const override;
 
     // One record line: "intent int KEY VALUE", "intent float KEY VALUE", or a bare word.

@@ -47,6 +47,10 @@ WriteRecord WriteRecord::replay(const std::filesystem::path& record, const Store
         } else if (word == "returned") {
             if (!inGroup) keep(result.underWay_);
             if (!inGroup) result.underWay_.clear();
+        } else if (word == "refused") {
+            // The store did not take it: a lone write or a group being committed left nothing.
+            if (!inGroup || committing) result.underWay_.clear();
+            if (committing) inGroup = committing = false;
         } else if (word == "group") {
             inGroup = true;
             group.clear();
