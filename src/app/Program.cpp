@@ -23,6 +23,7 @@
 #include "scenes/CityPlan.h"
 #include "scenes/DrivingScene.h"
 #include "scenes/GameScenes.h"
+#include "scenes/InputText.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "shell/GameServices.h"
@@ -117,19 +118,20 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     useBusCatalog(std::move(buses.catalog));
     if (std::string clash = outputsOverwritingInputs(options); !clash.empty()) {
-        err << "owlroute: " << clash << '\n';
+        err << "owlroute: " << printableLine(clash) << '\n';
         return 2;
     }
     const ProfileLock lock(options.profileDir);
     if (lock.heldElsewhere()) {
-        err << "owlroute: " << lock.error() << '\n';
+        err << "owlroute: " << printableLine(lock.error()) << '\n';
         return 2;
     }
     std::ofstream traceFile;
     if (options.trace) {
         traceFile.open(*options.trace, std::ios::trunc);
         if (!traceFile) {
-            err << "owlroute: cannot write the trace to " << options.trace->string() << '\n';
+            err << "owlroute: cannot write the trace to " << echoedFileName(options.trace->string())
+                << '\n';
             return 2;
         }
     }

@@ -79,6 +79,16 @@ TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
     }
 }
 
+TEST(ProgramTest, AnOutputPathThatCannotBeWrittenIsEchoedPrintable) {
+    TempDir dir;
+    auto run = runProgram({"--headless", "--profile", (dir / "p").string(), "--trace",
+                           (dir / "no\x1b[31mdir" / "t.jsonl").string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("cannot write the trace to "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no\\x1B[31mdir/t.jsonl"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+}
+
 TEST(ProgramTest, ACommandThatCannotBeCarriedOutIsAnErrorLineAndTheRunGoesOn) {
     const OwlrouteRun run(
         "click NoSuchHandler\n"
