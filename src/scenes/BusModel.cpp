@@ -41,32 +41,31 @@ MeshShape& shape(SceneObject& at, ShapeKind kind, const Vec3& size, const Vec3& 
     return s;
 }
 
-MeshShape& part(SceneObject& bus, const std::string& name, ShapeKind kind, const Vec3& size,
-                const Vec3& centre, Color color) {
-    return shape(bus.addChild(name), kind, size, centre, color);
+// The body's fixed shapes all hang on one child, "look": one object to copy, not a hundred,
+// when a level spawns the bus.
+MeshShape& part(SceneObject& bus, ShapeKind kind, const Vec3& size, const Vec3& centre,
+                Color color) {
+    SceneObject* look = bus.childNamed("look");
+    return shape(look ? *look : bus.addChild("look"), kind, size, centre, color);
 }
 
-MeshShape& box(SceneObject& bus, const std::string& name, const Vec3& size, const Vec3& centre,
-               Color color) {
-    return part(bus, name, ShapeKind::Box, size, centre, color);
+MeshShape& box(SceneObject& bus, const Vec3& size, const Vec3& centre, Color color) {
+    return part(bus, ShapeKind::Box, size, centre, color);
 }
 
 // A block of the body between two heights and two points along the bus, its four upright
 // corners rounded: two crossed boxes and a cylinder in each corner.
-void roundedBlock(SceneObject& bus, const std::string& name, float width, float bottom, float top,
-                  float back, float front, Color paint) {
+void roundedBlock(SceneObject& bus, float width, float bottom, float top, float back, float front,
+                  Color paint) {
     // The paint gives off a little light, so the bus's colours read in the dark streets.
-    const Color glow = scaled(paint, 0.14f);
+    const Color glow = scaled(paint, 0.2f);
     const float height = top - bottom, length = front - back;
     const float y = (bottom + top) * 0.5f, z = (back + front) * 0.5f;
-    box(bus, name, Vec3(width, height, length - 2 * kCorner), Vec3(0, y, z), paint).emissive = glow;
-    box(bus, name + "Ends", Vec3(width - 2 * kCorner, height, length), Vec3(0, y, z), paint)
-        .emissive = glow;
-    int corner = 0;
+    box(bus, Vec3(width, height, length - 2 * kCorner), Vec3(0, y, z), paint).emissive = glow;
+    box(bus, Vec3(width - 2 * kCorner, height, length), Vec3(0, y, z), paint).emissive = glow;
     for (float side : {-1.0f, 1.0f})
         for (float end : {back + kCorner, front - kCorner})
-            part(bus, name + "Corner" + std::to_string(corner++), ShapeKind::Cylinder,
-                 Vec3(2 * kCorner, height, 2 * kCorner),
+            part(bus, ShapeKind::Cylinder, Vec3(2 * kCorner, height, 2 * kCorner),
                  Vec3(side * (width * 0.5f - kCorner), y, end), paint)
                 .emissive = glow;
 }
@@ -90,18 +89,16 @@ std::vector<Span> without(Span whole, std::vector<Span> gaps) {
 }
 
 // A row of lit panes between pillars along one side, from `span.back` to `span.front`.
-void windowRow(SceneObject& bus, const std::string& name, float x, float bottom, float top,
-               Span span) {
+void windowRow(SceneObject& bus, float x, float bottom, float top, Span span) {
     const float length = span.front - span.back;
     if (length < 0.3f) return;
     const float y = (bottom + top) * 0.5f;
-    box(bus, name + "Glass", Vec3(0.04f, top - bottom, length), Vec3(x, y, span.back + length / 2),
-        kGlass);
+    box(bus, Vec3(0.04f, top - bottom, length), Vec3(x, y, span.back + length / 2), kGlass);
     const int panes = std::max(1, static_cast<int>(length / 1.35f + 0.5f));
     const float pitch = length / static_cast<float>(panes), pillar = 0.16f;
     const float outward = x > 0 ? 0.012f : -0.012f;
     for (int i = 0; i < panes; ++i)
-        box(bus, name + std::to_string(i), Vec3(0.03f, top - bottom - 0.12f, pitch - pillar),
+        box(bus, Vec3(0.03f, top - bottom - 0.12f, pitch - pillar),
             Vec3(x + outward, y, span.back + pitch * (static_cast<float>(i) + 0.5f)), kInterior)
             .emissive = kInteriorGlow;
 }
@@ -163,25 +160,25 @@ void lamps(SceneObject& bus, const Vec3& size) {
 void ends(SceneObject& bus, const Vec3& size, float screenTop) {
     const float half = size.z * 0.5f, w = size.x * 0.5f;
     for (float end : {-1.0f, 1.0f})
-        box(bus, end > 0 ? "bumperFront" : "bumperRear", Vec3(size.x - 0.1f, 0.32f, 0.16f),
+        box(bus, Vec3(size.x - 0.1f, 0.32f, 0.16f),
             Vec3(0, kSkirtBottom + 0.16f, end * (half + 0.04f)), kTrim);
+    // The mirrors stand out past the body, on a child of their own.
+    SceneObject& mirrors = bus.addChild("mirrors");
     for (float side : {-1.0f, 1.0f}) {
-        const std::string name = side < 0 ? "mirrorLeft" : "mirrorRight";
-        box(bus, name + "Arm", Vec3(0.34f, 0.05f, 0.05f),
-            Vec3(side * (w + 0.15f), screenTop - 0.1f, half - 0.2f), kTrim);
-        box(bus, name, Vec3(0.08f, 0.42f, 0.22f),
-            Vec3(side * (w + 0.32f), screenTop - 0.34f, half - 0.15f), kTrim);
+        shape(mirrors, ShapeKind::Box, Vec3(0.34f, 0.05f, 0.05f),
+              Vec3(side * (w + 0.15f), screenTop - 0.1f, half - 0.2f), kTrim);
+        shape(mirrors, ShapeKind::Box, Vec3(0.08f, 0.42f, 0.22f),
+              Vec3(side * (w + 0.32f), screenTop - 0.34f, half - 0.15f), kTrim);
     }
-    box(bus, "windscreen", Vec3(size.x - 0.3f, screenTop - kBelt, 0.04f),
+    box(bus, Vec3(size.x - 0.3f, screenTop - kBelt, 0.04f),
         Vec3(0, (kBelt + screenTop) * 0.5f, half + 0.01f), kGlass)
         .emissive = Color{0.05f, 0.05f, 0.04f, 1};
-    box(bus, "rearWindow", Vec3(size.x - 0.7f, 0.8f, 0.04f),
-        Vec3(0, screenTop - 0.5f, -half - 0.01f), kGlass)
+    box(bus, Vec3(size.x - 0.7f, 0.8f, 0.04f), Vec3(0, screenTop - 0.5f, -half - 0.01f), kGlass)
         .emissive = scaled(kInteriorGlow, 0.3f);
-    box(bus, "destinationSign", Vec3(size.x * 0.62f, 0.32f, 0.06f),
-        Vec3(0.2f, screenTop + 0.22f, half + 0.02f), Color{1.0f, 0.6f, 0.1f, 1})
+    box(bus, Vec3(size.x * 0.62f, 0.32f, 0.06f), Vec3(0.2f, screenTop + 0.22f, half + 0.02f),
+        Color{1.0f, 0.6f, 0.1f, 1})
         .emissive = Color{1.6f, 0.9f, 0.1f, 1};
-    box(bus, "routeNumber", Vec3(0.42f, 0.32f, 0.06f),
+    box(bus, Vec3(0.42f, 0.32f, 0.06f),
         Vec3(-size.x * 0.31f - 0.06f, screenTop + 0.22f, half + 0.02f), Color{1, 0.8f, 0.3f, 1})
         .emissive = Color{2.0f, 1.3f, 0.3f, 1};
 }
@@ -212,81 +209,71 @@ void buildBusModel(SceneObject& bus, const BusPlan& plan) {
     // The body: one block, or two sections either side of the bellows.
     std::vector<Span> sections{{-half, half}};
     if (articulated) sections = {{-half, joint - 0.5f}, {joint + 0.5f, half}};
-    int section = 0;
     for (const Span& s : sections) {
-        const std::string name = section == 0 ? "look" : "section" + std::to_string(section);
-        ++section;
-        roundedBlock(bus, name, size.x, kBelt, top, s.back, s.front, paint);
+        roundedBlock(bus, size.x, kBelt, top, s.back, s.front, paint);
         // The skirt below the windows, cut away over the wheels.
-        int piece = 0;
         for (const Span& p : without(s, arches)) {
             const bool atEnd = p.back <= s.back + 0.01f || p.front >= s.front - 0.01f;
-            const std::string skirt = name + "Skirt" + std::to_string(piece++);
             if (atEnd && p.front - p.back > 2 * kCorner + 0.05f)
-                roundedBlock(bus, skirt, size.x, kSkirtBottom, kBelt, p.back, p.front, paint);
+                roundedBlock(bus, size.x, kSkirtBottom, kBelt, p.back, p.front, paint);
             else
-                box(bus, skirt, Vec3(size.x, kBelt - kSkirtBottom, p.front - p.back),
+                box(bus, Vec3(size.x, kBelt - kSkirtBottom, p.front - p.back),
                     Vec3(0, (kSkirtBottom + kBelt) * 0.5f, (p.back + p.front) * 0.5f), paint)
-                    .emissive = scaled(paint, 0.14f);
+                    .emissive = scaled(paint, 0.2f);
         }
         // The roof line: a pale cap along the top.
-        box(bus, name + "Roof", Vec3(size.x - 0.2f, 0.1f, s.front - s.back - 0.5f),
+        box(bus, Vec3(size.x - 0.2f, 0.1f, s.front - s.back - 0.5f),
             Vec3(0, top + 0.05f, (s.back + s.front) * 0.5f), Color{0.85f, 0.86f, 0.88f, 1});
     }
     // Dark wheel wells inside the arches.
     for (std::size_t i = 0; i < arches.size(); ++i)
-        box(bus, "wheelWell" + std::to_string(i), Vec3(size.x - 0.9f, kBelt - 0.2f, 2 * kArch),
+        box(bus, Vec3(size.x - 0.9f, kBelt - 0.2f, 2 * kArch),
             Vec3(0, (kBelt + 0.2f) * 0.5f, axles[i]), kRubber);
     if (articulated)
-        box(bus, "bellows", Vec3(size.x * 0.92f, top - kSkirtBottom - 0.2f, 1.05f),
+        box(bus, Vec3(size.x * 0.92f, top - kSkirtBottom - 0.2f, 1.05f),
             Vec3(0, (top + kSkirtBottom) * 0.5f, joint), Color{0.08f, 0.08f, 0.09f, 1});
     if (!twoDecks)
-        box(bus, "roofPod", Vec3(1.5f, 0.24f, 2.4f), Vec3(0, top + 0.22f, half * 0.15f),
+        box(bus, Vec3(1.5f, 0.24f, 2.4f), Vec3(0, top + 0.22f, half * 0.15f),
             Color{0.8f, 0.81f, 0.83f, 1});
 
     // Windows on both sides, the door's side leaving the door clear.
     std::vector<Span> rows;
     for (const Span& s : sections) rows.push_back({s.back + 0.5f, s.front - 0.35f});
-    const auto windows = [&](const std::string& name, float bottom, float rowTop) {
-        int index = 0;
+    const auto windows = [&](float bottom, float rowTop) {
         for (const Span& row : rows)
             for (float side : {-1.0f, 1.0f}) {
                 const std::vector<Span> gaps =
                     side > 0 ? std::vector<Span>{{door.back - 0.1f, door.front + 0.1f}}
                              : std::vector<Span>{};
                 for (const Span& piece : without(row, gaps))
-                    windowRow(bus, name + (side < 0 ? "Left" : "Right") + std::to_string(index++),
-                              side * (w + 0.01f), bottom, rowTop, piece);
+                    windowRow(bus, side * (w + 0.01f), bottom, rowTop, piece);
             }
     };
     float screenTop = 2.55f;
     if (twoDecks) {
-        windows("windowsLower", 1.2f, 2.1f);
-        windows("windowsUpper", 2.7f, 3.75f);
-        box(bus, "deckStripe", Vec3(size.x + 0.04f, 0.28f, size.z - 0.2f), Vec3(0, 2.38f, 0),
-            livery)
-            .emissive = scaled(livery, 0.14f);
-        box(bus, "windscreenUpper", Vec3(size.x - 0.4f, 0.95f, 0.04f), Vec3(0, 3.25f, half + 0.01f),
-            kGlass)
-            .emissive = scaled(kInteriorGlow, 0.5f);
+        windows(1.2f, 2.1f);   // the lower deck
+        windows(2.7f, 3.75f);  // the upper deck
+        box(bus, Vec3(size.x + 0.04f, 0.28f, size.z - 0.2f), Vec3(0, 2.38f, 0), livery).emissive =
+            scaled(livery, 0.2f);
+        box(bus, Vec3(size.x - 0.4f, 0.95f, 0.04f), Vec3(0, 3.25f, half + 0.01f), kGlass).emissive =
+            scaled(kInteriorGlow, 0.5f);
         screenTop = 2.1f;
     } else {
-        windows("windows", 1.3f, 2.45f);
+        windows(1.3f, 2.45f);
         // The livery: a band under the windows (a navy waist band; a silver skirt).
         const float bandTop = articulated ? kBelt : 1.22f, bandBottom = articulated ? 0.55f : 1.08f;
         for (const Span& s : sections)
             for (float side : {-1.0f, 1.0f})
-                box(bus, std::string("liveryBand") + (side < 0 ? "Left" : "Right"),
-                    Vec3(0.03f, bandTop - bandBottom, s.front - s.back - 2 * kCorner),
+                box(bus, Vec3(0.03f, bandTop - bandBottom, s.front - s.back - 2 * kCorner),
                     Vec3(side * (w + 0.012f), (bandTop + bandBottom) * 0.5f,
                          (s.back + s.front) * 0.5f),
                     livery)
-                    .emissive = scaled(livery, 0.14f);
+                    .emissive = scaled(livery, 0.2f);
     }
 
     // The front door: a lit doorway behind two glass leaves hung at its outer edges.
     const float doorTop = std::min(2.6f, top - 0.3f);
-    box(bus, "doorway", Vec3(0.03f, doorTop - kSkirtBottom, 2 * kDoorHalf),
+    box(bus, Vec3(0.03f, doorTop - kSkirtBottom, 2 * kDoorHalf),
         Vec3(w + 0.015f, (doorTop + kSkirtBottom) * 0.5f, doorZ), Color{0.3f, 0.28f, 0.22f, 1})
         .emissive = scaled(kInteriorGlow, 0.6f);
     for (float end : {1.0f, -1.0f}) {

@@ -15,9 +15,10 @@ namespace {
 const Color kGlass{0.05f, 0.07f, 0.1f, 1};
 const Color kTrim{0.1f, 0.1f, 0.11f, 1};
 
-MeshShape& carPart(SceneObject& car, const std::string& name, ShapeKind kind, const Vec3& size,
-                   const Vec3& centre, Color color) {
-    auto& s = car.addChild(name).addComponent<MeshShape>(kind, size, color);
+// On the car's own object: a level or the city spawns many cars, each copied object costs.
+MeshShape& carPart(SceneObject& car, ShapeKind kind, const Vec3& size, const Vec3& centre,
+                   Color color) {
+    auto& s = car.addComponent<MeshShape>(kind, size, color);
     s.offset = centre;
     return s;
 }
@@ -45,33 +46,29 @@ void dressCar(SceneObject& car, const Vec3& size, Color paint) {
     // The lower body, its corners cut by a slimmer front and back.
     look(car, ShapeKind::Box, Vec3(size.x, shoulder - sill, size.z - 0.3f), paint,
          Vec3(0, sill, 0));
-    carPart(car, "nose", ShapeKind::Box, Vec3(size.x - 0.24f, shoulder - sill - 0.08f, size.z),
+    carPart(car, ShapeKind::Box, Vec3(size.x - 0.24f, shoulder - sill - 0.08f, size.z),
             Vec3(0, (sill + shoulder) * 0.5f - 0.04f, 0), paint);
     // The cabin: glass under a painted roof.
     float cabinLength = size.z * 0.48f, cabinAt = -size.z * 0.06f;
     if (hatchback) cabinLength = size.z * 0.58f, cabinAt = -size.z * 0.14f;
     if (van) cabinLength = size.z * 0.8f, cabinAt = -size.z * 0.08f;
     const float roof = size.y, glassTop = roof - 0.07f;
-    carPart(car, "cabin", ShapeKind::Box, Vec3(size.x - 0.16f, glassTop - shoulder, cabinLength),
+    carPart(car, ShapeKind::Box, Vec3(size.x - 0.16f, glassTop - shoulder, cabinLength),
             Vec3(0, (shoulder + glassTop) * 0.5f, cabinAt), kGlass)
         .emissive = Color{0.03f, 0.035f, 0.05f, 1};
-    carPart(car, "roof", ShapeKind::Box, Vec3(size.x - 0.2f, 0.07f, cabinLength - 0.25f),
+    carPart(car, ShapeKind::Box, Vec3(size.x - 0.2f, 0.07f, cabinLength - 0.25f),
             Vec3(0, roof - 0.035f, cabinAt), paint);
-    carPart(car, "pillars", ShapeKind::Box, Vec3(size.x - 0.14f, glassTop - shoulder, 0.12f),
+    carPart(car, ShapeKind::Box, Vec3(size.x - 0.14f, glassTop - shoulder, 0.12f),
             Vec3(0, (shoulder + glassTop) * 0.5f, cabinAt), paint);
     for (float end : {-1.0f, 1.0f})
-        carPart(car, end > 0 ? "bumperFront" : "bumperRear", ShapeKind::Box,
-                Vec3(size.x - 0.1f, 0.16f, 0.12f), Vec3(0, sill + 0.1f, end * (half + 0.02f)),
-                kTrim);
+        carPart(car, ShapeKind::Box, Vec3(size.x - 0.1f, 0.16f, 0.12f),
+                Vec3(0, sill + 0.1f, end * (half + 0.02f)), kTrim);
     for (float side : {-1.0f, 1.0f}) {
-        const bool left = side < 0;
-        carPart(car, left ? "headlightLeft" : "headlightRight", ShapeKind::Box,
-                Vec3(0.34f, 0.13f, 0.05f), Vec3(side * (w - 0.3f), shoulder - 0.14f, half + 0.01f),
-                Color{1, 1, 0.9f, 1})
+        carPart(car, ShapeKind::Box, Vec3(0.34f, 0.13f, 0.05f),
+                Vec3(side * (w - 0.3f), shoulder - 0.14f, half + 0.01f), Color{1, 1, 0.9f, 1})
             .emissive = Color{1.6f, 1.5f, 1.2f, 1};
-        carPart(car, left ? "tailLightLeft" : "tailLightRight", ShapeKind::Box,
-                Vec3(0.3f, 0.14f, 0.05f), Vec3(side * (w - 0.25f), shoulder - 0.12f, -half - 0.01f),
-                Color{1, 0.1f, 0.1f, 1})
+        carPart(car, ShapeKind::Box, Vec3(0.3f, 0.14f, 0.05f),
+                Vec3(side * (w - 0.25f), shoulder - 0.12f, -half - 0.01f), Color{1, 0.1f, 0.1f, 1})
             .emissive = Color{1.2f, 0.05f, 0.05f, 1};
     }
     const float wheelX = w - 0.1f, wheelZ = half - 0.75f;
