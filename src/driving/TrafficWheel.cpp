@@ -1,14 +1,24 @@
 #include "driving/TrafficWheel.h"
 
-#include "core/Math.h"
 #include "core/SceneObject.h"
 
 namespace owl {
 
 void TrafficWheel::onFrame() {
-    // The same turn every frame: worked out once, not per wheel and frame.
-    static const Quat turn = eulerDegrees(6.0f, 0.0f, 0.0f);
-    object().setLocalRotation(object().localRotation() * turn);
+    const Vec3 here = object().position();
+    if (!placed_) {
+        last_ = here;
+        placed_ = true;
+        return;
+    }
+    const SceneObject* car = object().parent();
+    const Vec3 heading = car ? car->forward() : object().forward();
+    const float moved = glm::dot(here - last_, heading);
+    last_ = here;
+    // A jump (a respawn at the path's start) is not a roll.
+    if (moved == 0.0f || moved * moved > 25.0f) return;
+    const Quat roll = eulerDegrees(glm::degrees(moved / radius), 0.0f, 0.0f);
+    object().setLocalRotation(object().localRotation() * roll);
 }
 
 }  // namespace owl

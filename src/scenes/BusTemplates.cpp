@@ -11,9 +11,8 @@
 #include "driving/DropOffPassenger.h"
 #include "menu/BusTuningTable.h"
 #include "physics/VehicleController.h"
-#include "render/LightSource.h"
-#include "render/MeshShape.h"
 #include "scenes/BusCatalog.h"
+#include "scenes/BusModel.h"
 #include "scenes/CityLook.h"
 #include "shell/GameTags.h"
 #include "store/PreferenceStore.h"
@@ -46,81 +45,6 @@ const BusCatalog& standardBuses() {
 
 }  // namespace
 
-namespace {
-
-MeshShape& panel(SceneObject& bus, const std::string& name, const Vec3& size, const Vec3& at,
-                 Color color) {
-    auto& shape = bus.addChild(name).addComponent<MeshShape>(ShapeKind::Box, size, color);
-    shape.offset = at;
-    return shape;
-}
-
-// A band of lit windows along both sides, from `from` to `to` along the bus, at `height`.
-void windowBand(SceneObject& bus, const std::string& name, const Vec3& size, float from, float to,
-                float height) {
-    for (float side : {-1.0f, 1.0f})
-        panel(bus, name + (side < 0 ? "Left" : "Right"), Vec3(0.05f, 0.9f, to - from),
-              Vec3(side * (size.x * 0.5f + 0.01f), height, (from + to) * 0.5f),
-              Color{0.9f, 0.85f, 0.6f, 1.0f})
-            .emissive = Color{0.9f, 0.8f, 0.5f, 1.0f};
-}
-
-// The bus as the player sees it: a painted body in its style (a city bus; two sections joined
-// by a dark bellows; two decks under one roof), lit windows, headlights, tail lights and a
-// destination sign.
-void dressBus(SceneObject& bus, const BusPlan& entry) {
-    const Vec3 size = entry.vehicle.size;
-    const float half = size.z * 0.5f;
-    const float bodyHeight = size.y - 0.5f;
-    if (entry.style == "articulated") {
-        const float joint = -half * 0.2f;  // the bellows sits behind the middle door
-        panel(bus, "look", Vec3(size.x, bodyHeight, half - joint - 0.5f),
-              Vec3(0, 0.25f + size.y * 0.5f, (half + joint + 0.5f) * 0.5f), entry.paint);
-        panel(bus, "rearSection", Vec3(size.x, bodyHeight, half + joint - 0.5f),
-              Vec3(0, 0.25f + size.y * 0.5f, (joint - 0.5f - half) * 0.5f), entry.paint);
-        panel(bus, "bellows", Vec3(size.x * 0.94f, bodyHeight * 0.92f, 1.0f),
-              Vec3(0, 0.25f + size.y * 0.5f, joint), Color{0.08f, 0.08f, 0.09f, 1});
-        windowBand(bus, "windowsFront", size, joint + 0.7f, half - 0.6f, size.y * 0.72f);
-        windowBand(bus, "windowsRear", size, -half + 0.8f, joint - 0.7f, size.y * 0.72f);
-    } else if (entry.style == "doubleDecker") {
-        panel(bus, "look", Vec3(size.x, bodyHeight, size.z), Vec3(0, 0.25f + size.y * 0.5f, 0),
-              entry.paint);
-        panel(bus, "deckStripe", Vec3(size.x + 0.04f, 0.25f, size.z + 0.04f),
-              Vec3(0, size.y * 0.55f, 0), Color{0.95f, 0.92f, 0.85f, 1});
-        windowBand(bus, "windowsLower", size, -half + 1.0f, half - 1.6f, size.y * 0.38f);
-        windowBand(bus, "windowsUpper", size, -half + 0.6f, half - 0.4f, size.y * 0.78f);
-        panel(bus, "windscreenUpper", Vec3(size.x * 0.85f, 0.9f, 0.05f),
-              Vec3(0, size.y * 0.78f, half + 0.01f), Color{0.9f, 0.85f, 0.6f, 1})
-            .emissive = Color{0.7f, 0.6f, 0.4f, 1.0f};
-    } else {
-        panel(bus, "look", Vec3(size.x, bodyHeight, size.z), Vec3(0, 0.25f + size.y * 0.5f, 0),
-              entry.paint);
-        windowBand(bus, "windows", size, -half + 1.2f, half - 0.4f, size.y * 0.72f);
-    }
-    panel(bus, "windscreen", Vec3(size.x * 0.9f, 1.2f, 0.05f), Vec3(0, 1.9f, half + 0.01f),
-          Color{0.15f, 0.2f, 0.25f, 1});
-    panel(bus, "destinationSign", Vec3(size.x * 0.7f, 0.35f, 0.06f),
-          Vec3(0, size.y - 0.2f, half + 0.02f), Color{1.0f, 0.6f, 0.1f, 1})
-        .emissive = Color{1.6f, 0.9f, 0.1f, 1};
-    for (float side : {-1.0f, 1.0f}) {
-        SceneObject& lamp = bus.addChild(side < 0 ? "headlightLeft" : "headlightRight");
-        lamp.setLocalPosition(Vec3(side * size.x * 0.35f, 0.9f, half + 0.05f));
-        auto& glow = lamp.addComponent<MeshShape>(ShapeKind::Box, Vec3(0.4f, 0.25f, 0.05f),
-                                                  Color{1, 1, 0.9f, 1});
-        glow.emissive = Color{1.5f, 1.4f, 1.2f, 1};
-        auto& beam =
-            lamp.addComponent<LightSource>(LightKind::Spot, Color{1, 0.95f, 0.85f, 1}, 35.0f, 2.0f);
-        beam.spotAngle = 55.0f;
-        SceneObject& tail = bus.addChild(side < 0 ? "tailLightLeft" : "tailLightRight");
-        tail.setLocalPosition(Vec3(side * size.x * 0.4f, 1.0f, -half - 0.05f));
-        tail.addComponent<MeshShape>(ShapeKind::Box, Vec3(0.3f, 0.3f, 0.05f),
-                                     Color{1, 0.1f, 0.1f, 1})
-            .emissive = Color{1.2f, 0.05f, 0.05f, 1};
-    }
-}
-
-}  // namespace
-
 void useBusCatalog(BusCatalog catalog) {
     chosenBuses() = std::move(catalog);
 }
@@ -138,7 +62,7 @@ std::vector<SceneObject*> ensureBusTemplates(Engine& engine) {
             bus->setTag(tag::kPlayer);
             VehicleController::assemble(*bus, catalog.buses[i].vehicle, tag::bus());
             bus->addComponent<Bus>().door = bus->childNamed("Door");
-            dressBus(*bus, catalog.buses[i]);
+            buildBusModel(*bus, catalog.buses[i]);
             created = true;
         }
         buses.push_back(bus);
@@ -152,7 +76,7 @@ std::vector<SceneObject*> ensureBusTemplates(Engine& engine) {
 void dressBusModel(SceneObject& model, int busIndex) {
     const BusCatalog& catalog = standardBuses();
     if (busIndex < 0 || busIndex >= static_cast<int>(catalog.buses.size())) return;
-    dressBus(model, catalog.buses[static_cast<std::size_t>(busIndex)]);
+    buildBusModel(model, catalog.buses[static_cast<std::size_t>(busIndex)]);
 }
 
 std::vector<SceneObject*> ensureDropOffPassengerTemplates(Engine& engine) {

@@ -1,7 +1,6 @@
 #include "scenes/CityLook.h"
 
 #include "core/SceneObject.h"
-#include "driving/TrafficWheel.h"
 #include "physics/BoxCollider.h"
 #include "scenes/LevelCatalog.h"
 
@@ -28,32 +27,6 @@ MeshShape& part(SceneObject& parent, const std::string& name, ShapeKind kind, co
 }
 
 }  // namespace
-
-void dressCar(SceneObject& car, const Vec3& size, Color paint) {
-    look(car, ShapeKind::Box, Vec3(size.x, size.y * 0.55f, size.z), paint, Vec3(0, 0.3f, 0));
-    part(car, "cabin", ShapeKind::Box, Vec3(size.x * 0.85f, size.y * 0.4f, size.z * 0.5f),
-         Color{0.08f, 0.1f, 0.14f, 1}, Vec3(0, 0.3f + size.y * 0.55f, -size.z * 0.05f));
-    for (float side : {-1.0f, 1.0f}) {
-        part(car, side < 0 ? "headlightLeft" : "headlightRight", ShapeKind::Box,
-             Vec3(0.35f, 0.15f, 0.05f), Color{1, 1, 0.9f, 1},
-             Vec3(side * size.x * 0.32f, 0.6f, size.z * 0.5f))
-            .emissive = Color{1.6f, 1.5f, 1.2f, 1};
-        part(car, side < 0 ? "tailLightLeft" : "tailLightRight", ShapeKind::Box,
-             Vec3(0.3f, 0.15f, 0.05f), Color{1, 0.1f, 0.1f, 1},
-             Vec3(side * size.x * 0.35f, 0.65f, -size.z * 0.5f))
-            .emissive = Color{1.2f, 0.05f, 0.05f, 1};
-    }
-    const float wheelX = size.x * 0.5f - 0.1f, wheelZ = size.z * 0.32f;
-    int wheel = 0;
-    for (float side : {-1.0f, 1.0f})
-        for (float end : {-1.0f, 1.0f}) {
-            SceneObject& w = car.addChild("wheel" + std::to_string(wheel++));
-            w.setLocalPosition(Vec3(side * wheelX, 0.35f, end * wheelZ));
-            w.addComponent<TrafficWheel>();
-            w.addComponent<MeshShape>(ShapeKind::Sphere, Vec3(0.25f, 0.7f, 0.7f),
-                                      Color{0.05f, 0.05f, 0.05f, 1});
-        }
-}
 
 void dressObstacle(SceneObject& obstacle, const BoxPlacement& box) {
     const Vec3& s = box.size;
@@ -92,12 +65,6 @@ void dressObstacle(SceneObject& obstacle, const BoxPlacement& box) {
             part(obstacle, side < 0 ? "legLeft" : "legRight", ShapeKind::Box,
                  Vec3(0.12f, s.y * 0.6f, s.z), orange, Vec3(side * s.x * 0.4f, 0, 0));
     }
-}
-
-void dressPerson(SceneObject& person, Color clothes) {
-    look(person, ShapeKind::Capsule, Vec3(0.5f, 1.45f, 0.4f), clothes);
-    part(person, "head", ShapeKind::Sphere, Vec3(0.3f), Color{0.75f, 0.58f, 0.45f, 1},
-         Vec3(0, 1.45f, 0));
 }
 
 void dressShelter(SceneObject& shelter) {

@@ -244,6 +244,7 @@ void VehicleController::fixedStep(float dt) {
         braking = forwardPedal;
     }
     if (!engineRunning) drive = 0;
+    braking_ = braking > 0;
 
     const float wheelRpm = absSpeed / d.wheelRadius * 60.0f / (2.0f * kPi);
     shiftGears(wheelRpm);

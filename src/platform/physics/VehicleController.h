@@ -61,6 +61,8 @@ class VehicleController : public ComponentOf<VehicleController> {
     // Along the bus's heading: negative while backing up.
     [[nodiscard]] float speedKmh() const noexcept { return speed_ * 3.6f; }
     [[nodiscard]] float rpm() const noexcept { return rpm_; }
+    // The brakes are on this step (the pedal against the way the bus is going).
+    [[nodiscard]] bool braking() const noexcept { return braking_; }
     [[nodiscard]] float steerDegrees() const noexcept;
 
     // Back in first gear with the brake-to-reverse count cleared, as for a bus standing still:
@@ -90,6 +92,7 @@ class VehicleController : public ComponentOf<VehicleController> {
     float idleVolume_ = 1.0f, maxVolume_ = 1.0f, minVolume_ = 0.0f;
     int direction_ = 0;
     int gear_ = 1;
+    bool braking_ = false;
     float speed_ = 0, lastSpeed_ = 0, rpm_ = 0, steer_ = 0, steerTarget_ = 0;
     float standstillBraking_ = 0;  // seconds the brake has been held at a standstill
     PhysicsLink link_;

@@ -1,0 +1,25 @@
+#pragma once
+// A person's walk cycle: the legs and arms on their hip and shoulder pivots swing in step with
+// how fast the person moves over the ground, wider the faster, and come to rest standing still.
+#include "core/Component.h"
+#include "core/Math.h"
+
+namespace owl {
+
+class PersonWalk : public ComponentOf<PersonWalk> {
+  public:
+    static constexpr float kStride = 1.3f;      // metres per full cycle of both legs
+    static constexpr float kFullSwing = 32.0f;  // degrees of leg swing at a brisk walk
+    static constexpr float kBriskWalk = 1.4f;   // m/s
+
+    void onFrame() override;
+    [[nodiscard]] float speed() const noexcept { return speed_; }
+
+  private:
+    void swing(const char* limb, float degrees) const;
+    Vec3 last_{0.0f};
+    bool placed_ = false;
+    float speed_ = 0, phase_ = 0;
+};
+
+}  // namespace owl
