@@ -109,6 +109,10 @@ float hash(vec2 p) {
     return fract((q.x + q.y) * q.z);
 }
 
+// The night's exposure: the dim street lifted a little so shapes read against it, bright lamps and
+// windows rolled off gently instead of clipping to flat white.
+vec3 exposed(vec3 c) { return 1.0 - exp2(-2.6 * max(c, vec3(0.0))); }
+
 void main() {
 #ifdef WET
     vec3 n = gl_FrontFacing ? vNormal : -vNormal;
@@ -117,8 +121,14 @@ void main() {
 #endif
     vec3 albedo = vColor;
     vec3 emit = vEmissive;
-    vec2 mapUv = (vWorld.xz - uLampMap.xy) * uLampMap.zw;
-    vec4 lampCell = texture(uLampCells, mapUv);
+    // Read between the cells' centres along a smoothstep instead of a straight line: plain
+    // linear filtering bends the light at every cell edge and the lamp pools show the grid.
+    vec2 cells = vec2(textureSize(uLampCells, 0));
+    vec2 texel = (vWorld.xz - uLampMap.xy) * uLampMap.zw * cells + 0.5;
+    vec2 corner = floor(texel);
+    vec2 within = texel - corner;
+    within *= within * (3.0 - 2.0 * within);
+    vec4 lampCell = texture(uLampCells, (corner + within - 0.5) / cells);
 #ifdef FACADE
     // A grid of windows, some lit warm or cool, the rest dark glass; roofs stay plain.
     float side = step(abs(vLocalNormal.y), 0.5);
@@ -181,9 +191,9 @@ void main() {
 #ifdef WET
     // The wet street mirrors the lights and, at grazing angles, the glow of the sky.
     lit += gloss * (4.0 * shine + uFogColor * (0.8 * vFog.y));
-    fragColor = vec4(mix(lit, uFogColor, vFog.x), 1.0);
+    fragColor = vec4(mix(exposed(lit), uFogColor, vFog.x), 1.0);
 #else
-    fragColor = vec4(mix(lit, uFogColor, vFog), 1.0);
+    fragColor = vec4(mix(exposed(lit), uFogColor, vFog), 1.0);
 #endif
 }
 )";
@@ -224,10 +234,25 @@ const char* const SceneShaders::skyFragment = R"(#version 330 core
 in vec3 vDir;
 uniform vec3 uFogColor;
 out vec4 fragColor;
+float hash(float n) { return fract(sin(n) * 43758.5453); }
 void main() {
-    float h = vDir.y * inversesqrt(dot(vDir, vDir));
+    vec3 dir = vDir * inversesqrt(dot(vDir, vDir));
+    float h = dir.y;
     vec3 zenith = vec3(0.006, 0.010, 0.030);
-    fragColor = vec4(mix(uFogColor, zenith, smoothstep(-0.02, 0.5, h)), 1.0);
+    vec3 sky = mix(uFogColor, zenith, smoothstep(-0.02, 0.5, h));
+    // The moon, low over the city, with a faint halo in the haze.
+    float moon = dot(dir, normalize(vec3(-0.55, 0.32, 0.77)));
+    sky += vec3(0.05, 0.06, 0.08) * exp2(80.0 * (moon - 1.0));
+    sky = mix(sky, vec3(0.85, 0.86, 0.8), smoothstep(0.99955, 0.9997, moon));
+    // Distant towers on the horizon: a row of dark blocks of scattered heights, a few windows lit.
+    float around = atan(dir.z, dir.x) * 60.0;
+    float column = floor(around);
+    float top = 0.015 + 0.07 * hash(column * 1.7) * hash(floor(around * 0.2) + 0.3);
+    float windows = step(0.6, fract(around * 5.0)) * step(0.5, fract(h * 260.0))
+                  * step(0.82, hash(floor(around * 5.0) * 3.1 + floor(h * 260.0) * 7.3));
+    vec3 towers = uFogColor * 0.55 + windows * vec3(0.22, 0.16, 0.08);
+    sky = mix(sky, towers, step(h, top) * step(-0.05, h));
+    fragColor = vec4(sky, 1.0);
 }
 )";
 
