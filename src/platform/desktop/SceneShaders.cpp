@@ -111,7 +111,8 @@ float hash(vec2 p) {
 
 // The night's exposure: the dim street lifted a little so shapes read against it, bright lamps and
 // windows rolled off gently instead of clipping to flat white.
-vec3 exposed(vec3 c) { return 1.0 - exp2(-2.6 * max(c, vec3(0.0))); }
+// A division, not an exponential: this runs for every fragment drawn.
+vec3 exposed(vec3 c) { return c * (1.8 / (1.0 + 0.8 * c)); }
 
 void main() {
 #ifdef WET
