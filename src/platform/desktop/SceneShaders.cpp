@@ -137,13 +137,29 @@ void main() {
     vec2 cellUv = uv * vec2(1.0 / 3.0, 1.0 / 3.4);
     vec2 cell = floor(cellUv);
     vec2 f = cellUv - cell;
-    float win = step(0.22, f.x) * step(f.x, 0.78) * step(0.3, f.y) * step(f.y, 0.82)
-              * step(1.0, cell.y) * step(uv.y, vPattern.y - 1.0) * side;
+    float upper = step(1.0, cell.y) * step(uv.y, vPattern.y - 1.0) * side;
+    float win = step(0.22, f.x) * step(f.x, 0.78) * step(0.3, f.y) * step(f.y, 0.82) * upper;
+    // A pale frame round each window, so the grid reads as windows and not as holes.
+    float frame = step(0.18, f.x) * step(f.x, 0.82) * step(0.25, f.y) * step(f.y, 0.87) * upper
+                - win;
     float face = dot(vLocalNormal, vec3(3.0, 0.0, 7.0));
     float r = hash(cell + vec2(vPattern.x * 13.7 + face, vPattern.x * 5.1));
     vec3 tint = mix(vec3(1.0, 0.66, 0.32), vec3(0.62, 0.78, 1.0), step(0.92, r));
+    albedo = mix(albedo, albedo * 1.5 + 0.025, frame);
     albedo = mix(albedo, vec3(0.02, 0.025, 0.04), win);
     emit += win * step(0.55, r) * tint * (0.55 + 0.6 * fract(r * 31.0));
+    // Shops along the ground floor: wide panes, most of them lit, under a glowing sign.
+    float shopX = uv.x * (1.0 / 6.0);
+    float shop = floor(shopX), fs = shopX - shop;
+    float rs = hash(vec2(shop + face * 3.1, vPattern.x * 7.7 + 1.3));
+    float ground = side * step(uv.y, 3.0);
+    float pane = step(0.08, fs) * step(fs, 0.92) * step(0.35, uv.y) * step(uv.y, 2.5) * ground;
+    float sign = step(0.12, fs) * step(fs, 0.88) * step(2.62, uv.y) * step(uv.y, 2.95) * ground
+               * step(0.4, rs);
+    vec3 shopLight = mix(vec3(0.9, 0.6, 0.3), vec3(0.35, 0.6, 0.75), step(0.8, rs));
+    vec3 signColor = mix(vec3(0.9, 0.15, 0.2), vec3(0.1, 0.7, 0.55), step(0.65, fract(rs * 17.0)));
+    albedo = mix(albedo, vec3(0.03, 0.03, 0.035), pane);
+    emit += pane * step(0.4, rs) * shopLight * (0.2 + 0.15 * fract(rs * 5.0)) + sign * signColor * 0.6;
 #endif
 #ifdef WET
     // Wet asphalt: darker, with puddles that mirror the lights more sharply.
