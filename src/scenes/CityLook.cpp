@@ -1,5 +1,7 @@
 #include "scenes/CityLook.h"
 
+#include <algorithm>
+
 #include "core/SceneObject.h"
 #include "physics/BoxCollider.h"
 #include "scenes/LevelCatalog.h"
@@ -45,16 +47,33 @@ void dressObstacle(SceneObject& obstacle, const BoxPlacement& box) {
     } else if (box.kind == "parkedCar") {
         dressCar(obstacle, s, Color{0.35f, 0.36f, 0.4f, 1});
     } else if (box.kind == "roadworks") {
-        // A pit behind a fence of striped boards with warning lamps.
+        // A pit fenced by striped boards on legs, with warning lamps on the front corners that
+        // blink in turn.
         look(obstacle, ShapeKind::Box, Vec3(s.x * 0.9f, 0.3f, s.z * 0.9f),
              Color{0.3f, 0.22f, 0.15f, 1});
+        const float boardHeight = std::min(0.45f, s.y * 0.4f), boardBase = s.y * 0.45f;
         for (float end : {-1.0f, 1.0f}) {
-            part(obstacle, end < 0 ? "boardBack" : "boardFront", ShapeKind::Box,
-                 Vec3(s.x, s.y * 0.5f, 0.1f), orange, Vec3(0, s.y * 0.35f, end * s.z * 0.5f))
+            SceneObject& fence = obstacle.addChild(end < 0 ? "boardBack" : "boardFront");
+            look(fence, ShapeKind::Box, Vec3(s.x, boardHeight, 0.08f), orange,
+                 Vec3(0, boardBase, end * s.z * 0.5f))
                 .emissive = glow;
-            part(obstacle, end < 0 ? "lampBack" : "lampFront", ShapeKind::Sphere, Vec3(0.25f),
-                 Color{1, 0.6f, 0.1f, 1}, Vec3(end * s.x * 0.4f, s.y * 0.9f, 0))
-                .emissive = Color{2.0f, 1.1f, 0.2f, 1};
+            look(fence, ShapeKind::Box, Vec3(s.x * 0.98f, boardHeight * 0.3f, 0.09f), white,
+                 Vec3(0, boardBase + boardHeight * 0.35f, end * s.z * 0.5f))
+                .emissive = Color{0.35f, 0.35f, 0.33f, 1};
+            for (float side : {-1.0f, 1.0f})
+                look(fence, ShapeKind::Box, Vec3(0.08f, boardBase + boardHeight, 0.08f),
+                     Color{0.75f, 0.75f, 0.72f, 1}, Vec3(side * s.x * 0.45f, 0, end * s.z * 0.5f));
+            for (float side : {-1.0f, 1.0f}) {
+                SceneObject& lamp =
+                    obstacle.addChild(std::string(end < 0 ? "lampBack" : "lampFront") +
+                                      (side < 0 ? "Left" : "Right"));
+                auto& bulb =
+                    look(lamp, ShapeKind::Sphere, Vec3(0.2f), Color{1, 0.6f, 0.1f, 1},
+                         Vec3(side * s.x * 0.45f, boardBase + boardHeight, end * s.z * 0.5f));
+                bulb.emissive = Color{2.4f, 1.3f, 0.2f, 1};
+                bulb.blinkSeconds = 1.0f;
+                bulb.blinkPhase = side < 0 ? 0.0f : 0.5f;
+            }
         }
     } else {
         // A barrier: a striped board on two legs.

@@ -12,6 +12,7 @@
 #include "scenes/CityPlan.h"
 #include "scenes/DataLimits.h"
 #include "scenes/DrivingWorld.h"
+#include "scenes/StreetDressing.h"
 #include "shell/GameTags.h"
 #include "ui/Animator.h"
 
@@ -40,9 +41,9 @@ void buildGround(SceneObject& city, const CityGrid& grid) {
                 pavements.addChild("pavement" + std::to_string(x * grid.blocksZ + z));
             pavement.setLocalPosition(Vec3(pitch * (static_cast<float>(x) + 0.5f), 0.0f,
                                            pitch * (static_cast<float>(z) + 0.5f)));
-            look(pavement, ShapeKind::Box, Vec3(grid.blockSize, 0.15f, grid.blockSize),
-                 Color{0.25f, 0.25f, 0.27f, 1})
-                .wetRoad = true;
+            const Vec3 paving(grid.blockSize, 0.15f, grid.blockSize);
+            look(pavement, ShapeKind::Box, paving, Color{0.25f, 0.25f, 0.27f, 1}).wetRoad = true;
+            addKerbs(pavement, paving);
         }
     // The boulevard's verges: a pavement strip outside the outer streets, inside the ring.
     const float inner = grid.streetWidth * 0.5f, outer = grid.ring - grid.streetWidth * 0.5f;
@@ -83,8 +84,7 @@ void buildLamp(SceneObject& lamp, const Vec3& at) {
     standingBox(lamp, Vec3(0.3f, 6.0f, 0.3f));
     SceneObject& head = lamp.addChild("head");
     head.setLocalPosition(Vec3(0.0f, 6.0f, 0.0f));
-    head.addComponent<MeshShape>(ShapeKind::Sphere, Vec3(0.5f), Color{1, 0.8f, 0.5f, 1}).emissive =
-        Color{2.0f, 1.5f, 0.8f, 1};
+    dressLampHead(head);
     head.addComponent<LightSource>(LightKind::Point, Color{1.0f, 0.75f, 0.45f, 1}, 18.0f, 1.6f)
         .fixed = true;
 }
@@ -107,6 +107,7 @@ SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
     SceneObject& city = engine.createObject("city");
     city.setActive(false);
     buildGround(city, plan.grid);
+    paintLaneMarkings(city, plan.grid);
 
     SceneObject& buildings = city.addChild("buildings");
     for (std::size_t i = 0; i < plan.buildings.size(); ++i) {

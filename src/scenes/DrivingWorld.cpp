@@ -17,6 +17,7 @@
 #include "render/MeshShape.h"
 #include "scenes/CityLook.h"
 #include "scenes/LevelCatalog.h"
+#include "scenes/StreetDressing.h"
 #include "shell/GameTags.h"
 #include "ui/Animator.h"
 
@@ -53,6 +54,7 @@ SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string
           [](SceneObject& checkpoint, const Pose& pose) {
               setPose(checkpoint, pose);
               standingBox(checkpoint, Vec3(7.0f, 4.0f, 2.0f), true);
+              markCheckpoint(checkpoint, 7.0f);
               checkpoint.addComponent<Checkpoints>();
           });
 
@@ -80,6 +82,8 @@ SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string
         camera.blendSeconds = cut ? 0.0f : 2.0f;
     }
     finish.addComponent<Finish>(&cameras);
+    // After the parking point and the cameras: the finish finds them by their order.
+    markFinishBay(finish, plan.finishSize);
 
     SceneObject& stop = level.addChild("busStop");
     setPose(stop, plan.busStop);

@@ -109,6 +109,11 @@ float hash(vec2 p) {
     return fract((q.x + q.y) * q.z);
 }
 
+// The night's exposure: the dim street lifted a little so shapes read against it, bright lamps and
+// windows rolled off gently instead of clipping to flat white.
+// A division, not an exponential: this runs for every fragment drawn.
+vec3 exposed(vec3 c) { return c * (1.8 / (1.0 + 0.8 * c)); }
+
 void main() {
 #ifdef WET
     vec3 n = gl_FrontFacing ? vNormal : -vNormal;
@@ -117,8 +122,14 @@ void main() {
 #endif
     vec3 albedo = vColor;
     vec3 emit = vEmissive;
-    vec2 mapUv = (vWorld.xz - uLampMap.xy) * uLampMap.zw;
-    vec4 lampCell = texture(uLampCells, mapUv);
+    // Read between the cells' centres along a smoothstep instead of a straight line: plain
+    // linear filtering bends the light at every cell edge and the lamp pools show the grid.
+    vec2 cells = vec2(textureSize(uLampCells, 0));
+    vec2 texel = (vWorld.xz - uLampMap.xy) * uLampMap.zw * cells + 0.5;
+    vec2 corner = floor(texel);
+    vec2 within = texel - corner;
+    within *= within * (3.0 - 2.0 * within);
+    vec4 lampCell = texture(uLampCells, (corner + within - 0.5) / cells);
 #ifdef FACADE
     // A grid of windows, some lit warm or cool, the rest dark glass; roofs stay plain.
     float side = step(abs(vLocalNormal.y), 0.5);
@@ -126,13 +137,29 @@ void main() {
     vec2 cellUv = uv * vec2(1.0 / 3.0, 1.0 / 3.4);
     vec2 cell = floor(cellUv);
     vec2 f = cellUv - cell;
-    float win = step(0.22, f.x) * step(f.x, 0.78) * step(0.3, f.y) * step(f.y, 0.82)
-              * step(1.0, cell.y) * step(uv.y, vPattern.y - 1.0) * side;
+    float upper = step(1.0, cell.y) * step(uv.y, vPattern.y - 1.0) * side;
+    float win = step(0.22, f.x) * step(f.x, 0.78) * step(0.3, f.y) * step(f.y, 0.82) * upper;
+    // A pale frame round each window, so the grid reads as windows and not as holes.
+    float frame = step(0.18, f.x) * step(f.x, 0.82) * step(0.25, f.y) * step(f.y, 0.87) * upper
+                - win;
     float face = dot(vLocalNormal, vec3(3.0, 0.0, 7.0));
     float r = hash(cell + vec2(vPattern.x * 13.7 + face, vPattern.x * 5.1));
     vec3 tint = mix(vec3(1.0, 0.66, 0.32), vec3(0.62, 0.78, 1.0), step(0.92, r));
+    albedo = mix(albedo, albedo * 1.5 + 0.025, frame);
     albedo = mix(albedo, vec3(0.02, 0.025, 0.04), win);
     emit += win * step(0.55, r) * tint * (0.55 + 0.6 * fract(r * 31.0));
+    // Shops along the ground floor: wide panes, most of them lit, under a glowing sign.
+    float shopX = uv.x * (1.0 / 6.0);
+    float shop = floor(shopX), fs = shopX - shop;
+    float rs = hash(vec2(shop + face * 3.1, vPattern.x * 7.7 + 1.3));
+    float ground = side * step(uv.y, 3.0);
+    float pane = step(0.08, fs) * step(fs, 0.92) * step(0.35, uv.y) * step(uv.y, 2.5) * ground;
+    float sign = step(0.12, fs) * step(fs, 0.88) * step(2.62, uv.y) * step(uv.y, 2.95) * ground
+               * step(0.4, rs);
+    vec3 shopLight = mix(vec3(0.9, 0.6, 0.3), vec3(0.35, 0.6, 0.75), step(0.8, rs));
+    vec3 signColor = mix(vec3(0.9, 0.15, 0.2), vec3(0.1, 0.7, 0.55), step(0.65, fract(rs * 17.0)));
+    albedo = mix(albedo, vec3(0.03, 0.03, 0.035), pane);
+    emit += pane * step(0.4, rs) * shopLight * (0.2 + 0.15 * fract(rs * 5.0)) + sign * signColor * 0.6;
 #endif
 #ifdef WET
     // Wet asphalt: darker, with puddles that mirror the lights more sharply.
@@ -181,9 +208,9 @@ void main() {
 #ifdef WET
     // The wet street mirrors the lights and, at grazing angles, the glow of the sky.
     lit += gloss * (4.0 * shine + uFogColor * (0.8 * vFog.y));
-    fragColor = vec4(mix(lit, uFogColor, vFog.x), 1.0);
+    fragColor = vec4(mix(exposed(lit), uFogColor, vFog.x), 1.0);
 #else
-    fragColor = vec4(mix(lit, uFogColor, vFog), 1.0);
+    fragColor = vec4(mix(exposed(lit), uFogColor, vFog), 1.0);
 #endif
 }
 )";
@@ -224,10 +251,25 @@ const char* const SceneShaders::skyFragment = R"(#version 330 core
 in vec3 vDir;
 uniform vec3 uFogColor;
 out vec4 fragColor;
+float hash(float n) { return fract(sin(n) * 43758.5453); }
 void main() {
-    float h = vDir.y * inversesqrt(dot(vDir, vDir));
+    vec3 dir = vDir * inversesqrt(dot(vDir, vDir));
+    float h = dir.y;
     vec3 zenith = vec3(0.006, 0.010, 0.030);
-    fragColor = vec4(mix(uFogColor, zenith, smoothstep(-0.02, 0.5, h)), 1.0);
+    vec3 sky = mix(uFogColor, zenith, smoothstep(-0.02, 0.5, h));
+    // The moon, low over the city, with a faint halo in the haze.
+    float moon = dot(dir, normalize(vec3(-0.55, 0.32, 0.77)));
+    sky += vec3(0.05, 0.06, 0.08) * exp2(80.0 * (moon - 1.0));
+    sky = mix(sky, vec3(0.85, 0.86, 0.8), smoothstep(0.99955, 0.9997, moon));
+    // Distant towers on the horizon: a row of dark blocks of scattered heights, a few windows lit.
+    float around = atan(dir.z, dir.x) * 60.0;
+    float column = floor(around);
+    float top = 0.015 + 0.07 * hash(column * 1.7) * hash(floor(around * 0.2) + 0.3);
+    float windows = step(0.6, fract(around * 5.0)) * step(0.5, fract(h * 260.0))
+                  * step(0.82, hash(floor(around * 5.0) * 3.1 + floor(h * 260.0) * 7.3));
+    vec3 towers = uFogColor * 0.55 + windows * vec3(0.22, 0.16, 0.08);
+    sky = mix(sky, towers, step(h, top) * step(-0.05, h));
+    fragColor = vec4(sky, 1.0);
 }
 )";
 

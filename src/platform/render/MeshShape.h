@@ -33,6 +33,11 @@ class MeshShape : public ComponentOf<MeshShape> {
     bool litWindows = false;
     // A wet road or pavement: dark and glossy, mirroring the lamps and headlights.
     bool wetRoad = false;
+    // A warning lamp: its glow is on for the first half of every period of this many seconds of
+    // game time and off for the rest; 0 for a steady glow. `blinkPhase` seconds shift it, so
+    // neighbouring lamps can take turns.
+    float blinkSeconds = 0.0f;
+    float blinkPhase = 0.0f;
 };
 
 }  // namespace owl

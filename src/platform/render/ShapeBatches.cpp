@@ -7,6 +7,7 @@
 
 #include "core/Engine.h"
 #include "core/SceneObject.h"
+#include "core/Time.h"
 #include "render/MeshShape.h"
 
 namespace owl {
@@ -37,7 +38,13 @@ void ShapeBatches::add(MeshKind kind, const glm::mat4& model, const Vec3& centre
     std::copy_n(glm::value_ptr(model), 16, instance.model);
     const Color& c = shape.color;
     const Color& e = shape.emissive;
-    const float color[4] = {c.r, c.g, c.b, c.a}, emissive[4] = {e.r, e.g, e.b, 1.0f};
+    const float glow =
+        shape.blinkSeconds > 0 && std::fmod(gameTime_ + shape.blinkPhase, shape.blinkSeconds) >=
+                                      0.5 * shape.blinkSeconds
+            ? 0.0f
+            : 1.0f;
+    const float color[4] = {c.r, c.g, c.b, c.a},
+                emissive[4] = {e.r * glow, e.g * glow, e.b * glow, 1.0f};
     std::copy_n(color, 4, instance.color);
     std::copy_n(emissive, 4, instance.emissive);
     instance.params[0] = seed;
@@ -96,6 +103,7 @@ void ShapeBatches::addCells(const Tiling& t, int x0, int x1, int z0, int z1) {
 
 void ShapeBatches::gather(const Engine& engine, const View& view, const LightPicker& lights) {
     view_ = view;
+    gameTime_ = engine.time().gameTime();
     lights_ = &lights;
     for (auto& list : sorting_) list.clear();
     engine.forEach<MeshShape>([&](MeshShape& shape) {

@@ -101,6 +101,7 @@ class ShapeBatches {
     void addCells(const Tiling& tiling, int x0, int x1, int z0, int z1);
 
     View view_;
+    double gameTime_ = 0;  // what blinking lamps are timed by
     const LightPicker* lights_ = nullptr;
     std::array<std::vector<Sorted>, kBatchCount> sorting_;
     std::array<std::vector<ShapeInstance>, kBatchCount> batches_;

@@ -1,6 +1,8 @@
 // Which lights each shape is lit by, and how shapes are tiled, culled and ordered for drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "render/MeshShape.h"
 #include "render/ShapeBatches.h"
 #include "support/TestEngine.h"
@@ -139,6 +141,47 @@ TEST(ShapeBatches, FlatBoxesAreDrawnAsTiledTopsWithOneRimAndFarUnlitTilesAreMerg
     // The four tiles around the lamp's foot, which sits on their corner.
     ASSERT_EQ(lit.size(), 4u);
     for (const ShapeInstance& t : lit) EXPECT_FLOAT_EQ(t.model[0], 16.0f);
+}
+
+TEST(ShapeBatches, WarningLampsGlowForTheFirstHalfOfTheirPeriodAndTakeTurns) {
+    auto engine = test::TestEngine(
+        {{0, [](Engine& e) {
+              for (float phase : {0.0f, 0.5f}) {
+                  SceneObject& lamp = e.createObject("lamp");
+                  lamp.setLocalPosition({phase * 4.0f, 0, 0});
+                  auto& bulb = lamp.addComponent<MeshShape>(ShapeKind::Sphere, Vec3(0.2f), Color{});
+                  bulb.emissive = Color{2, 1, 0, 1};
+                  bulb.blinkSeconds = 1.0f;
+                  bulb.blinkPhase = phase;
+              }
+              SceneObject& steady = e.createObject("steady");
+              steady.setLocalPosition({-2, 0, 0});
+              steady.addComponent<MeshShape>(ShapeKind::Sphere, Vec3(0.2f), Color{}).emissive =
+                  Color{1, 1, 1, 1};
+          }}});
+    engine->startScene(0);
+    LightPicker dark;
+    ShapeBatches batches;
+    // Glow of the lamp at x, in the frame drawn at the given game time.
+    auto glowAt = [&](float x) {
+        batches.gather(*engine, {Vec3(0, 0, -10), Vec3(0, 0, 1), 100, ViewFrustum(), 0.0f}, dark);
+        for (const ShapeInstance& s : batches.batch(MeshKind::Sphere, Surface::Plain, 0))
+            if (s.model[12] == x) return s.emissive[0];
+        return -1.0f;
+    };
+    int turns = 0;
+    for (int i = 0; i < 8; ++i) {
+        engine.seconds(0.25);
+        const double t = std::fmod(engine->time().gameTime(), 1.0);
+        // Judged away from the switching moments, which a frame may straddle.
+        if (std::abs(t - 0.5) < 0.05 || t < 0.05 || t > 0.95) continue;
+        const bool firstOn = t < 0.5;
+        EXPECT_EQ(glowAt(0.0f), firstOn ? 2.0f : 0.0f) << t;
+        EXPECT_EQ(glowAt(2.0f), firstOn ? 0.0f : 2.0f) << t;
+        EXPECT_EQ(glowAt(-2.0f), 1.0f);
+        ++turns;
+    }
+    EXPECT_GE(turns, 4);
 }
 
 }  // namespace
