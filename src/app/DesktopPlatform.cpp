@@ -87,10 +87,16 @@ void DesktopPlatform::present() {
                 (stampedName() + "-" + std::to_string(++shots_) + ".png"));
     devices_.endPicture();
 
-    // With vsync the display paces frames; a lower target frame rate waits here.
-    const int target = engine_.app().targetFrameRate();
-    if (options_.vsync && target > 0)
-        std::this_thread::sleep_until(frameStart_ + std::chrono::duration<double>(1.0 / target));
+    // With vsync the display paces frames; a lower target frame rate waits here. Where the
+    // swap does not wait (a virtual or composited display), the display's refresh rate is kept
+    // here too, so a still menu does not draw hundreds of frames a second on every core. A
+    // touch under the period, so a real vsync's own wait still sets the beat.
+    if (options_.vsync) {
+        const int target = engine_.app().targetFrameRate();
+        const int refresh = devices_.refreshRate();
+        const double period = target > 0 && target < refresh ? 1.0 / target : 0.95 / refresh;
+        std::this_thread::sleep_until(frameStart_ + std::chrono::duration<double>(period));
+    }
     stats_.add(frameSeconds_);
     resolution_.add(frameSeconds_);
 }

@@ -64,7 +64,13 @@ void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& 
 
     SceneObject& camera = engine.createObject("Main Camera");
     camera.addComponent<Camera>();
-    camera.addComponent<ChaseCamera>();
+    auto& chase = camera.addComponent<ChaseCamera>();
+    // Narrow streets: the camera comes in front of a building rather than into it.
+    for (const CityBuilding& building : catalog.city.buildings) {
+        const Vec3 half(building.size.x * 0.5f, 0.0f, building.size.z * 0.5f);
+        chase.solids.push_back(
+            {building.position - half, building.position + half + Vec3(0, building.size.y, 0)});
+    }
     camera.addComponent<ChaseCameraStart>();
 
     SceneObject& brain = engine.createObject("CMBrain");

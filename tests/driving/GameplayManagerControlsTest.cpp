@@ -30,8 +30,11 @@ TEST(GameplayManagerControlsTest, RespawnPutsTheChaseCameraBehindTheBusAtOnce) {
     const Vec3 back = glm::normalize(Vec3(bus.forward().x, 0.0f, bus.forward().z));
     const Vec3 behind = bus.position() - back * camera->distance + Vec3(0.0f, camera->height, 0.0f);
     EXPECT_LT(glm::length(camera->object().position() - behind), 1.0f);
-    const Vec3 towardsBus = glm::normalize(bus.position() - camera->object().position());
-    EXPECT_GT(glm::dot(camera->object().forward(), towardsBus), 0.95f);
+    // Looking over the bus at the road just past its nose.
+    const Vec3 lookPoint =
+        bus.position() + back * camera->lookAhead + Vec3(0.0f, camera->lookHeight, 0.0f);
+    const Vec3 towardsLook = glm::normalize(lookPoint - camera->object().position());
+    EXPECT_GT(glm::dot(camera->object().forward(), towardsLook), 0.99f);
 }
 
 }  // namespace

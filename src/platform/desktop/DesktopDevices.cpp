@@ -112,4 +112,8 @@ void DesktopDevices::showLastPicture() {
     if (std::exchange(drawnNotShown_, false)) parts_->window->swap();
 }
 
+int DesktopDevices::refreshRate() const {
+    return parts_ && parts_->window ? parts_->window->refreshRate() : 60;
+}
+
 }  // namespace owl::desktop

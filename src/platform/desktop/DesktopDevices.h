@@ -51,6 +51,8 @@ class DesktopDevices {
     // Hands the picture to the driver; it is shown by the next `draw` or by `showLastPicture`.
     void endPicture();
     void showLastPicture();
+    // The window's display refresh rate, in frames per second.
+    [[nodiscard]] int refreshRate() const;
 
   private:
     struct Parts;

@@ -68,6 +68,14 @@ void DesktopWindow::toggleFullscreen() {
     SDL_SetWindowFullscreen(sdl(window_), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+int DesktopWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(static_cast<SDL_Window*>(window_), &mode) != 0 ||
+        mode.refresh_rate <= 0)
+        return 60;
+    return mode.refresh_rate;
+}
+
 void DesktopWindow::swap() {
     SDL_GL_SwapWindow(sdl(window_));
 }

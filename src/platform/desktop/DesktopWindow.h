@@ -27,6 +27,9 @@ class DesktopWindow {
     void drawableSize(int& width, int& height) const;
     [[nodiscard]] bool fullscreen() const noexcept;
     void toggleFullscreen();
+    // The refresh rate of the display the window is on, in frames per second (60 when the
+    // display does not say).
+    [[nodiscard]] int refreshRate() const;
     void swap();
     // Hands everything drawn so far to the driver without waiting for it: a software
     // rasteriser shades it on its own threads meanwhile.
