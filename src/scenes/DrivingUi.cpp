@@ -1,8 +1,12 @@
 #include "scenes/DrivingUi.h"
 
+#include <vector>
+
 #include "core/Engine.h"
 #include "core/SceneObject.h"
+#include "driving/DrivingHud.h"
 #include "driving/GameplayManager.h"
+#include "driving/LevelResult.h"
 #include "physics/DrivingInput.h"
 #include "scenes/UiHandlerTable.h"
 #include "shell/LoadingScreen.h"
@@ -68,6 +72,15 @@ SceneObject& panel(SceneObject& canvas, const char* name, const char* title) {
     return p;
 }
 
+// The result line, between the title and the panel's first button.
+void result(SceneObject& panel, bool failed, DrivingHud& hud) {
+    auto& line = panel.addComponent<LevelResult>(failed);
+    line.hud = &hud;
+    line.resultText =
+        &label(panel, "resultText", "", Vec2(0.5f, 0.68f), Vec2(0), Vec2(1400, 60), 36);
+    line.resultText->color = failed ? Color{1.0f, 0.55f, 0.45f, 1} : Color{0.6f, 1.0f, 0.6f, 1};
+}
+
 }  // namespace
 
 void buildDrivingUi(Engine& engine, GameplayManager& manager) {
@@ -76,11 +89,39 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     canvas.addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
     stretched(canvas, true, true);
 
+    // Under the HUD, so the edge flash of a hit never takes a touch meant for a button.
+    SceneObject& flash =
+        stretched(element(canvas, "hitFlash", Vec2(0.5f), Vec2(0), Vec2(1920, 1080)), true, true);
+    std::vector<Ref<Image>> flashStrips;
+    auto strip = [&](const char* name, Vec2 anchor, Vec2 offset, Vec2 size, bool wide) {
+        SceneObject& edge = stretched(element(flash, name, anchor, offset, size), wide, !wide);
+        flashStrips.emplace_back(&edge.addComponent<Image>(Color{0, 0, 0, 0}));
+    };
+    strip("top", Vec2(0.5f, 1.0f), Vec2(0, -24), Vec2(1920, 48), true);
+    strip("bottom", Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(1920, 48), true);
+    strip("left", Vec2(0.0f, 0.5f), Vec2(24, 0), Vec2(48, 1080), false);
+    strip("right", Vec2(1.0f, 0.5f), Vec2(-24, 0), Vec2(48, 1080), false);
+
     SceneObject& top = stretched(
         element(canvas, "topUI", Vec2(0.5f, 1.0f), Vec2(0, -70), Vec2(1920, 140)), true, false);
+    top.addComponent<Image>(Color{0.02f, 0.03f, 0.08f, 0.55f});
     manager.topUI = &top;
     manager.levelText = &label(top, "levelText", "", Vec2(0.1f, 0.5f), Vec2(0), Vec2(360, 90), 48);
-    manager.hitsText = &label(top, "hitsText", "", Vec2(0.5f, 0.5f), Vec2(0), Vec2(240, 90), 48);
+    manager.hitsText =
+        &label(top, "hitsText", "", Vec2(0.5f, 0.5f), Vec2(0, 14), Vec2(240, 80), 48);
+    // What the centre number counts: the share of the level's hit allowance still left.
+    label(top, "hitsCaption", "HITS LEFT  %", Vec2(0.5f, 0.0f), Vec2(0, 22), Vec2(420, 36), 24)
+        .color = Color{1.0f, 0.8f, 0.35f, 1};
+    auto& hud = top.addComponent<DrivingHud>();
+    hud.hitFlash = std::move(flashStrips);
+    hud.speedText =
+        &label(top, "speedText", "0 KM/H", Vec2(0.3f, 0.5f), Vec2(0), Vec2(320, 90), 44);
+    hud.guidanceText =
+        &label(top, "guidanceText", "", Vec2(0.5f, 0.0f), Vec2(0, -40), Vec2(1000, 60), 36);
+    hud.guidanceText->color = Color{0.55f, 0.9f, 1.0f, 1};
+    hud.checkpointMessage =
+        &label(top, "checkpointMessage", "", Vec2(0.5f, 0.0f), Vec2(0, -130), Vec2(1000, 80), 52);
+    hud.checkpointMessage->color = Color{0.5f, 1.0f, 0.5f, 1};
     button(top, "pauseButton", "PauseButton", "PAUSE", manager, Vec2(0.95f, 0.5f), Vec2(0),
            Vec2(150, 100), 30.0f);
     button(top, "respawnButton", "RespawnBus", "RESET", manager, Vec2(0.86f, 0.5f), Vec2(0),
@@ -100,6 +141,7 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     driving.steeringWheel =
         &element(controls, "steeringWheel", Vec2(0.13f, 0.5f), Vec2(0), Vec2(340, 340))
              .addComponent<SteeringWheel>();
+    hud.steeringWheel = driving.steeringWheel.get();
     driving.brakeButton = &button(controls, "brakeButton", "BrakePedal", "BRAKE", manager,
                                   Vec2(0.78f, 0.4f), Vec2(0), Vec2(160, 220));
     driving.throttleButton = &button(controls, "throttleButton", "ThrottlePedal", "GAS", manager,
@@ -136,6 +178,7 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
 
     SceneObject& win = panel(canvas, "winMenu", "LEVEL COMPLETE");
     manager.winMenu = &win;
+    result(win, false, hud);
     manager.nextLevelButton = &button(win, "nextLevelButton", "NextLevelButton", "NEXT LEVEL",
                                       manager, Vec2(0.5f, 0.45f), Vec2(0))
                                    .object();
@@ -146,6 +189,7 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
 
     SceneObject& fail = panel(canvas, "failMenu", "LEVEL FAILED");
     manager.failMenu = &fail;
+    result(fail, true, hud);
     manager.failedSkipLevelButton = &button(fail, "failedSkipLevelButton", "SkipLevelButton",
                                             "SKIP LEVEL", manager, Vec2(0.5f, 0.45f), Vec2(0))
                                          .object();

@@ -146,7 +146,7 @@ void UiRenderer::wheel(const SteeringWheel& wheel, const UiRect& r, float alpha)
     circle(c, radius * 0.2f, light);
     // Quads do not turn, so the three spokes are rows of dots turned by the wheel's angle
     // (clockwise, as it steers right); a mark on the rim shows where the top has gone.
-    const float turn = glm::radians(wheel.angle());
+    const float turn = glm::radians(wheel.shownAngle());
     for (const float spoke : {glm::half_pi<float>(), -glm::half_pi<float>(), glm::pi<float>()}) {
         const Vec2 along(std::sin(turn + spoke), std::cos(turn + spoke));
         for (float t = 0.25f; t < 0.8f; t += 0.07f)
