@@ -17,8 +17,8 @@ namespace owl {
 
 namespace {
 
-// The readouts change a few times a second, so a glance at them is steady.
-constexpr float kReadoutSeconds = 0.25f;
+// The readouts change twice a second, so a glance at them is steady (and the trace short).
+constexpr float kReadoutSeconds = 0.5f;
 constexpr float kMessageSeconds = 2.0f;
 constexpr float kFlashSeconds = 0.35f;
 constexpr float kPulseSeconds = 0.6f;
