@@ -33,7 +33,11 @@ void PersonWalk::onFrame() {
     speed_ += (measured - speed_) * std::min(1.0f, dt * 8.0f);
     phase_ = std::fmod(phase_ + speed_ * dt / kStride * kTurn, kTurn);
     const float reach = std::clamp(speed_ / kBriskWalk, 0.0f, 1.0f) * kFullSwing;
-    const float leg = reach * std::sin(phase_);
+    // Below a tenth of a degree of swing the limbs are set straight once and then left alone.
+    const bool resting = reach < 0.1f;
+    if (resting && atRest_) return;
+    atRest_ = resting;
+    const float leg = resting ? 0.0f : reach * std::sin(phase_);
     swing("hipLeft", leg);
     swing("hipRight", -leg);
     swing("shoulderLeft", -leg * 0.8f);

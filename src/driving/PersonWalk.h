@@ -20,6 +20,8 @@ class PersonWalk : public ComponentOf<PersonWalk> {
     Vec3 last_{0.0f};
     bool placed_ = false;
     float speed_ = 0, phase_ = 0;
+    // The limbs hang straight: a person waiting at a stop costs no pose updates until it walks.
+    bool atRest_ = true;
 };
 
 }  // namespace owl
