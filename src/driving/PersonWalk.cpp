@@ -13,9 +13,8 @@ namespace {
 constexpr float kTurn = 6.28318531f;  // a full cycle, in radians
 }  // namespace
 
-void PersonWalk::swing(const char* limb, float degrees) const {
-    if (SceneObject* pivot = object().childNamed(limb))
-        pivot->setLocalRotation(eulerDegrees(degrees, 0.0f, 0.0f));
+void PersonWalk::swing(const ObjectRef& limb, float degrees) const {
+    if (SceneObject* pivot = limb.get()) pivot->setLocalRotation(eulerDegrees(degrees, 0.0f, 0.0f));
 }
 
 void PersonWalk::onFrame() {
@@ -23,6 +22,11 @@ void PersonWalk::onFrame() {
     const float dt = engine().time().deltaTime();
     if (!placed_ || dt <= 0) {
         last_ = here;
+        if (!placed_) {
+            const char* names[] = {"hipLeft", "hipRight", "shoulderLeft", "shoulderRight"};
+            for (std::size_t i = 0; i < hipsAndShoulders_.size(); ++i)
+                hipsAndShoulders_[i] = object().childNamed(names[i]);
+        }
         placed_ = true;
         return;
     }
@@ -38,10 +42,11 @@ void PersonWalk::onFrame() {
     if (resting && atRest_) return;
     atRest_ = resting;
     const float leg = resting ? 0.0f : reach * std::sin(phase_);
-    swing("hipLeft", leg);
-    swing("hipRight", -leg);
-    swing("shoulderLeft", -leg * 0.8f);
-    swing("shoulderRight", leg * 0.8f);
+    const auto& [hipLeft, hipRight, shoulderLeft, shoulderRight] = hipsAndShoulders_;
+    swing(hipLeft, leg);
+    swing(hipRight, -leg);
+    swing(shoulderLeft, -leg * 0.8f);
+    swing(shoulderRight, leg * 0.8f);
 }
 
 }  // namespace owl

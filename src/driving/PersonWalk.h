@@ -1,8 +1,11 @@
 #pragma once
 // A person's walk cycle: the legs and arms on their hip and shoulder pivots swing in step with
 // how fast the person moves over the ground, wider the faster, and come to rest standing still.
+#include <array>
+
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/Ref.h"
 
 namespace owl {
 
@@ -16,7 +19,9 @@ class PersonWalk : public ComponentOf<PersonWalk> {
     [[nodiscard]] float speed() const noexcept { return speed_; }
 
   private:
-    void swing(const char* limb, float degrees) const;
+    void swing(const ObjectRef& limb, float degrees) const;
+    // The hip and shoulder pivots, found once by name on the first frame.
+    std::array<ObjectRef, 4> hipsAndShoulders_;
     Vec3 last_{0.0f};
     bool placed_ = false;
     float speed_ = 0, phase_ = 0;
