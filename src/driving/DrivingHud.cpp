@@ -7,9 +7,14 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "driving/Bus.h"
+#include "driving/BusStop.h"
 #include "driving/GameplayManager.h"
 #include "physics/VehicleController.h"
+#include "render/Camera.h"
+#include "render/ChaseCamera.h"
+#include "ui/Icon.h"
 #include "ui/Image.h"
+#include "ui/RouteMap.h"
 #include "ui/SteeringWheel.h"
 #include "ui/Text.h"
 
@@ -22,9 +27,17 @@ constexpr float kReadoutSeconds = 0.5f;
 constexpr float kMessageSeconds = 2.0f;
 constexpr float kFlashSeconds = 0.35f;
 constexpr float kPulseSeconds = 0.6f;
+constexpr float kShakeSeconds = 0.4f;
+constexpr float kShakeReach = 0.3f;  // metres
 constexpr Color kFlashColor{0.95f, 0.1f, 0.05f, 0.55f};
 constexpr Color kGaugeColor{1, 1, 1, 1};
 constexpr Color kGaugeHitColor{1.0f, 0.35f, 0.25f, 1};
+constexpr Color kGaugeIconColor{1.0f, 0.8f, 0.35f, 1};
+constexpr float kPi = 3.14159265f;
+
+Vec2 ground(const Vec3& p) {
+    return {p.x, p.z};
+}
 
 SceneObject* checkpointsOf(const GameplayManager& manager) {
     SceneObject* level = manager.currentLevelObject();
@@ -60,6 +73,19 @@ std::string DrivingHud::guidanceLine(const std::string& what, float headingX, fl
     return mark + "  " + what + "  " + std::to_string(metres) + " M";
 }
 
+float DrivingHud::turnDegrees(Vec2 heading, Vec2 to) {
+    if (glm::length(to) < 1e-4f || glm::length(heading) < 1e-4f) return 0.0f;
+    return std::atan2(heading.y * to.x - heading.x * to.y, heading.x * to.x + heading.y * to.y) *
+           180.0f / kPi;
+}
+
+Vec3 DrivingHud::shakeAt(float left, float seconds, float reach) {
+    if (left <= 0 || seconds <= 0) return Vec3(0.0f);
+    const float t = seconds - left;
+    const float fade = left / seconds;
+    return Vec3(std::sin(t * 55.0f), 0.6f * std::sin(t * 73.0f + 1.0f), 0.0f) * (reach * fade);
+}
+
 void DrivingHud::onStart() {
     if (GameplayManager* manager = GameplayManager::instance) {
         lastRemainingHits_ = manager->remainingHits;
@@ -67,6 +93,9 @@ void DrivingHud::onStart() {
             lastPassed_ = passedCount(*checkpoints);
         if (manager->hitsText) gaugeFontSize_ = manager->hitsText->fontSize;
     }
+    if (BusStop::instance)
+        if (const SceneObject* group = BusStop::instance->object().child(0))
+            waiting_ = static_cast<int>(group->childCount());
     if (checkpointMessage) checkpointMessage->object().setActive(false);
 }
 
@@ -76,6 +105,9 @@ void DrivingHud::onFrame() {
     watchCheckpoints();
     watchHits();
     turnWheel();
+    pointArrow();
+    drawMap();
+    shakeView(dt);
     if (messageLeft_ > 0 && (messageLeft_ -= dt) <= 0 && checkpointMessage)
         checkpointMessage->object().setActive(false);
     if (flashLeft_ > 0 && (flashLeft_ -= dt) <= 0) setFlash(false);
@@ -88,6 +120,7 @@ void DrivingHud::onFrame() {
                 gaugeFontSize_ * (1.0f + 0.35f * std::sin(t * 3.14159265f));
             manager->hitsText->color = pulseLeft_ > 0 ? kGaugeHitColor : kGaugeColor;
         }
+        if (hitsIcon) hitsIcon->color = pulseLeft_ > 0 ? kGaugeHitColor : kGaugeIconColor;
     }
     if ((readoutWait_ -= dt) > 0) return;
     readoutWait_ = kReadoutSeconds;
@@ -103,34 +136,78 @@ void DrivingHud::writeSpeed() {
     if (text != speedText->text()) speedText->setText(std::move(text));
 }
 
-void DrivingHud::writeGuidance() {
+DrivingHud::Target DrivingHud::nextTarget() const {
     GameplayManager* manager = GameplayManager::instance;
-    if (!guidanceText || !manager || !Bus::instance) return;
-    SceneObject* level = manager->currentLevelObject();
-    if (!level) return;
-    const SceneObject* target = nullptr;
-    std::string what = "FINISH STOP";
+    SceneObject* level = manager ? manager->currentLevelObject() : nullptr;
+    if (!level) return {};
     if (SceneObject* checkpoints = level->childNamed("checkpoints")) {
         int number = 0;
         for (const auto& checkpoint : checkpoints->children()) {
             ++number;
             if (!checkpoint->activeSelf()) continue;
-            target = checkpoint.get();
-            what = "CHECKPOINT " + std::to_string(number) + "/" +
-                   std::to_string(checkpoints->childCount());
-            break;
+            return {checkpoint.get(), "CHECKPOINT " + std::to_string(number) + "/" +
+                                          std::to_string(checkpoints->childCount())};
         }
     }
-    if (!target) {
-        target = level->childNamed("finish");
-        what = "FINISH STOP";
-    }
-    if (!target) return;
+    return {level->childNamed("finish"), "FINISH STOP"};
+}
+
+void DrivingHud::writeGuidance() {
+    if (!guidanceText || !Bus::instance) return;
+    const Target target = nextTarget();
+    if (!target.object) return;
     const SceneObject& bus = Bus::instance->object();
     const Vec3 heading = bus.forward();
-    const Vec3 to = target->position() - bus.position();
-    std::string text = guidanceLine(what, heading.x, heading.z, to.x, to.z);
+    const Vec3 to = target.object->position() - bus.position();
+    std::string text = guidanceLine(target.what, heading.x, heading.z, to.x, to.z);
     if (text != guidanceText->text()) guidanceText->setText(std::move(text));
+}
+
+void DrivingHud::pointArrow() {
+    if (!guidanceArrow || !Bus::instance) return;
+    const Target target = nextTarget();
+    if (!target.object) return;
+    const SceneObject& bus = Bus::instance->object();
+    guidanceArrow->angleDegrees =
+        turnDegrees(ground(bus.forward()), ground(target.object->position() - bus.position()));
+}
+
+void DrivingHud::drawMap() {
+    GameplayManager* manager = GameplayManager::instance;
+    if (!minimap || !manager) return;
+    SceneObject* level = manager->currentLevelObject();
+    if (!level) return;
+    SceneObject* checkpoints = level->childNamed("checkpoints");
+    if (!mapDrawn_) {
+        mapDrawn_ = true;
+        minimap->line.clear();
+        const auto index = static_cast<std::size_t>(manager->currentLevel);
+        if (index < levelRoutes.size())
+            for (const Vec3& point : levelRoutes[index]) minimap->line.push_back(ground(point));
+        minimap->checkpoints.clear();
+        if (checkpoints)
+            for (const auto& checkpoint : checkpoints->children())
+                minimap->checkpoints.push_back(ground(checkpoint->position()));
+        if (const SceneObject* finish = level->childNamed("finish"))
+            minimap->finish = ground(finish->position());
+    }
+    minimap->passed.clear();
+    if (checkpoints)
+        for (const auto& checkpoint : checkpoints->children())
+            minimap->passed.push_back(!checkpoint->activeSelf());
+    if (Bus::instance) {
+        const SceneObject& bus = Bus::instance->object();
+        minimap->bus = ground(bus.position());
+        minimap->busHeading = ground(bus.forward());
+    }
+}
+
+void DrivingHud::shakeView(float dt) {
+    if (shakeLeft_ <= 0) return;
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    if (!ChaseCamera::instance) return;
+    if (auto* camera = ChaseCamera::instance->object().getComponent<Camera>())
+        camera->shake = shakeAt(shakeLeft_, kShakeSeconds, kShakeReach);
 }
 
 void DrivingHud::watchCheckpoints() {
@@ -155,6 +232,7 @@ void DrivingHud::watchHits() {
         setFlash(true);
         flashLeft_ = kFlashSeconds;
         pulseLeft_ = kPulseSeconds;
+        shakeLeft_ = kShakeSeconds;
     }
     lastRemainingHits_ = manager->remainingHits;
 }

@@ -19,6 +19,12 @@
 
 namespace owl {
 
+Finish::AtTheStop Finish::atTheStop(int level) noexcept {
+    if (level < 0 || level > kLastLevelIndex) return AtTheStop::Nothing;
+    if (level % 3 == 0) return AtTheStop::Board;
+    return level % 3 == 1 ? AtTheStop::GetOff : AtTheStop::Nothing;
+}
+
 void Finish::onTrigger(SceneObject& other) {
     GameplayManager* manager = GameplayManager::instance;
     if (other.tag() != tag::kPlayer || !manager) return;
@@ -79,18 +85,17 @@ void arrive(GameplayManager& manager, SceneObject* bus, GameplaySoundController*
     return cutSceneCameras ? cutSceneCameras->childCount() : 0;
 }
 
-// Levels take turns: passengers board on the first of every three, get off on the second.
 void boardOrDropPassengers(int level) {
     BusStop* stop = BusStop::instance;
-    if (!stop || level < 0 || level > kLastLevelIndex) return;
-    switch (level % 3) {
-        case 0:
+    if (!stop) return;
+    switch (Finish::atTheStop(level)) {
+        case Finish::AtTheStop::Board:
             stop->BoardAtBusStop();
             break;
-        case 1:
+        case Finish::AtTheStop::GetOff:
             stop->startRoutine(stop->DropPassengers());
             break;
-        default:
+        case Finish::AtTheStop::Nothing:
             break;
     }
 }

@@ -12,6 +12,10 @@ class Finish : public ComponentOf<Finish> {
 
     void onTrigger(SceneObject& other) override;
     TimedRoutine LaunchCinematic();
+    // What the passengers do at the stop when a level of that index is won: levels take turns,
+    // passengers board on the first of every three and get off on the second.
+    enum class AtTheStop { Board, GetOff, Nothing };
+    [[nodiscard]] static AtTheStop atTheStop(int level) noexcept;
     [[nodiscard]] bool entered() const noexcept { return entered_; }
 
   private:

@@ -62,7 +62,7 @@ void GameplayManager::onStart() {
         setActive(failedSkipLevelButton, false);
         setActive(failedNextLevelButton, false);
     }
-    if (currentLevel % 2 == 1) {
+    if (!rainsOn(currentLevel)) {
         setActive(rainEffect, false);
         setActive(rainParticles, false);
     }

@@ -70,6 +70,8 @@ class GameplayManager : public ComponentOf<GameplayManager>,
     [[nodiscard]] const std::vector<ObjectRef>& levelObjects() const noexcept { return levels; }
     // The object of the level being played.
     [[nodiscard]] SceneObject* currentLevelObject() const noexcept;
+    // Whether it rains on the level of that index: every other level, from the first, is wet.
+    [[nodiscard]] static bool rainsOn(int level) noexcept { return level % 2 != 1; }
 
     void onStart() override;
     // The network watch.

@@ -6,6 +6,7 @@
 
 #include "core/SceneObject.h"
 #include "driving/DrivingHud.h"
+#include "driving/Finish.h"
 #include "driving/GameplayManager.h"
 #include "ui/Text.h"
 
@@ -20,6 +21,23 @@ std::string LevelResult::resultLine(bool failed, float seconds, int hitsSpent, i
     return failed ? "THE HITS RAN OUT      " + line : line;
 }
 
+std::string LevelResult::passengersLine(int carried) {
+    return "PASSENGERS  " + std::to_string(std::max(carried, 0));
+}
+
+int LevelResult::passengersCarried(bool failed, int level, int waiting) {
+    if (failed) return 0;
+    switch (Finish::atTheStop(level)) {
+        case Finish::AtTheStop::Board:
+            return waiting;
+        case Finish::AtTheStop::GetOff:
+            return 2;  // the stop lets two riders off
+        case Finish::AtTheStop::Nothing:
+            break;
+    }
+    return 0;
+}
+
 void LevelResult::onStart() {
     GameplayManager* manager = GameplayManager::instance;
     if (!resultText || !manager) return;
@@ -27,7 +45,10 @@ void LevelResult::onStart() {
     const int allowed = index < manager->hitsAllowed.size() ? manager->hitsAllowed[index] : 0;
     const int spent =
         allowed - static_cast<int>(std::lround(std::max(0.0f, manager->remainingHits)));
-    resultText->setText(resultLine(failed, hud ? hud->drivenSeconds() : 0.0f, spent, allowed));
+    const int carried =
+        passengersCarried(failed, manager->currentLevel, hud ? hud->passengersWaiting() : 0);
+    resultText->setText(resultLine(failed, hud ? hud->drivenSeconds() : 0.0f, spent, allowed) +
+                        "\n" + passengersLine(carried));
 }
 
 }  // namespace owl

@@ -1,7 +1,7 @@
 #pragma once
-// The result line of the win or the fail panel: how long the drive took and how many of the
-// level's allowed hits it spent; on the fail panel, that the hits ran out. Written when the
-// panel is first shown.
+// The result lines of the win or the fail panel: how long the drive took, how many of the
+// level's allowed hits it spent and how many passengers the bus carried; on the fail panel, that
+// the hits ran out. Written when the panel is first shown.
 #include <string>
 
 #include "core/Component.h"
@@ -24,6 +24,11 @@ class LevelResult : public ComponentOf<LevelResult> {
 
     [[nodiscard]] static std::string resultLine(bool failed, float seconds, int hitsSpent,
                                                 int hitsAllowed);
+    // The second line: the passengers who boarded or got off at the finish stop.
+    [[nodiscard]] static std::string passengersLine(int carried);
+    // Passengers carried on a level of that index: those waiting at its stop board on a win,
+    // two get off on the levels where riders alight; none on a failure.
+    [[nodiscard]] static int passengersCarried(bool failed, int level, int waiting);
 };
 
 }  // namespace owl

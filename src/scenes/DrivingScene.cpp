@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "core/SceneRegistry.h"
+#include "driving/DrivingHud.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
 #include "render/Camera.h"
@@ -59,7 +60,8 @@ void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& 
     manager.setLevels(std::move(levels));
     manager.setStoryTexts(std::move(stories));
 
-    buildDrivingUi(engine, manager);
+    DrivingHud& hud = buildDrivingUi(engine, manager);
+    for (const LevelPlan& plan : catalog.levels) hud.levelRoutes.push_back(plan.route);
     buildSoundHolder(engine);
 
     SceneObject& camera = engine.createObject("Main Camera");

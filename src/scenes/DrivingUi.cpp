@@ -13,8 +13,10 @@
 #include "ui/Animator.h"
 #include "ui/Button.h"
 #include "ui/DrivingControls.h"
+#include "ui/Icon.h"
 #include "ui/Image.h"
 #include "ui/RectLayout.h"
+#include "ui/RouteMap.h"
 #include "ui/Slider.h"
 #include "ui/SteeringWheel.h"
 #include "ui/Text.h"
@@ -77,13 +79,13 @@ void result(SceneObject& panel, bool failed, DrivingHud& hud) {
     auto& line = panel.addComponent<LevelResult>(failed);
     line.hud = &hud;
     line.resultText =
-        &label(panel, "resultText", "", Vec2(0.5f, 0.68f), Vec2(0), Vec2(1400, 60), 36);
+        &label(panel, "resultText", "", Vec2(0.5f, 0.68f), Vec2(0), Vec2(1400, 100), 36);
     line.resultText->color = failed ? Color{1.0f, 0.55f, 0.45f, 1} : Color{0.6f, 1.0f, 0.6f, 1};
 }
 
 }  // namespace
 
-void buildDrivingUi(Engine& engine, GameplayManager& manager) {
+DrivingHud& buildDrivingUi(Engine& engine, GameplayManager& manager) {
     GameplayManager* m = &manager;
     SceneObject& canvas = engine.createObject("Canvas");
     canvas.addComponent<RectLayout>(Vec2(0.5f), Vec2(0), Vec2(1920, 1080));
@@ -112,7 +114,17 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     // What the centre number counts: the share of the level's hit allowance still left.
     label(top, "hitsCaption", "HITS LEFT  %", Vec2(0.5f, 0.0f), Vec2(0, 22), Vec2(420, 36), 24)
         .color = Color{1.0f, 0.8f, 0.35f, 1};
+    // A crash burst beside the gauge says at a glance what it counts.
+    element(top, "hitsIcon", Vec2(0.5f, 0.5f), Vec2(-150, 14), Vec2(70, 70))
+        .addComponent<Icon>(Icon::Shape::Crash, Color{1.0f, 0.8f, 0.35f, 1});
     auto& hud = top.addComponent<DrivingHud>();
+    hud.hitsIcon = top.childNamed("hitsIcon")->getComponent<Icon>();
+    // The way to the next checkpoint, then to the finish stop, turned as the bus turns.
+    hud.guidanceArrow = &element(top, "guidanceArrow", Vec2(0.7f, 0.5f), Vec2(0), Vec2(120, 120))
+                             .addComponent<Icon>(Icon::Shape::Arrow, Color{0.55f, 0.9f, 1.0f, 1});
+    // The level's route in the top left corner, under the bar and clear of the top banner.
+    hud.minimap = &element(top, "minimap", Vec2(0.0f, 0.0f), Vec2(190, -200), Vec2(340, 340))
+                       .addComponent<RouteMap>();
     hud.hitFlash = std::move(flashStrips);
     hud.speedText =
         &label(top, "speedText", "0 KM/H", Vec2(0.3f, 0.5f), Vec2(0), Vec2(320, 90), 44);
@@ -150,6 +162,13 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
                           Vec2(0), Vec2(150, 150));
     horn.onRelease([m] { m->DisableHorn(); });
     driving.hornButton = &horn;
+    // Drawn in the wheel's and pedals' place while the keys or a pad drive.
+    // A text alone: it takes no press from the pedals it stands in for.
+    driving.keyHints = &label(controls, "keyHints",
+                              "W / S  GAS, BRAKE     A / D  STEER     SPACE  BRAKE     H  HORN     "
+                              "P  PAUSE     R  RESET     PAD  STICK, TRIGGERS, A",
+                              Vec2(0.5f, 0.1f), Vec2(0), Vec2(1800, 60), 30)
+                            .object();
 
     SceneObject& bg =
         stretched(element(canvas, "BG", Vec2(0.5f), Vec2(0), Vec2(1920, 1080)), true, true);
@@ -224,6 +243,7 @@ void buildDrivingUi(Engine& engine, GameplayManager& manager) {
     black.setActive(false);
     black.addComponent<Image>(Color{0, 0, 0, 1});
     manager.blackOverlay = &black;
+    return hud;
 }
 
 }  // namespace owl

@@ -4,9 +4,11 @@
 // controller's handler of the same name. Fills the controller's UI fields.
 namespace owl {
 
+class DrivingHud;
 class Engine;
 class GameplayManager;
 
-void buildDrivingUi(Engine& engine, GameplayManager& manager);
+// Returns the HUD's readouts, which the scene gives the levels' routes for the minimap.
+DrivingHud& buildDrivingUi(Engine& engine, GameplayManager& manager);
 
 }  // namespace owl

@@ -3,6 +3,7 @@
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/SceneObject.h"
+#include "driving/GameplayManager.h"
 #include "menu/LevelManager.h"
 #include "menu/StageRotation.h"
 #include "menu/UIManager.h"
@@ -17,6 +18,7 @@
 #include "scenes/UiHandlerTable.h"
 #include "shell/FPSCounter.h"
 #include "shell/LoadingScreen.h"
+#include "ui/Icon.h"
 #include "ui/Scrollbar.h"
 #include "ui/Text.h"
 
@@ -128,6 +130,12 @@ void buildMenuScene(Engine& engine, const AdsConfig& ads, const UiLayoutFile& ui
     panels["levelsMenu"].addComponent<LevelManager>(
         panels.list("allLevelsLock", kLevels), panels.list("successEffect", kLevels),
         ui.scrollValue, panels["scrollbar"].getComponent<Scrollbar>());
+    // Each level card tells whether its street is wet.
+    for (int level = 0; level < kLevels; ++level) {
+        SceneObject* card = panels.find("weather" + std::to_string(level));
+        if (Icon* icon = card ? card->getComponent<Icon>() : nullptr)
+            icon->shape = GameplayManager::rainsOn(level) ? Icon::Shape::Rain : Icon::Shape::Dry;
+    }
     panels["loadingScreen"].addComponent<LoadingScreen>(panels["loadingText"].getComponent<Text>());
     panels["fpsText"].addComponent<FPSCounter>(panels["fpsText"].getComponent<Text>());
     // At the bottom edge, below every panel's buttons.

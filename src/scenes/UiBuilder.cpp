@@ -6,6 +6,7 @@
 #include "core/SceneObject.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
+#include "ui/Icon.h"
 #include "ui/Image.h"
 #include "ui/RectLayout.h"
 #include "ui/ScrollArea.h"
@@ -32,6 +33,7 @@ void UiBuilder::build(const UiNode& node, SceneObject& object) {
         auto& image = object.addComponent<Image>(*node.image);
         if (node.fill) image.setFillAmount(*node.fill);
     }
+    if (node.icon) object.addComponent<Icon>(*node.icon);
     if (node.text) object.addComponent<Text>(*node.text).fontSize = node.fontSize;
     if (node.animator) object.addComponent<Animator>();
     if (node.scrollbar) object.addComponent<Scrollbar>();
@@ -55,6 +57,11 @@ SceneObject& UiBuilder::operator[](const std::string& name) const {
     // The file's check guarantees every name the scene asks for.
     if (it == named_.end()) std::abort();
     return *it->second;
+}
+
+SceneObject* UiBuilder::find(const std::string& name) const {
+    const auto it = named_.find(name);
+    return it == named_.end() ? nullptr : it->second;
 }
 
 std::vector<SceneObject*> UiBuilder::list(const std::string& field, int count) const {

@@ -27,6 +27,8 @@ class UiBuilder {
     // The element of that name; every name the menu needs is checked when the file loads.
     [[nodiscard]] SceneObject& operator[](const std::string& name) const;
     [[nodiscard]] std::vector<SceneObject*> list(const std::string& field, int count) const;
+    // An element the file may leave out; null when it does.
+    [[nodiscard]] SceneObject* find(const std::string& name) const;
 
   private:
     void build(const UiNode& node, SceneObject& object);

@@ -172,7 +172,7 @@ class Reader {
         static const std::set<std::string> known = {
             "name",       "active", "anchor",   "offset", "size",   "text",     "fontSize",
             "image",      "fill",   "button",   "arg",    "slider", "onChange", "scrollbar",
-            "scrollArea", "panel",  "children", "repeat", "step"};
+            "scrollArea", "panel",  "children", "repeat", "step",   "icon"};
         UiNode node;
         node.name = v["name"].get<std::string>();
         const std::string where = parent.empty() ? node.name : parent + "/" + node.name;
@@ -202,6 +202,15 @@ class Reader {
                                    c[3].get<float>()};
         }
         if (v.contains("fill")) node.fill = number(v["fill"], where + ".fill", 0, 1);
+        if (v.contains("icon")) {
+            const std::string shape = string(v["icon"], where + ".icon").value_or("");
+            node.icon = Icon::shapeNamed(shape);
+            if (!node.icon && in_.ok())
+                fail(where + ".icon",
+                     "\"" + echoed(shape) +
+                         "\" is not an icon (padlock, playVideo, bus, star, check, "
+                         "rain, dry, crash, arrow)");
+        }
         if (v.contains("button")) node.button = handler(v["button"], where + ".button");
         if (v.contains("arg")) {
             const json& a = v["arg"];

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "ui/Icon.h"
 #include "ui/Image.h"
 
 namespace owl {
@@ -24,8 +25,9 @@ struct UiNode {
     float fontSize = 36.0f;
     std::optional<Color> image;
     std::optional<float> fill;
-    std::optional<std::string> button;           // the handler the button calls
-    std::optional<int> argument;                 // for handlers that take a number
+    std::optional<Icon::Shape> icon;    // drawn in the element's rect, in its image's colour
+    std::optional<std::string> button;  // the handler the button calls
+    std::optional<int> argument;        // for handlers that take a number
     std::optional<std::array<float, 3>> slider;  // min, max, value
     std::optional<std::string> onChange;         // the slider's handler
     bool scrollbar = false;

@@ -1,11 +1,21 @@
-// The HUD's readouts: the guidance line points the way, a passed checkpoint is announced and the
-// guidance moves on, and a hit flashes the screen's edges.
+// The HUD's readouts: the guidance line and arrow point the way, the minimap carries the route
+// with the bus on it, a passed checkpoint is announced and the guidance moves on, and a hit
+// flashes the screen's edges and shakes the view.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "core/SceneObject.h"
+#include "driving/Bus.h"
 #include "driving/DrivingHud.h"
+#include "driving/GameplayManager.h"
+#include "render/Camera.h"
+#include "render/ChaseCamera.h"
 #include "support/OwlrouteRun.h"
+#include "support/ShippedGame.h"
+#include "ui/Icon.h"
+#include "ui/RouteMap.h"
 
 namespace owl {
 namespace {
@@ -25,6 +35,75 @@ TEST(DrivingHudTest, GuidancePointsTheWayAndRoundsTheDistance) {
     for (const Case& c : cases)
         EXPECT_EQ(DrivingHud::guidanceLine("STOP", 0, 1, c.toX, c.toZ), c.expected)
             << c.toX << "," << c.toZ;
+}
+
+TEST(DrivingHudTest, TheArrowTurnsBySideAndAngleToTheTarget) {
+    struct Case {
+        Vec2 heading, to;
+        float degrees;
+    };
+    // +x is to the right of +z, as the bus steers.
+    const Case cases[] = {
+        {{0, 1}, {0, 50}, 0},   {{0, 1}, {50, 50}, 45}, {{0, 1}, {-50, 0}, -90},
+        {{0, 1}, {0, -9}, 180}, {{1, 0}, {0, 10}, -90}, {{0, 1}, {0, 0}, 0},
+        {{-1, 0}, {0, 10}, 90},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(std::abs(DrivingHud::turnDegrees(c.heading, c.to)), std::abs(c.degrees), 1e-3)
+            << c.to.x << "," << c.to.y;
+    for (const Case& c : cases) {
+        if (std::abs(c.degrees) < 179.0f) {
+            EXPECT_NEAR(DrivingHud::turnDegrees(c.heading, c.to), c.degrees, 1e-3);
+        }
+    }
+}
+
+TEST(DrivingHudTest, TheShakeIsShortNarrowAndEndsStill) {
+    EXPECT_EQ(DrivingHud::shakeAt(0.0f, 0.4f, 0.3f), Vec3(0.0f));
+    float widest = 0;
+    for (float left = 0.4f; left > 0; left -= 1.0f / 60.0f)
+        widest = std::max(widest, glm::length(DrivingHud::shakeAt(left, 0.4f, 0.3f)));
+    EXPECT_GT(widest, 0.05f);
+    EXPECT_LE(widest, 0.3f * 1.17f);  // the two axes together
+}
+
+TEST(DrivingHudTest, TheArrowAndTheMinimapShowTheWayAndAHitShakesOnlyTheView) {
+    auto engine = test::makeShippedGame();
+    engine->startScene(2);
+    for (int i = 0; i < 12 * 60; ++i) engine->frame();
+    SceneObject* top = engine->findPath("Canvas/topUI");
+    ASSERT_TRUE(top && top->activeInHierarchy());
+    const auto* hud = top->getComponent<DrivingHud>();
+    ASSERT_TRUE(hud && hud->guidanceArrow && hud->minimap && Bus::instance);
+    // Level 1 runs straight up its avenue to its one checkpoint.
+    EXPECT_NEAR(hud->guidanceArrow->angleDegrees, 0.0f, 5.0f);
+    const RouteMap& map = *hud->minimap;
+    ASSERT_EQ(map.line.size(), hud->levelRoutes.at(0).size());
+    EXPECT_GE(map.line.size(), 2u);
+    EXPECT_EQ(map.checkpoints.size(), 1u);
+    EXPECT_EQ(map.passed, std::vector<bool>{false});
+    const Vec3 bus = Bus::instance->object().position();
+    EXPECT_NEAR(map.bus.x, bus.x, 1e-3);
+    EXPECT_NEAR(map.bus.y, bus.z, 1e-3);
+    EXPECT_GT(glm::distance(map.finish, map.bus), 100.0f);
+    // The route fits the map's rect, the finish inside it.
+    const Vec2 finish = map.mapped(map.finish, Vec2(340), 16);
+    EXPECT_TRUE(finish.x >= 16 && finish.x <= 324 && finish.y >= 16 && finish.y <= 324);
+
+    // A hit: the view shudders for 0.4 s and comes to rest; the camera object is not moved by it.
+    auto* camera = ChaseCamera::instance->object().getComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->shake, Vec3(0.0f));
+    GameplayManager::instance->remainingHits -= 1;
+    float widest = 0;
+    for (int i = 0; i < 20; ++i) {
+        engine->frame();
+        widest = std::max(widest, glm::length(camera->shake));
+    }
+    EXPECT_GT(widest, 0.05f);
+    EXPECT_EQ(hud->hitsIcon->color.g < 0.5f, true) << "the gauge's icon pulses red";
+    for (int i = 0; i < 20; ++i) engine->frame();
+    EXPECT_EQ(camera->shake, Vec3(0.0f));
 }
 
 TEST(DrivingHudTest, APassedCheckpointIsAnnouncedAndTheGuidanceMovesOn) {

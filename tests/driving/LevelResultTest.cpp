@@ -18,6 +18,21 @@ TEST(LevelResultTest, TheLineGivesTheTimeAndTheHitsAndWhyALevelFailed) {
               "THE HITS RAN OUT      TIME  10:00      HITS  3 OF 3");
 }
 
+TEST(LevelResultTest, PassengersCarriedFollowWhatTheStopDoesOnThatLevel) {
+    struct Case {
+        bool failed;
+        int level, waiting, carried;
+    };
+    const Case cases[] = {
+        {false, 0, 3, 3}, {false, 3, 5, 5},  {false, 1, 3, 2}, {false, 13, 0, 2},
+        {false, 2, 3, 0}, {false, 14, 4, 0}, {true, 0, 3, 0},  {false, 15, 3, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelResult::passengersCarried(c.failed, c.level, c.waiting), c.carried)
+            << c.failed << " " << c.level;
+    EXPECT_EQ(LevelResult::passengersLine(3), "PASSENGERS  3");
+}
+
 TEST(LevelResultTest, TheWinPanelShowsTheResultWhenItOpens) {
     const DrivingRun run("wait 11.5\nteleport finish\nwait 12\nquit\n");
     const auto result = run.trace.of("text").where("object", "Canvas/winMenu/resultText");
@@ -25,6 +40,8 @@ TEST(LevelResultTest, TheWinPanelShowsTheResultWhenItOpens) {
     const std::string line = result.values("value")[0].get<std::string>();
     EXPECT_EQ(line.rfind("TIME  0:", 0), 0u) << line;
     EXPECT_NE(line.find("HITS  0 OF "), std::string::npos) << line;
+    // The three riders waiting at the first level's stop board.
+    EXPECT_NE(line.find("\nPASSENGERS  3"), std::string::npos) << line;
     const double shown =
         run.trace.of("active").where("object", "Canvas/winMenu").where("value", true).firstTime();
     EXPECT_NEAR(result.firstTime(), shown, 0.05);

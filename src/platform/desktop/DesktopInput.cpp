@@ -10,6 +10,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "desktop/DesktopWindow.h"
+#include "physics/DrivingInput.h"
 #include "ui/Button.h"
 #include "ui/ScrollArea.h"
 #include "ui/Scrollbar.h"
@@ -58,6 +59,40 @@ void keyDown(const SDL_KeyboardEvent& event, PlayerInput& input, Application& ap
         app.setReachability(app.reachable() ? NetworkReachability::NotReachable
                                             : NetworkReachability::ViaLocalAreaNetwork);
         SDL_Log("network %s", app.reachable() ? "online" : "offline");
+    }
+}
+
+// The keys that drive the bus: pressing one puts the keyboard hints in the touch controls' place.
+bool isDrivingKey(const SDL_Keysym& key) {
+    switch (key.sym) {
+        case SDLK_w:
+        case SDLK_a:
+        case SDLK_s:
+        case SDLK_d:
+        case SDLK_UP:
+        case SDLK_DOWN:
+        case SDLK_LEFT:
+        case SDLK_RIGHT:
+        case SDLK_SPACE:
+        case SDLK_h:
+            return true;
+        default:
+            break;
+    }
+    switch (key.scancode) {
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_SPACE:
+        case SDL_SCANCODE_H:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -130,6 +165,8 @@ void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiEle
             if (it->covers) break;
             continue;
         }
+        // A press where the hidden wheel or pedals are shows them: they are the player's now.
+        if (it->hidden) drawTouchControls(true);
         SceneObject& object = *it->object;
         ScrollArea* list = enclosingList(object);
         const float listValue = list ? list->scrollbar->value() : 0.0f;
@@ -282,9 +319,21 @@ void DesktopInput::readAxes(PlayerInput& input) const {
     input.horn = horn;
 }
 
+void DesktopInput::drawTouchControls(bool touch) {
+    auto* driving = engine_.findService<DrivingInputService>();
+    if (!driving) return;
+    if (!touchChecked_) {
+        // A touch screen always shows them; elsewhere they wait for the first touch.
+        touchChecked_ = true;
+        touchScreen_ = SDL_GetNumTouchDevices() > 0;
+    }
+    driving->touchControlsDrawn = touch || touchScreen_;
+}
+
 PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
                                const std::vector<AdBox>& ads) {
     PlayerInput input;
+    if (!touchChecked_) drawTouchControls(false);
     ads_ = &ads;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -303,6 +352,7 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
             case SDL_KEYUP:
                 if (isHornKey(e.key.keysym)) hornKey_ = e.type == SDL_KEYDOWN;
                 if (e.type == SDL_KEYDOWN) keyDown(e.key, input, engine_.app());
+                if (e.type == SDL_KEYDOWN && isDrivingKey(e.key.keysym)) drawTouchControls(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -326,6 +376,7 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
                 window_.drawableSize(dw, dh);
                 const Vec2 at{e.tfinger.x * dw, (1.0f - e.tfinger.y) * dh};
                 const std::int64_t id = e.tfinger.fingerId;
+                if (e.type == SDL_FINGERDOWN) drawTouchControls(true);
                 if (e.type == SDL_FINGERDOWN) pointerDown(id, at, elements);
                 if (e.type == SDL_FINGERMOTION) pointerMove(id, at, elements);
                 if (e.type == SDL_FINGERUP) pointerUp(id, at, elements);
@@ -349,6 +400,10 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
                 if (isHornPadButton(e.cbutton.button))
                     hornPad_ = e.type == SDL_CONTROLLERBUTTONDOWN;
                 if (e.type == SDL_CONTROLLERBUTTONDOWN) controllerButton(e.cbutton, input);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) drawTouchControls(false);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (std::abs(e.caxis.value) > 0.5f * 32767) drawTouchControls(false);
                 break;
             default:
                 break;

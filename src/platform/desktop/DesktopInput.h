@@ -57,6 +57,8 @@ class DesktopInput {
     void readAxes(PlayerInput& input) const;
     [[nodiscard]] bool alive(const Component* component) const;
     [[nodiscard]] Vec2 windowToUi(int x, int y) const;
+    // The touch controls drawn (touch) or the keys' and pad's hints in their place.
+    void drawTouchControls(bool touch);
 
     Engine& engine_;
     DesktopWindow& window_;
@@ -67,6 +69,7 @@ class DesktopInput {
     // The horn is held from its key's or pad button's press event to its release event.
     bool hornKey_ = false;
     bool hornPad_ = false;
+    bool touchChecked_ = false, touchScreen_ = false;
 };
 
 }  // namespace owl::desktop

@@ -6,8 +6,10 @@
 
 #include "core/SceneObject.h"
 #include "ui/Button.h"
+#include "ui/Icon.h"
 #include "ui/Image.h"
 #include "ui/RectLayout.h"
+#include "ui/RouteMap.h"
 #include "ui/Scrollbar.h"
 #include "ui/Slider.h"
 #include "ui/SteeringWheel.h"
@@ -137,6 +139,167 @@ void UiRenderer::circle(Vec2 centre, float radius, const Color& color) {
     rect({centre - Vec2(radius), centre + Vec2(radius)}, color, radius);
 }
 
+void UiRenderer::line(Vec2 a, Vec2 b, float thickness, const Color& color) {
+    const float radius = std::max(thickness * 0.5f, 0.5f);
+    const float length = glm::length(b - a);
+    const int steps = std::max(1, static_cast<int>(length / (radius * 0.6f)));
+    for (int i = 0; i <= steps; ++i)
+        circle(glm::mix(a, b, static_cast<float>(i) / static_cast<float>(steps)), radius, color);
+}
+
+void UiRenderer::icon(const Icon& icon, const UiRect& r, const Color& color) {
+    if (color.a <= 0.001f) return;
+    const Vec2 c = r.center();
+    const float u = std::min(r.size().x, r.size().y) * 0.5f;  // half the icon's side
+    const Color ink{0.05f, 0.06f, 0.12f, color.a};
+    auto at = [&](float x, float y) { return c + Vec2(x, y) * u; };
+    auto box = [&](float x0, float y0, float x1, float y1, const Color& colour, float round) {
+        rect({at(x0, y0), at(x1, y1)}, colour, round * u);
+    };
+    switch (icon.shape) {
+        case Icon::Shape::Padlock: {
+            // The shackle, an arch of dots over the body, and the keyhole.
+            const float arch = 0.36f, thick = 0.16f;
+            for (int i = 0; i <= 24; ++i) {
+                const float a = glm::pi<float>() * static_cast<float>(i) / 24.0f;
+                circle(at(std::cos(a) * arch, 0.15f + std::sin(a) * arch), thick * 0.5f * u, color);
+            }
+            line(at(-arch, 0.15f), at(-arch, -0.1f), thick * u, color);
+            line(at(arch, 0.15f), at(arch, -0.1f), thick * u, color);
+            box(-0.62f, -0.85f, 0.62f, 0.08f, color, 0.14f);
+            circle(at(0.0f, -0.3f), 0.14f * u, ink);
+            box(-0.05f, -0.62f, 0.05f, -0.3f, ink, 0.0f);
+            break;
+        }
+        case Icon::Shape::PlayVideo: {
+            circle(c, 0.9f * u, color);
+            // A triangle pointing right, in strips.
+            constexpr int kStrips = 16;
+            const float left = -0.3f, right = 0.5f, half = 0.42f;
+            for (int i = 0; i < kStrips; ++i) {
+                const float t0 = static_cast<float>(i) / kStrips;
+                const float t1 = static_cast<float>(i + 1) / kStrips;
+                const float h = half * (1.0f - (t0 + t1) * 0.5f);
+                box(left + (right - left) * t0, -h, left + (right - left) * t1, h, ink, 0.0f);
+            }
+            break;
+        }
+        case Icon::Shape::Bus: {
+            box(-0.95f, -0.45f, 0.95f, 0.5f, color, 0.12f);
+            for (int i = 0; i < 4; ++i) {
+                const float x = -0.82f + 0.42f * static_cast<float>(i);
+                box(x, 0.08f, x + 0.34f, 0.38f, ink, 0.04f);
+            }
+            box(0.62f, -0.3f, 0.82f, 0.38f, ink, 0.04f);  // the door
+            for (const float x : {-0.55f, 0.45f}) {
+                circle(at(x, -0.48f), 0.22f * u, ink);
+                circle(at(x, -0.48f), 0.09f * u, color);
+            }
+            break;
+        }
+        case Icon::Shape::Star:
+        case Icon::Shape::Crash: {
+            // Spikes that taper from the centre, over a disc.
+            const bool star = icon.shape == Icon::Shape::Star;
+            const int spikes = star ? 5 : 8;
+            circle(c, (star ? 0.38f : 0.3f) * u, color);
+            for (int k = 0; k < spikes; ++k) {
+                const float a =
+                    glm::two_pi<float>() * static_cast<float>(k) / spikes + (star ? 0.0f : 0.2f);
+                const Vec2 dir(std::sin(a), std::cos(a));
+                const float reach = star ? 0.95f : (k % 2 ? 0.6f : 0.95f);
+                for (float t = 0.3f; t <= reach; t += 0.05f)
+                    circle(c + dir * (t * u), (0.2f * (1.0f - t / (reach + 0.1f)) + 0.02f) * u,
+                           color);
+            }
+            break;
+        }
+        case Icon::Shape::Check:
+            line(at(-0.65f, 0.0f), at(-0.2f, -0.5f), 0.26f * u, color);
+            line(at(-0.2f, -0.5f), at(0.7f, 0.55f), 0.26f * u, color);
+            break;
+        case Icon::Shape::Rain: {
+            for (const Vec3 puff :
+                 {Vec3(-0.35f, 0.35f, 0.3f), Vec3(0.05f, 0.5f, 0.38f), Vec3(0.42f, 0.33f, 0.28f)})
+                circle(at(puff.x, puff.y), puff.z * u, color);
+            box(-0.62f, 0.08f, 0.68f, 0.36f, color, 0.14f);
+            for (const float x : {-0.4f, 0.0f, 0.4f})
+                line(at(x + 0.08f, -0.12f), at(x - 0.08f, -0.6f), 0.11f * u, color);
+            break;
+        }
+        case Icon::Shape::Dry: {
+            // A clear night: the moon and two stars.
+            circle(at(-0.1f, 0.0f), 0.55f * u, color);
+            circle(at(-0.25f, 0.12f), 0.12f * u, withAlpha(shade(color, 0.8f), 1.0f));
+            circle(at(0.05f, -0.2f), 0.08f * u, withAlpha(shade(color, 0.8f), 1.0f));
+            for (const Vec2 spark : {Vec2(0.65f, 0.6f), Vec2(0.72f, -0.45f)}) {
+                line(at(spark.x - 0.14f, spark.y), at(spark.x + 0.14f, spark.y), 0.07f * u, color);
+                line(at(spark.x, spark.y - 0.14f), at(spark.x, spark.y + 0.14f), 0.07f * u, color);
+            }
+            break;
+        }
+        case Icon::Shape::Arrow: {
+            circle(c, u, {0.0f, 0.0f, 0.0f, 0.45f * color.a});
+            const float turn = glm::radians(icon.angleDegrees);
+            const Vec2 dir(std::sin(turn), std::cos(turn));
+            const Vec2 tip = c + dir * (0.75f * u);
+            line(c - dir * (0.55f * u), tip - dir * (0.1f * u), 0.2f * u, color);
+            for (const float side : {2.6f, -2.6f}) {
+                const Vec2 back(std::sin(turn + side), std::cos(turn + side));
+                line(tip, tip + back * (0.5f * u), 0.2f * u, color);
+            }
+            break;
+        }
+    }
+}
+
+void UiRenderer::routeMap(const RouteMap& map, const UiRect& r, float alpha, float scale) {
+    rect(r, withAlpha({0.02f, 0.03f, 0.08f, 0.6f}, alpha), 12.0f * scale);
+    if (map.line.empty()) return;
+    const Vec2 size = r.size();
+    const float margin = 16.0f * scale;
+    auto place = [&](Vec2 ground) { return r.min + map.mapped(ground, size, margin); };
+    const Color road = withAlpha({0.55f, 0.9f, 1.0f, 0.9f}, alpha);
+    for (std::size_t i = 1; i < map.line.size(); ++i)
+        line(place(map.line[i - 1]), place(map.line[i]), 5.0f * scale, road);
+    bool next = true;
+    for (std::size_t i = 0; i < map.checkpoints.size(); ++i) {
+        const bool passed = i < map.passed.size() && map.passed[i];
+        const Color mark =
+            passed ? Color{0.45f, 0.5f, 0.55f, 0.9f}
+                   : (next ? Color{1.0f, 0.85f, 0.2f, 1} : Color{0.9f, 0.75f, 0.3f, 0.8f});
+        if (!passed) next = false;
+        circle(place(map.checkpoints[i]), (passed ? 6.0f : 9.0f) * scale, withAlpha(mark, alpha));
+    }
+    const Vec2 finish = place(map.finish);
+    rect({finish - Vec2(11.0f * scale), finish + Vec2(11.0f * scale)},
+         withAlpha({1, 1, 1, 1}, alpha), 2.0f * scale);
+    rect({finish - Vec2(7.0f * scale), finish + Vec2(7.0f * scale)},
+         withAlpha({0.9f, 0.2f, 0.2f, 1}, alpha), 2.0f * scale);
+    const Vec2 bus = place(map.bus);
+    const Vec2 heading =
+        glm::length(map.busHeading) > 1e-4f ? glm::normalize(map.busHeading) : Vec2(0.0f, 1.0f);
+    const Color orange = withAlpha({1.0f, 0.62f, 0.15f, 1.0f}, alpha);
+    line(bus, bus + heading * (18.0f * scale), 6.0f * scale, orange);
+    circle(bus, 9.0f * scale, withAlpha({0.05f, 0.06f, 0.12f, 1}, alpha));
+    circle(bus, 7.0f * scale, orange);
+}
+
+void UiRenderer::sliderValue(const Slider& slider, Vec2 knob, float knobRadius, float alpha,
+                             float scale) {
+    // In percent of its range, just over the knob, so it moves with it and never hides it.
+    const float range = slider.maxValue() - slider.minValue();
+    const float t = range > 0 ? (slider.value() - slider.minValue()) / range : 0.0f;
+    Text value(std::to_string(static_cast<int>(std::lround(std::clamp(t, 0.0f, 1.0f) * 100))));
+    value.fontSize = std::clamp(knobRadius / scale * 1.2f, 20.0f, 30.0f);
+    value.color = {1.0f, 0.85f, 0.55f, 1.0f};
+    const float height = value.fontSize * scale;
+    const Vec2 centre = knob + Vec2(0.0f, knobRadius + height * 0.6f);
+    text(value,
+         {centre - Vec2(2.0f * height, height * 0.5f), centre + Vec2(2.0f * height, height * 0.5f)},
+         alpha, scale, {1, 1, 1, 1});
+}
+
 void UiRenderer::wheel(const SteeringWheel& wheel, const UiRect& r, float alpha) {
     const Vec2 c = r.center();
     const float radius = std::min(r.size().x, r.size().y) * 0.5f;
@@ -224,7 +387,7 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
     runs_.clear();
     const float scale = UiLayout::scaleFor(width, height);
     for (const UiElement& e : elements) {
-        if (e.alpha <= 0.001f) continue;
+        if (e.alpha <= 0.001f || e.hidden) continue;
         const SceneObject& object = *e.object;
         const Image* image = object.getComponent<Image>();
         const Button* button = object.getComponent<Button>();
@@ -247,6 +410,8 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
             rect({r.min - Vec2(0, 4.0f * scale), r.max - Vec2(0, 4.0f * scale)},
                  withAlpha({0, 0, 0, 0.35f}, e.alpha), 14.0f * scale);
             rect(r, withAlpha(base, e.alpha), 14.0f * scale);
+        } else if (const Icon* picture = object.getComponent<Icon>()) {
+            icon(*picture, r, withAlpha(image ? image->color() : picture->color, e.alpha));
         } else if (image) {
             UiRect filled = r;
             filled.max.x = r.min.x + r.size().x * std::clamp(image->fillAmount(), 0.0f, 1.0f);
@@ -264,6 +429,7 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
             const float knob = r.size().y * 0.45f;
             rect({{x - knob, cy - knob}, {x + knob, cy + knob}},
                  withAlpha({0.95f, 0.95f, 0.9f, 1.0f}, e.alpha), knob);
+            sliderValue(*slider, {x, cy}, knob, e.alpha, scale);
         }
         if (scrollbar) {
             const float round = std::min(r.size().x, r.size().y) * 0.5f;
@@ -271,6 +437,8 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
             rect(UiLayout::scrollbarHandle(e, scrollbar->value()),
                  withAlpha({0.85f, 0.85f, 0.9f, 0.95f}, e.alpha), round);
         }
+        if (const RouteMap* map = object.getComponent<RouteMap>())
+            routeMap(*map, r, e.alpha, scale);
         if (const SteeringWheel* steering = object.getComponent<SteeringWheel>())
             wheel(*steering, r, e.alpha);
         if (const Text* label = object.getComponent<Text>()) text(*label, r, e.alpha, scale, tint);

@@ -14,6 +14,9 @@
 
 namespace owl {
 class Button;
+class Icon;
+class RouteMap;
+class Slider;
 class SteeringWheel;
 class Text;
 }  // namespace owl
@@ -39,7 +42,12 @@ class UiRenderer {
               Vec2 localB, Vec2 half, float radius);
     void rect(const UiRect& r, const Color& color, float radius);
     void circle(Vec2 centre, float radius, const Color& color);
+    // A row of dots from `a` to `b`: a line of that thickness, as quads do not turn.
+    void line(Vec2 a, Vec2 b, float thickness, const Color& color);
     void wheel(const SteeringWheel& wheel, const UiRect& r, float alpha);
+    void icon(const Icon& icon, const UiRect& r, const Color& color);
+    void routeMap(const RouteMap& map, const UiRect& r, float alpha, float scale);
+    void sliderValue(const Slider& slider, Vec2 knob, float knobRadius, float alpha, float scale);
     void text(const Text& text, const UiRect& r, float alpha, float scale, const Color& tint);
 
     FontAtlas font_;

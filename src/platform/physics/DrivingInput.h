@@ -23,6 +23,11 @@ class DrivingInputService : public EngineService {
     // the game names its on-screen driving controls, so nothing drives the bus while they are
     // hidden (story lines, menus, fades, the cinematic).
     ObjectRef shownWith;
+    // Whether the on-screen wheel and pedals are drawn: from the player's first touch on, or
+    // always on a touch screen; a desktop without one starts with keyboard and pad hints in their
+    // place and goes back to them when the keys or a pad drive. Only their look: they stay
+    // shown for `shownWith` either way.
+    bool touchControlsDrawn = true;
 };
 
 // The driving input of the engine's run (registered by the game before its first scene).

@@ -13,8 +13,8 @@ namespace {
 
 CameraView viewOf(const Camera& camera) {
     const SceneObject& object = camera.object();
-    return {object.position(), object.rotation(), camera.fieldOfView, camera.nearClip,
-            camera.farClip};
+    return {object.position() + camera.shake, object.rotation(), camera.fieldOfView,
+            camera.nearClip, camera.farClip};
 }
 
 CameraView mix(const CameraView& a, const CameraView& b, float t) {

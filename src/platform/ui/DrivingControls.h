@@ -20,6 +20,8 @@ class DrivingControls : public ComponentOf<DrivingControls>, public InstanceOf<D
     Ref<Button> throttleButton;
     // Its press and release bindings are the game's (the horn's sound is a driving-scene sound).
     Ref<Button> hornButton;
+    // A child drawn in the controls' place while they are not (the keys and the pad to use).
+    ObjectRef keyHints;
 
     // Where the brake button stood when the controls started (its local position).
     [[nodiscard]] Vec3 brakeButtonPosition() const noexcept { return brakeButtonPosition_; }

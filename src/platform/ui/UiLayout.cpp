@@ -5,8 +5,10 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "core/Time.h"
+#include "physics/DrivingInput.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
+#include "ui/DrivingControls.h"
 #include "ui/Image.h"
 #include "ui/RectLayout.h"
 #include "ui/ScrollArea.h"
@@ -25,6 +27,7 @@ struct Frame {
     bool sliding;
     UiRect clip;
     bool inButton = false;  // a part of a button (its lock, its glow) is pressed as the button
+    bool hidden = false;    // laid out, but not drawn
 };
 
 // Moves a scroll area's content (the elements after `area`) by its scrollbar's value. The
@@ -60,6 +63,7 @@ struct Walker {
     double now;
     float scale;
     float height;
+    bool touchControlsDrawn;
     std::vector<UiElement>& out;
 
     void visit(SceneObject& object, Frame frame) {
@@ -87,6 +91,7 @@ struct Walker {
             if (layout->stretchHeight) half.y = parentSize.y * 0.5f;
             UiRect rect{center - half, center + half};
             out.push_back({&object, rect, frame.alpha, frame.sliding, frame.clip});
+            out.back().hidden = frame.hidden;
             const bool button = object.getComponent<Button>() != nullptr;
             const Image* image = object.getComponent<Image>();
             out.back().covers = !frame.inButton && !button && image && image->color().a > 0.0f;
@@ -100,6 +105,16 @@ struct Walker {
                 scroll(out, at, area->scrollbar);
                 return;
             }
+        }
+        if (const auto* controls = object.getComponent<DrivingControls>()) {
+            // The wheel and pedals, or the hints of the keys and pad in their place.
+            for (const auto& child : object.children()) {
+                Frame part = frame;
+                const bool hint = child.get() == controls->keyHints.get();
+                part.hidden = frame.hidden || (hint ? touchControlsDrawn : !touchControlsDrawn);
+                visit(*child, part);
+            }
+            return;
         }
         for (const auto& child : object.children()) visit(*child, frame);
     }
@@ -115,10 +130,15 @@ float UiLayout::scaleFor(int width, int height) noexcept {
 std::vector<UiElement> UiLayout::layout(const Engine& engine, int width, int height,
                                         const PanelSlide& slide) {
     std::vector<UiElement> elements;
-    Walker walker{slide, const_cast<Engine&>(engine).time().realTime(), scaleFor(width, height),
-                  static_cast<float>(height), elements};
+    const auto* driving = engine.findService<DrivingInputService>();
+    Walker walker{slide,
+                  const_cast<Engine&>(engine).time().realTime(),
+                  scaleFor(width, height),
+                  static_cast<float>(height),
+                  !driving || driving->touchControlsDrawn,
+                  elements};
     const UiRect window{Vec2(0.0f), Vec2(static_cast<float>(width), static_cast<float>(height))};
-    const Frame screen{window, 0.0f, 1.0f, false, window, false};
+    const Frame screen{window, 0.0f, 1.0f, false, window, false, false};
     for (const auto& root : engine.roots()) walker.visit(*root, screen);
     // A scrollbar's handle shows how much of its list is in view.
     for (const UiElement& area : elements) {

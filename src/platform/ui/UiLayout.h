@@ -40,6 +40,9 @@ struct UiElement {
     // An image drawn over what lies beneath (a panel, a backdrop, an overlay, not a part of a
     // button): a press on it reaches nothing under it, even where it shows nothing else.
     bool covers = false;
+    // Laid out and pressed as ever, but not drawn: the touch controls while the keys or a pad
+    // drive (a press on one shows them again), their hints while touch does.
+    bool hidden = false;
 
     [[nodiscard]] bool hit(Vec2 p) const noexcept { return rect.contains(p) && clip.contains(p); }
 };

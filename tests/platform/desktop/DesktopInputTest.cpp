@@ -1,5 +1,7 @@
-// The on-screen driving controls through the real pointer path: SDL mouse events at the places
-// the pedals, the horn and the steering wheel are laid out, in a window on a virtual display.
+// The on-screen driving controls through the real pointer path: SDL mouse and touch events at
+// the places the pedals, the horn and the steering wheel are laid out, in a window on a virtual
+// display; and the controls drawn once the player touches, with the keys' hints in their place
+// while the keys drive.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -58,6 +60,25 @@ class DrivingWindow {
             engine_->frame();
             elements_ = UiLayout::layout(*engine_, kWidth, kHeight, animState::panelSlide());
         }
+    }
+    // The named element as last laid out; null when it is not.
+    const UiElement* element(const std::string& name) const {
+        for (const UiElement& e : elements_)
+            if (e.object->name() == name) return &e;
+        return nullptr;
+    }
+    // A finger going down or up at a share of the window's width and height (from the top
+    // left), then a frame.
+    void finger(Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.tfinger.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.pressure = type == SDL_FINGERUP ? 0.0f : 1.0f;
+        SDL_PushEvent(&e);
+        frames(1);
     }
     // The window pixel at the middle of the named element, offset in pixels.
     SDL_Point centreOf(const std::string& name, float dx = 0, float dy = 0) const {
@@ -260,6 +281,39 @@ TEST(DesktopInputTest, KeysAndPadButtonsActOnlyOnWhatIsOnScreen) {
     EXPECT_EQ(manager.pauseMenu->getComponent<Animator>()->state(), animState::kMenuOff);
     game.frames(60);
     EXPECT_TRUE(manager.controllerButtons->activeInHierarchy());
+}
+
+TEST(DesktopInputTest, TouchControlsAppearOnATouchAndGiveWayToKeyHintsUnderTheKeys) {
+    DrivingWindow game;
+    if (!game.open()) GTEST_SKIP() << "no window: " << game.error();
+    if (SDL_GetNumTouchDevices() > 0) GTEST_SKIP() << "a touch screen always shows them";
+    auto drawn = [&](const char* name) {
+        const UiElement* e = game.element(name);
+        EXPECT_NE(e, nullptr) << name << " is laid out either way";
+        return e && !e->hidden;
+    };
+    // A desktop without a touch screen starts with the hints of the keys and the pad.
+    EXPECT_FALSE(drawn("steeringWheel"));
+    EXPECT_FALSE(drawn("throttleButton"));
+    EXPECT_TRUE(drawn("keyHints"));
+    // A finger on the road brings the wheel and pedals up at once.
+    game.finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+    EXPECT_TRUE(drawn("steeringWheel"));
+    EXPECT_TRUE(drawn("brakeButton"));
+    EXPECT_TRUE(drawn("hornButton"));
+    EXPECT_FALSE(drawn("keyHints"));
+    game.finger(SDL_FINGERUP, 0.5f, 0.5f);
+    EXPECT_TRUE(drawn("steeringWheel")) << "they stay once the finger is lifted";
+    // Driving by the keys hides them again; the window's own keys do not.
+    game.key(SDLK_F12, true);
+    game.key(SDLK_F12, false);
+    EXPECT_TRUE(drawn("steeringWheel"));
+    game.key(SDLK_w, true);
+    EXPECT_FALSE(drawn("steeringWheel"));
+    EXPECT_TRUE(drawn("keyHints"));
+    // The keys still drive while the controls are not drawn: they stay shown for the gate.
+    EXPECT_TRUE(GameplayManager::instance->controllerButtons->activeInHierarchy());
+    game.key(SDLK_w, false);
 }
 
 }  // namespace
