@@ -145,11 +145,10 @@ DrivingHud::Target DrivingHud::nextTarget() const {
         for (const auto& checkpoint : checkpoints->children()) {
             ++number;
             if (!checkpoint->activeSelf()) continue;
-            return {checkpoint.get(), "CHECKPOINT " + std::to_string(number) + "/" +
-                                          std::to_string(checkpoints->childCount())};
+            return {checkpoint.get(), number, static_cast<int>(checkpoints->childCount())};
         }
     }
-    return {level->childNamed("finish"), "FINISH STOP"};
+    return {level->childNamed("finish"), 0, 0};
 }
 
 void DrivingHud::writeGuidance() {
@@ -159,7 +158,10 @@ void DrivingHud::writeGuidance() {
     const SceneObject& bus = Bus::instance->object();
     const Vec3 heading = bus.forward();
     const Vec3 to = target.object->position() - bus.position();
-    std::string text = guidanceLine(target.what, heading.x, heading.z, to.x, to.z);
+    const std::string what = target.number > 0 ? "CHECKPOINT " + std::to_string(target.number) +
+                                                     "/" + std::to_string(target.count)
+                                               : "FINISH STOP";
+    std::string text = guidanceLine(what, heading.x, heading.z, to.x, to.z);
     if (text != guidanceText->text()) guidanceText->setText(std::move(text));
 }
 

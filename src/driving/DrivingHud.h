@@ -51,9 +51,10 @@ class DrivingHud : public ComponentOf<DrivingHud> {
     [[nodiscard]] static Vec3 shakeAt(float left, float seconds, float reach);
 
   private:
+    // The next checkpoint (its number of `count`, from 1), or the finish stop (number 0).
     struct Target {
         const SceneObject* object = nullptr;
-        std::string what;
+        int number = 0, count = 0;
     };
     [[nodiscard]] Target nextTarget() const;
     void pointArrow();

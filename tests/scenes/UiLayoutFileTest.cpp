@@ -35,6 +35,9 @@ TEST(UiLayoutFileTest, BadFilesAreRefusedWithTheElementAndTheProblem) {
          "ui.json: menu/a.size: must be two numbers [x, y] within +-1000000"},
         {R"({"splash": [], "menu": [{"name": "a", "colour": 1}], )" + scroll + "}",
          "ui.json: menu/a: unknown field \"colour\""},
+        {R"({"splash": [], "menu": [{"name": "a", "icon": "skull"}], )" + scroll + "}",
+         "ui.json: menu/a.icon: \"skull\" is not an icon (padlock, playVideo, bus, star, check, "
+         "rain, dry, crash, arrow)"},
         {R"({"splash": [], "menu": [{"name": "a", "size": [9, 9], "scrollArea": "b"}, {"name": "b"}], )" +
              scroll + "}",
          "ui.json: menu/a.scrollArea: \"b\" is not a scrollbar"},
