@@ -287,7 +287,9 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
     PlayerInput input;
     ads_ = &ads;
     SDL_Event e;
+    eventsLastPoll_ = 0;
     while (SDL_PollEvent(&e)) {
+        ++eventsLastPoll_;
         switch (e.type) {
             case SDL_QUIT:
                 engine_.app().quit();
