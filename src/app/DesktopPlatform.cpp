@@ -4,7 +4,9 @@
 #include <ctime>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "app/LaunchClock.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "shell/AnimatorStates.h"
@@ -43,9 +45,15 @@ DesktopPlatform::DesktopPlatform(Engine& engine, const RunOptions& options,
 bool DesktopPlatform::open(std::ostream& err) {
     err_ = &err;
     if (!devices_.open()) return false;
-    for (const std::string& notice : devices_.notices()) err << "owlroute: " << notice << '\n';
+    printNotices();
     last_ = std::chrono::steady_clock::now();
     return true;
+}
+
+void DesktopPlatform::printNotices() {
+    const std::vector<std::string>& notices = devices_.notices();
+    for (; noticesPrinted_ < notices.size(); ++noticesPrinted_)
+        *err_ << "owlroute: " << notices[noticesPrinted_] << '\n';
 }
 
 void DesktopPlatform::finish(std::ostream& out) {
@@ -77,28 +85,41 @@ void DesktopPlatform::capture(const std::filesystem::path& file) {
 }
 
 void DesktopPlatform::present() {
-    devices_.draw(resolution_.scale());
-    if (namedShot_) capture(shotFolder_ / *std::exchange(namedShot_, {}));
-    if (scheduled_)
-        for (const std::string& name : schedule_.due(engine_))
-            capture(*options_.screenshots / name);
-    if (std::exchange(stampedShot_, false))
-        capture(options_.profileDir / "screenshots" /
-                (stampedName() + "-" + std::to_string(++shots_) + ".png"));
-    devices_.endPicture();
+    const std::vector<std::string> due =
+        scheduled_ ? schedule_.due(engine_) : std::vector<std::string>{};
+    // A picture to be saved is drawn even when nothing changed.
+    const bool saving = namedShot_ || stampedShot_ || !due.empty();
+    const bool drawn = devices_.draw(resolution_.scale(), saving);
+    if (drawn) {
+        if (namedShot_) capture(shotFolder_ / *std::exchange(namedShot_, {}));
+        for (const std::string& name : due) capture(*options_.screenshots / name);
+        if (std::exchange(stampedShot_, false))
+            capture(options_.profileDir / "screenshots" /
+                    (stampedName() + "-" + std::to_string(++shots_) + ".png"));
+        devices_.endPicture();
+        if (!firstPictureShown_) {
+            // The first picture goes on screen at once rather than a frame later.
+            devices_.showLastPicture();
+            stats_.setFirstPicture(millisecondsSinceLaunch());
+            firstPictureShown_ = true;
+            printNotices();
+        }
+    }
 
     // With vsync the display paces frames; a lower target frame rate waits here. Where the
     // swap does not wait (a virtual or composited display), the display's refresh rate is kept
     // here too, so a still menu does not draw hundreds of frames a second on every core. A
-    // touch under the period, so a real vsync's own wait still sets the beat.
-    if (options_.vsync) {
+    // touch under the period, so a real vsync's own wait still sets the beat. A frame that drew
+    // nothing new waits out the period without vsync too: the game's clock and timers go on
+    // frame by frame as ever, only the drawing of a picture already on screen is spared.
+    if (options_.vsync || !drawn) {
         const int target = engine_.app().targetFrameRate();
         const int refresh = devices_.refreshRate();
         const double period = target > 0 && target < refresh ? 1.0 / target : 0.95 / refresh;
         std::this_thread::sleep_until(frameStart_ + std::chrono::duration<double>(period));
     }
-    stats_.add(frameSeconds_);
-    resolution_.add(frameSeconds_);
+    stats_.add(frameSeconds_, drawn);
+    if (drawn) resolution_.add(frameSeconds_);
 }
 
 bool DesktopPlatform::requestScreenshot(const std::string& name, std::string&) {

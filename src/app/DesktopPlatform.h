@@ -40,6 +40,8 @@ class DesktopPlatform : public Platform {
 
   private:
     void capture(const std::filesystem::path& file);
+    // The devices' notices not printed yet.
+    void printNotices();
 
     Engine& engine_;
     const RunOptions& options_;
@@ -52,6 +54,8 @@ class DesktopPlatform : public Platform {
     std::filesystem::path shotFolder_;
     std::optional<std::string> namedShot_;
     bool stampedShot_ = false;
+    bool firstPictureShown_ = false;
+    std::size_t noticesPrinted_ = 0;
     int shots_ = 0;
     std::chrono::steady_clock::time_point last_, frameStart_;
     double frameSeconds_ = 0;

@@ -6,9 +6,11 @@
 
 namespace owl {
 
-void FrameStats::add(double frameSeconds) {
+void FrameStats::add(double frameSeconds, bool drawn) {
     elapsed_ += frameSeconds;
-    if (elapsed_ > kWarmUpSeconds) times_.push_back(frameSeconds);
+    if (elapsed_ <= kWarmUpSeconds) return;
+    times_.push_back(frameSeconds);
+    if (drawn) ++drawn_;
 }
 
 double FrameStats::medianFps() const {
@@ -42,7 +44,9 @@ double FrameStats::p99Milliseconds() const {
 void FrameStats::print(std::ostream& out) const {
     out << std::fixed << std::setprecision(1) << "frames: " << frames() << '\n'
         << "render_fps: " << medianFps() << " fps\n"
-        << "frame_time_p99_ms: " << p99Milliseconds() << " ms\n";
+        << "frame_time_p99_ms: " << p99Milliseconds() << " ms\n"
+        << "frames_drawn: " << framesDrawn() << '\n'
+        << "startup_first_frame_ms: " << firstPictureMs_ << " ms\n";
 }
 
 }  // namespace owl

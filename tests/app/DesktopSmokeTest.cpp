@@ -20,6 +20,7 @@
 #include "scenes/UiLayoutFile.h"
 #include "shell/AnimatorStates.h"
 #include "shell/GameServices.h"
+#include "support/OwlrouteRun.h"
 #include "support/TempDir.h"
 #include "ui/RectLayout.h"
 #include "ui/UiLayout.h"
@@ -111,6 +112,38 @@ TEST(DesktopSmoke, TheAutopilotDrivesLevelOneInAWindowWithTheCityAndTheLevelLabe
             if (p[0] > 200 && p[1] > 170) ++ink;
         }
     EXPECT_GT(ink, 150);
+}
+
+// The frame statistics' figure after `key: `, or -1 when the run printed none.
+double figure(const std::string& stats, const std::string& key) {
+    const auto at = stats.find("\n" + key + ": ");
+    return at == std::string::npos ? -1.0 : std::atof(stats.c_str() + at + key.size() + 3);
+}
+
+TEST(DesktopSmoke, AStillMenuGoesOnFrameByFrameButDrawsOnlyWhenItChanges) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    test::TempDir dir;
+    const auto stats = dir.path() / "stats";
+    const std::string command =
+        std::string(
+            "ASAN_OPTIONS=detect_leaks=0:exitcode=99 UBSAN_OPTIONS=halt_on_error=1:exitcode=98 "
+            "xvfb-run -a -f '") +
+        (dir.path() / "Xauthority").string() + "' -s '-screen 0 1280x720x24' " + OWLROUTE_BINARY +
+        " --scene 1 --max-seconds 4 --frame-stats --profile '" + (dir.path() / "p").string() +
+        "' >'" + stats.string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    const std::string printed = "\n" + test::readWholeFile(stats);
+    const double frames = figure(printed, "frames"), drawn = figure(printed, "frames_drawn");
+    // The game's frames go on at the display's refresh (its timers, the frame-rate readout);
+    // the main menu redraws only for what changes on it: the readout four times a second, the
+    // banner, the window's own events.
+    ASSERT_GT(frames, 60) << printed;
+    EXPECT_GE(drawn, 1) << printed;
+    EXPECT_LT(drawn, frames / 2) << printed;
+    EXPECT_GT(figure(printed, "startup_first_frame_ms"), 0) << printed;
 }
 
 }  // namespace

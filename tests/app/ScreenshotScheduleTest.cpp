@@ -1,6 +1,9 @@
 // When --screenshots takes its pictures.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "app/FrameStats.h"
 #include "app/ScreenshotSchedule.h"
 #include "support/TestEngine.h"
@@ -48,6 +51,20 @@ TEST(FrameStats, MedianOfPerSecondRatesAndNinetyNinthPercentile) {
         for (int i = 0; i < 50; ++i) stats.add(i == 0 ? 0.04 : 0.96 / 49);
     EXPECT_NEAR(stats.medianFps(), 50.0, 0.5);
     EXPECT_NEAR(stats.p99Milliseconds(), 40.0, 1e-6);
+}
+
+TEST(FrameStats, CountsThePicturesDrawnAfterTheWarmUpAndPrintsTheFirstOnesTime) {
+    FrameStats stats;
+    stats.setFirstPicture(180.5);
+    for (int i = 0; i < 4; ++i) stats.add(0.25, true);  // the warm-up second, left out
+    for (int i = 0; i < 120; ++i) stats.add(1.0 / 60, i % 30 == 0);
+    EXPECT_EQ(stats.frames(), 120u);
+    EXPECT_EQ(stats.framesDrawn(), 4u);
+    std::ostringstream printed;
+    stats.print(printed);
+    EXPECT_NE(printed.str().find("\nframes_drawn: 4\n"), std::string::npos) << printed.str();
+    EXPECT_NE(printed.str().find("\nstartup_first_frame_ms: 180.5 ms\n"), std::string::npos)
+        << printed.str();
 }
 
 }  // namespace

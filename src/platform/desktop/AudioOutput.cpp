@@ -1,8 +1,10 @@
 #include "desktop/AudioOutput.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
+#include <system_error>
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
@@ -40,8 +42,25 @@ AudioOutput::~AudioOutput() {
 
 const Clip* AudioOutput::clip(SoundClip id) {
     auto it = clips_.find(id);
-    if (it == clips_.end())
-        it = clips_.emplace(id, std::make_unique<Clip>(ClipSynth::synthesize(id))).first;
+    if (it == clips_.end()) {
+        auto pending = synthesizing_.find(id);
+        if (pending == synthesizing_.end()) {
+            // Made on a thread of its own: the music takes a moment, and the frames (the very
+            // first one among them) must not wait for it. Its voice starts once it is made.
+            try {
+                synthesizing_.emplace(id,
+                                      std::async(std::launch::async, ClipSynth::synthesize, id));
+                return nullptr;
+            } catch (const std::system_error&) {
+                it = clips_.emplace(id, std::make_unique<Clip>(ClipSynth::synthesize(id))).first;
+            }
+        } else {
+            if (pending->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return nullptr;
+            it = clips_.emplace(id, std::make_unique<Clip>(pending->second.get())).first;
+            synthesizing_.erase(pending);
+        }
+    }
     return it->second->samples.empty() ? nullptr : it->second.get();
 }
 
@@ -49,7 +68,7 @@ void AudioOutput::update(Engine& engine) {
     if (!device_) return;
     std::vector<AudioSource*> sources;
     engine.forEach<AudioSource>([&](AudioSource& s) { sources.push_back(&s); });
-    // Clips are made outside the device lock: the music takes a moment to synthesize.
+    // Clips are asked for outside the device lock: the music takes a moment to synthesize.
     for (AudioSource* s : sources)
         if (s->isPlaying()) clip(s->clip());
 

@@ -5,6 +5,7 @@
 // Without an audio device (a server, xvfb) it stays silent and the game runs on.
 #include <SDL2/SDL.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,11 +41,13 @@ class AudioOutput {
     };
     static void callback(void* self, Uint8* stream, int length);
     void mix(float* out, int frames);
+    // The clip's samples, or null while it is still being made (or has none).
     const Clip* clip(SoundClip id);
 
     SDL_AudioDeviceID device_ = 0;
     int channels_ = 2;
     std::map<SoundClip, std::unique_ptr<Clip>> clips_;
+    std::map<SoundClip, std::future<Clip>> synthesizing_;
     std::map<const void*, Voice> voices_;  // by source, guarded by the device lock
     std::string message_;
 };

@@ -1,5 +1,6 @@
 #include "desktop/DesktopDevices.h"
 
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -51,32 +52,37 @@ bool DesktopDevices::open() {
         error_ = parts_->session.error();
         return false;
     }
+    // The font is baked while the window and its GL context open, which takes longer.
+    std::future<FontAtlas::Baked> font =
+        std::async(std::launch::async, &FontAtlas::bake, settings_.uiFont);
     DesktopWindow& window = parts_->window.emplace(WindowOptions{
         settings_.width, settings_.height, settings_.fullscreen, settings_.vsync, settings_.title});
     if (!window.open()) {
         error_ = window.error() + " (use --headless to play without one)";
         return false;
     }
-    parts_->scene.emplace();
-    UiRenderer& ui = parts_->ui.emplace(settings_.uiFont);
+    // The scene renderer is made when a camera first looks at the scene, or in the first frame
+    // that has nothing new to draw: the first picture (the splash) does not wait for its
+    // shaders.
+    UiRenderer& ui = parts_->ui.emplace(font.get());
     if (!ui.fontMessage().empty()) notices_.push_back(ui.fontMessage());
-    AudioOutput& audio = parts_->audio.emplace();
-    if (!audio.heard()) notices_.push_back(audio.message() + "; playing silently");
+    // The sound device opens once the first picture is on screen.
     parts_->input.emplace(engine_, window);
     return true;
 }
 
 PlayerInput DesktopDevices::poll() {
     PlayerInput input = parts_->input->poll(parts_->elements, parts_->adBoxes);
+    if (parts_->input->eventsLastPoll() > 0) eventsSincePicture_ = true;
     if (input.fullscreen) parts_->window->toggleFullscreen();
     return input;
 }
 
 void DesktopDevices::mixAudio() {
-    parts_->audio->update(engine_);
+    if (parts_->audio) parts_->audio->update(engine_);
 }
 
-void DesktopDevices::draw(float renderScale) {
+bool DesktopDevices::draw(float renderScale, bool mustDraw) {
     Parts& p = *parts_;
     int& w = width_;
     int& h = height_;
@@ -84,6 +90,23 @@ void DesktopDevices::draw(float renderScale) {
     if (w != engine_.app().screenWidth() || h != engine_.app().screenHeight())
         engine_.app().setScreenSize(w, h);
     const std::optional<CameraView> view = p.cameras.update(engine_);
+    p.elements = UiLayout::layout(engine_, w, h, settings_.panelSlide);
+    p.adBoxes = AdOverlay::layout(AdNetworks::of(engine_).onScreen(), w, h);
+    const bool uiChanged = p.ui->build(p.elements, w, h, p.input->pressed(), p.adBoxes);
+    // While a camera looks at the scene it is drawn every frame: the city's traffic, lamps and
+    // rain move on their own. With none (the menu, or the view held from the last camera over
+    // a scene with nothing left in it) the picture changes only with the UI, the window or an
+    // event (a press, the pointer, the window uncovered), and once more when the camera goes.
+    const bool looking = p.cameras.current() != nullptr;
+    const bool changed = mustDraw || !drawn_.any || uiChanged || looking || drawn_.looking ||
+                         view.has_value() != drawn_.scene || eventsSincePicture_ ||
+                         w != drawn_.width || h != drawn_.height;
+    if (!changed) {
+        showLastPicture();
+        if (!p.scene) p.scene.emplace();
+        return false;
+    }
+    if (view && !p.scene) p.scene.emplace();
     if (view) p.scene->prepare(engine_, *view, w, h, renderScale);
     // The last frame's picture was drawn and flushed before this game frame ran, so the
     // rasteriser's threads shaded it while the game stepped and the new picture's shapes were
@@ -93,10 +116,11 @@ void DesktopDevices::draw(float renderScale) {
     if (view)
         p.scene->draw(engine_.time().realTime());
     else
-        p.scene->clear(w, h);
-    p.elements = UiLayout::layout(engine_, w, h, settings_.panelSlide);
-    p.adBoxes = AdOverlay::layout(AdNetworks::of(engine_).onScreen(), w, h);
-    p.ui->render(p.elements, w, h, p.input->pressed(), p.adBoxes);
+        SceneRenderer::clear(w, h);
+    p.ui->draw(w, h);
+    drawn_ = {true, w, h, view.has_value(), looking};
+    eventsSincePicture_ = false;
+    return true;
 }
 
 bool DesktopDevices::capture(const std::filesystem::path& file, std::string& error) const {
@@ -109,7 +133,12 @@ void DesktopDevices::endPicture() {
 }
 
 void DesktopDevices::showLastPicture() {
-    if (std::exchange(drawnNotShown_, false)) parts_->window->swap();
+    if (!std::exchange(drawnNotShown_, false)) return;
+    parts_->window->swap();
+    if (!parts_->audio) {
+        const AudioOutput& audio = parts_->audio.emplace();
+        if (!audio.heard()) notices_.push_back(audio.message() + "; playing silently");
+    }
 }
 
 int DesktopDevices::refreshRate() const {

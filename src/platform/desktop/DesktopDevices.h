@@ -36,16 +36,19 @@ class DesktopDevices {
     // there is no window. Throws when the renderer cannot start.
     bool open();
     [[nodiscard]] const std::string& error() const noexcept { return error_; }
-    // What works only in part (no font, no sound), for the player to read.
+    // What works only in part (no font, no sound), for the player to read; the sound's comes
+    // once the first picture is shown.
     [[nodiscard]] const std::vector<std::string>& notices() const noexcept { return notices_; }
 
     // Handles every pending event against the UI as it was last drawn. The window's own keys
     // (fullscreen) are acted on here and still reported.
     [[nodiscard]] PlayerInput poll();
     void mixAudio();
-    // Draws the frame just run at the given share of the window's resolution. The last
-    // frame's picture, drawn meanwhile, is shown just before this one is drawn.
-    void draw(float renderScale);
+    // Draws the frame just run at the given share of the window's resolution, unless its
+    // picture would be the one already drawn (`mustDraw`: draw it anyway, a picture is to be
+    // saved); true when it drew. The last frame's picture, drawn meanwhile, is shown just before
+    // this one is drawn, or at once when there is nothing new to draw.
+    [[nodiscard]] bool draw(float renderScale, bool mustDraw = false);
     // Saves the picture being drawn as a PNG; false with `error` when it cannot.
     bool capture(const std::filesystem::path& file, std::string& error) const;
     // Hands the picture to the driver; it is shown by the next `draw` or by `showLastPicture`.
@@ -63,6 +66,14 @@ class DesktopDevices {
     std::vector<std::string> notices_;
     int width_ = 0, height_ = 0;
     bool drawnNotShown_ = false;
+    // What the picture last drawn showed, to tell whether the next one would differ.
+    struct Drawn {
+        bool any = false;  // a picture was drawn at all
+        int width = 0, height = 0;
+        bool scene = false;    // the scene, from a camera's view or the last one held
+        bool looking = false;  // a camera looked at it
+    } drawn_;
+    bool eventsSincePicture_ = false;
 };
 
 }  // namespace owl::desktop

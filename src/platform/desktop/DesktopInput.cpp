@@ -336,7 +336,9 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
     if (!touchChecked_) drawTouchControls(false);
     ads_ = &ads;
     SDL_Event e;
+    eventsLastPoll_ = 0;
     while (SDL_PollEvent(&e)) {
+        ++eventsLastPoll_;
         switch (e.type) {
             case SDL_QUIT:
                 engine_.app().quit();

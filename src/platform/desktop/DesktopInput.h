@@ -35,6 +35,9 @@ class DesktopInput {
     PlayerInput poll(const std::vector<UiElement>& elements, const std::vector<AdBox>& ads = {});
     // The button a pointer holds down, for its pressed look; null if none.
     [[nodiscard]] const Button* pressed() const;
+    // How many events the last `poll` handled: any of them may change what the window shows
+    // (a press, a pointer over the UI, the window uncovered or resized).
+    [[nodiscard]] int eventsLastPoll() const noexcept { return eventsLastPoll_; }
 
   private:
     struct Grab {
@@ -70,6 +73,7 @@ class DesktopInput {
     bool hornKey_ = false;
     bool hornPad_ = false;
     bool touchChecked_ = false, touchScreen_ = false;
+    int eventsLastPoll_ = 0;
 };
 
 }  // namespace owl::desktop

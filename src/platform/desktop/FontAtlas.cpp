@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -14,10 +15,9 @@ constexpr int kFirst = 32, kCount = 224;
 constexpr int kAtlasWidth = 1024, kGlyphRows = 1024;
 }  // namespace
 
-FontAtlas::FontAtlas(const std::string& fontPath) {
-    width_ = kAtlasWidth;
-    height_ = kGlyphRows;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width_ * height_), 0);
+FontAtlas::Baked FontAtlas::bake(const std::string& fontPath) {
+    Baked baked;
+    baked.pixels.assign(static_cast<std::size_t>(kAtlasWidth * kGlyphRows), 0);
 
     std::ifstream file(fontPath, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(file)),
@@ -25,31 +25,40 @@ FontAtlas::FontAtlas(const std::string& fontPath) {
     stbtt_fontinfo info;
     if (ttf.empty() ||
         !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        message_ = "cannot read the UI font " + fontPath + "; texts are not drawn";
-    } else {
-        stbtt_pack_context pack;
-        std::vector<stbtt_packedchar> chars(kCount);
-        stbtt_PackBegin(&pack, pixels.data(), kAtlasWidth, kGlyphRows, kAtlasWidth, 2, nullptr);
-        stbtt_PackSetOversampling(&pack, 2, 2);
-        if (!stbtt_PackFontRange(&pack, ttf.data(), 0, kBakedPixels, kFirst, kCount, chars.data()))
-            message_ = "the UI font does not fit its atlas; some letters are missing";
-        stbtt_PackEnd(&pack);
-        glyphs_.reserve(kCount);
-        for (const auto& c : chars)
-            glyphs_.push_back(
-                {c.x0, c.y0, c.x1, c.y1, c.xoff, c.yoff, c.xadvance, c.xoff2, c.yoff2});
-        int ascent = 0, descent = 0, gap = 0;
-        stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-        const float scale = stbtt_ScaleForPixelHeight(&info, kBakedPixels);
-        ascent_ = ascent * scale;
-        lineHeight_ = (ascent - descent + gap) * scale;
+        baked.message = "cannot read the UI font " + fontPath + "; texts are not drawn";
+        return baked;
     }
+    stbtt_pack_context pack;
+    std::vector<stbtt_packedchar> chars(kCount);
+    stbtt_PackBegin(&pack, baked.pixels.data(), kAtlasWidth, kGlyphRows, kAtlasWidth, 2, nullptr);
+    stbtt_PackSetOversampling(&pack, 2, 2);
+    if (!stbtt_PackFontRange(&pack, ttf.data(), 0, kBakedPixels, kFirst, kCount, chars.data()))
+        baked.message = "the UI font does not fit its atlas; some letters are missing";
+    stbtt_PackEnd(&pack);
+    baked.glyphs.reserve(kCount);
+    for (const auto& c : chars)
+        baked.glyphs.push_back(
+            {c.x0, c.y0, c.x1, c.y1, c.xoff, c.yoff, c.xadvance, c.xoff2, c.yoff2});
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const float scale = stbtt_ScaleForPixelHeight(&info, kBakedPixels);
+    baked.ascent = ascent * scale;
+    baked.lineHeight = (ascent - descent + gap) * scale;
+    return baked;
+}
 
+FontAtlas::FontAtlas(Baked baked)
+    : glyphs_(std::move(baked.glyphs)),
+      ascent_(baked.ascent),
+      lineHeight_(baked.lineHeight),
+      width_(kAtlasWidth),
+      height_(kGlyphRows),
+      message_(std::move(baked.message)) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 pixels.data());
+                 baked.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -19,9 +19,24 @@ class FontAtlas {
   public:
     static constexpr float kBakedPixels = 48.0f;
 
+    struct Packed {
+        unsigned short x0, y0, x1, y1;
+        float xoff, yoff, xadvance, xoff2, yoff2;
+    };
+    // The font rasterised into the atlas's pixels, without touching GL: it can be made on
+    // another thread while the window opens.
+    struct Baked {
+        std::vector<unsigned char> pixels;
+        std::vector<Packed> glyphs;  // code points 32..255
+        float ascent = 0, lineHeight = 0;
+        std::string message;
+    };
+    [[nodiscard]] static Baked bake(const std::string& fontPath);
+
     // Empty `message()` when the font loaded; otherwise the atlas has no glyphs and texts are
     // skipped, while the rest of the UI still draws.
-    explicit FontAtlas(const std::string& fontPath);
+    explicit FontAtlas(const std::string& fontPath) : FontAtlas(bake(fontPath)) {}
+    explicit FontAtlas(Baked baked);
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
     ~FontAtlas();
@@ -36,10 +51,6 @@ class FontAtlas {
     [[nodiscard]] float advance(unsigned codepoint) const;
 
   private:
-    struct Packed {
-        unsigned short x0, y0, x1, y1;
-        float xoff, yoff, xadvance, xoff2, yoff2;
-    };
     std::vector<Packed> glyphs_;  // code points 32..255
     GLuint texture_ = 0;
     float ascent_ = 0, lineHeight_ = 0;

@@ -150,7 +150,7 @@ void SceneRenderer::updateRain(const Engine& engine) {
     });
 }
 
-void SceneRenderer::clear(int width, int height) const {
+void SceneRenderer::clear(int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.02f, 0.025f, 0.05f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

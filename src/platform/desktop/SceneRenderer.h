@@ -32,7 +32,7 @@ class SceneRenderer {
 
     // Draws into the window's back buffer; the scene itself at `scale` of the window's pixels.
     // No camera looks at the scene (a menu over its background): the night colour only.
-    void clear(int width, int height) const;
+    static void clear(int width, int height);
     void render(const Engine& engine, const CameraView& view, int width, int height, double time,
                 float scale = 1.0f);
     // The same in two halves. `prepare` reads the scene and picks what to draw without touching

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "core/SceneObject.h"
 #include "ui/Button.h"
@@ -81,8 +82,8 @@ Color shade(Color c, float factor) {
 
 }  // namespace
 
-UiRenderer::UiRenderer(const std::string& fontPath)
-    : font_(fontPath),
+UiRenderer::UiRenderer(FontAtlas::Baked font)
+    : font_(std::move(font)),
       shapes_(withGlyphs(false).c_str(), kShapeFragment),
       glyphs_(withGlyphs(true).c_str(), kGlyphFragment) {
     glGenVertexArrays(1, &vao_);
@@ -383,6 +384,12 @@ void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scal
 
 void UiRenderer::render(const std::vector<UiElement>& elements, int width, int height,
                         const Button* pressed, const std::vector<AdBox>& ads) {
+    (void)build(elements, width, height, pressed, ads);
+    draw(width, height);
+}
+
+bool UiRenderer::build(const std::vector<UiElement>& elements, int width, int height,
+                       const Button* pressed, const std::vector<AdBox>& ads) {
     vertices_.clear();
     runs_.clear();
     const float scale = UiLayout::scaleFor(width, height);
@@ -461,7 +468,16 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
                           : Color{1.0f, 1.0f, 1.0f, 1.0f};
         text(label, box.rect, 1.0f, scale, {1, 1, 1, 1});
     }
-    if (vertices_.empty()) return;
+    return !drawnOnce_ || vertices_ != drawnVertices_ || runs_ != drawnRuns_;
+}
+
+void UiRenderer::draw(int width, int height) {
+    // Kept as the picture's record; the next `build` refills the other pair.
+    std::swap(vertices_, drawnVertices_);
+    std::swap(runs_, drawnRuns_);
+    drawnOnce_ = true;
+    const std::vector<float>& vertices = drawnVertices_;
+    if (vertices.empty()) return;
 
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -478,9 +494,9 @@ void UiRenderer::render(const std::vector<UiElement>& elements, int width, int h
     glBindTexture(GL_TEXTURE_2D, font_.texture());
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    for (const Run& run : runs_) {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STREAM_DRAW);
+    for (const Run& run : drawnRuns_) {
         (run.glyphs ? glyphs_ : shapes_).use();
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }

@@ -25,7 +25,9 @@ namespace owl::desktop {
 
 class UiRenderer {
   public:
-    explicit UiRenderer(const std::string& fontPath);
+    explicit UiRenderer(const std::string& fontPath) : UiRenderer(FontAtlas::bake(fontPath)) {}
+    // With the font baked beforehand (on another thread, while the window opened).
+    explicit UiRenderer(FontAtlas::Baked font);
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
     ~UiRenderer();
@@ -33,6 +35,12 @@ class UiRenderer {
     // `pressed`: the button the player holds down now, drawn pressed; `ads` go over the rest.
     void render(const std::vector<UiElement>& elements, int width, int height,
                 const Button* pressed, const std::vector<AdBox>& ads = {});
+    // `render` in two halves. `build` lays the frame's UI out as quads without touching GL and
+    // says whether they differ from the ones last drawn, so a still menu need not be drawn
+    // again; `draw` sends them.
+    bool build(const std::vector<UiElement>& elements, int width, int height, const Button* pressed,
+               const std::vector<AdBox>& ads = {});
+    void draw(int width, int height);
     [[nodiscard]] const std::string& fontMessage() const noexcept { return font_.message(); }
 
   private:
@@ -58,8 +66,13 @@ class UiRenderer {
         bool glyphs;
         GLint first;  // vertex
         GLsizei count;
+        bool operator==(const Run&) const = default;
     };
     std::vector<Run> runs_;
+    // What the last `draw` sent, to tell a changed UI from a still one.
+    std::vector<float> drawnVertices_;
+    std::vector<Run> drawnRuns_;
+    bool drawnOnce_ = false;
     UiRect clip_;
 };
 
