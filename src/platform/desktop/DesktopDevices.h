@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/KeyBindings.h"
 #include "physics/PlayerInput.h"
 #include "ui/PanelSlide.h"
 
@@ -43,6 +44,10 @@ class DesktopDevices {
     // (fullscreen) are acted on here and still reported.
     [[nodiscard]] PlayerInput poll();
     void mixAudio();
+    // The player's keys from now on (after `open`).
+    void setKeyBindings(const KeyBindings& bindings);
+    // The window as the player's settings now have it (after `open`).
+    void setWindow(int width, int height, bool fullscreen, bool vsync);
     // Draws the frame just run at the given share of the window's resolution. The last
     // frame's picture, drawn meanwhile, is shown just before this one is drawn.
     void draw(float renderScale);
