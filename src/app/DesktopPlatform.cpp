@@ -96,6 +96,13 @@ PlayerInput DesktopPlatform::pollInput() {
     frameStart_ = std::chrono::steady_clock::now();
     PlayerInput input = devices_.poll();
     stampedShot_ = stampedShot_ || input.screenshot;
+    // F11 and Alt+Enter toggled the window: the player's setting follows, so it is kept.
+    if (input.fullscreen)
+        if (PlayerSettingsService* service = PlayerSettingsService::of(engine_)) {
+            service->change([](PlayerSettings& s) { s.fullscreen = !s.fullscreen; });
+            fullscreen_ = service->effective().fullscreen;
+            settingsSeen_ = service->revision();
+        }
     return input;
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/SettingsFile.h"
+#include "support/OwlrouteRun.h"
 #include "support/TempDir.h"
 
 namespace owl {
@@ -138,6 +139,17 @@ TEST(SettingsFileTest, TheFileIsInThePlayersConfigFolder) {
         setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     else
         unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(SettingsFileTest, TheTraceIsRefusedOverTheSettingsFile) {
+    test::TempDir dir;
+    const auto file = dir / "settings.json";
+    write(file, R"({"vsync": false})");
+    const auto run = test::runProgram({"--headless", "--profile", (dir / "p").string(),
+                                       "--settings", file.string(), "--trace", file.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("would overwrite the player's settings"), std::string::npos) << run.err;
+    EXPECT_FALSE(SettingsFile::load(file).settings.vsync);
 }
 
 }  // namespace
