@@ -66,7 +66,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         "before anything is written; 3 the run ended with progress not saved (the store could\n"
         "not be written again before the end, e.g. a full disk or the file locked elsewhere).");
     std::string profile, network = "online", ads = "simulated", adsConfig, screen, script, trace,
-                         size, screenshots;
+                         size, screenshots, settings;
     bool windowed = false, noVsync = false;
     std::string levelsConfig, busesConfig, cityConfig, levelRange;
     std::vector<std::string> prefs;
@@ -115,6 +115,9 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--windowed", windowed, "Play in a window (the default)")->excludes(fullscreen);
     app.add_option("--size", size, "Window size, WxH")->default_str("1280x720");
     app.add_flag("--no-vsync", noVsync, "Draw frames as fast as possible (for measuring)");
+    app.add_option("--settings", settings,
+                   "Desktop settings file to read and write (a window's default: "
+                   "$XDG_CONFIG_HOME/owlroute/settings.json; headless runs use none unless given)");
     app.add_option("--screenshots", screenshots,
                    "Save a PNG into this folder at each scene load, panel shown and every 5 s");
     app.add_flag("--frame-stats", o.frameStats,
@@ -180,6 +183,13 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
                         "\"");
     }
     o.vsync = !noVsync;
+    // What the command line says of the window outranks the settings file for this run.
+    o.sizeGiven = app.count("--size") > 0;
+    o.fullscreenGiven = o.fullscreen || windowed;
+    o.vsyncGiven = noVsync;
+    if (app.count("--settings") && settings.empty())
+        return fail("--settings needs the name of a file");
+    if (!settings.empty()) o.settingsFile = settings;
     if (!screenshots.empty()) o.screenshots = screenshots;
     for (const std::string& text : prefs) {
         PrefAssignment assignment;

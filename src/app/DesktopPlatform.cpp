@@ -10,6 +10,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "shell/AnimatorStates.h"
+#include "shell/PlayerSettingsService.h"
 
 namespace owl {
 
@@ -26,10 +27,23 @@ std::string stampedName() {
     return text;
 }
 
-desktop::DesktopSettings settingsFor(const RunOptions& options) {
-    return {options.windowWidth,    options.windowHeight, options.fullscreen,
-            options.vsync,          "Owl Route",          kUiFont,
-            animState::panelSlide()};
+// The player's settings file with the command line over it; the command line alone in a run
+// without the settings.
+PlayerSettings playerSettings(const Engine& engine, const RunOptions& options) {
+    if (const PlayerSettingsService* service = PlayerSettingsService::of(engine))
+        return service->effective();
+    PlayerSettings s;
+    s.windowWidth = options.windowWidth;
+    s.windowHeight = options.windowHeight;
+    s.fullscreen = options.fullscreen;
+    s.vsync = options.vsync;
+    return s;
+}
+
+desktop::DesktopSettings settingsFor(const Engine& engine, const RunOptions& options) {
+    const PlayerSettings s = playerSettings(engine, options);
+    return {s.windowWidth, s.windowHeight, s.fullscreen,           s.vsync,
+            "Owl Route",   kUiFont,        animState::panelSlide()};
 }
 
 }  // namespace
@@ -38,7 +52,7 @@ DesktopPlatform::DesktopPlatform(Engine& engine, const RunOptions& options,
                                  bool scriptNamesPictures)
     : engine_(engine),
       options_(options),
-      devices_(engine, settingsFor(options)),
+      devices_(engine, settingsFor(engine, options)),
       scheduled_(options.screenshots && !scriptNamesPictures),
       shotFolder_(options.screenshots.value_or(options.profileDir / "screenshots")) {}
 
@@ -46,6 +60,14 @@ bool DesktopPlatform::open(std::ostream& err) {
     err_ = &err;
     if (!devices_.open()) return false;
     printNotices();
+    const PlayerSettings s = playerSettings(engine_, options_);
+    devices_.setKeyBindings(s.keys);
+    vsync_ = s.vsync;
+    width_ = s.windowWidth;
+    height_ = s.windowHeight;
+    fullscreen_ = s.fullscreen;
+    if (const PlayerSettingsService* service = PlayerSettingsService::of(engine_))
+        settingsSeen_ = service->revision();
     last_ = std::chrono::steady_clock::now();
     return true;
 }
@@ -61,10 +83,34 @@ void DesktopPlatform::finish(std::ostream& out) {
     if (options_.frameStats) stats_.print(out);
 }
 
+void DesktopPlatform::applySettings() {
+    const PlayerSettingsService* service = PlayerSettingsService::of(engine_);
+    if (!service || service->revision() == settingsSeen_) return;
+    settingsSeen_ = service->revision();
+    const PlayerSettings s = service->effective();
+    devices_.setKeyBindings(s.keys);
+    // Only what changed: a window the player resized by hand keeps its size otherwise.
+    if (s.windowWidth != width_ || s.windowHeight != height_ || s.fullscreen != fullscreen_ ||
+        s.vsync != vsync_)
+        devices_.setWindow(s.windowWidth, s.windowHeight, s.fullscreen, s.vsync);
+    width_ = s.windowWidth;
+    height_ = s.windowHeight;
+    fullscreen_ = s.fullscreen;
+    vsync_ = s.vsync;
+}
+
 PlayerInput DesktopPlatform::pollInput() {
+    applySettings();
     frameStart_ = std::chrono::steady_clock::now();
     PlayerInput input = devices_.poll();
     stampedShot_ = stampedShot_ || input.screenshot;
+    // F11 and Alt+Enter toggled the window: the player's setting follows, so it is kept.
+    if (input.fullscreen)
+        if (PlayerSettingsService* service = PlayerSettingsService::of(engine_)) {
+            service->change([](PlayerSettings& s) { s.fullscreen = !s.fullscreen; });
+            fullscreen_ = service->effective().fullscreen;
+            settingsSeen_ = service->revision();
+        }
     return input;
 }
 
@@ -112,7 +158,7 @@ void DesktopPlatform::present() {
     // touch under the period, so a real vsync's own wait still sets the beat. A frame that drew
     // nothing new waits out the period without vsync too: the game's clock and timers go on
     // frame by frame as ever, only the drawing of a picture already on screen is spared.
-    if (options_.vsync || !drawn) {
+    if (vsync_ || !drawn) {
         const int target = engine_.app().targetFrameRate();
         const int refresh = devices_.refreshRate();
         const double period = target > 0 && target < refresh ? 1.0 / target : 0.95 / refresh;

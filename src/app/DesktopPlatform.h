@@ -3,6 +3,7 @@
 // real clock with its longest frame, dynamic resolution, frame statistics and the screenshots
 // (F12, `--screenshots` and the script's `screenshot`).
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -39,6 +40,8 @@ class DesktopPlatform : public Platform {
     bool requestScreenshot(const std::string& name, std::string& reason) override;
 
   private:
+    // The player's settings as changed since the last frame: keys, window, vsync.
+    void applySettings();
     void capture(const std::filesystem::path& file);
     // The devices' notices not printed yet.
     void printNotices();
@@ -59,6 +62,10 @@ class DesktopPlatform : public Platform {
     int shots_ = 0;
     std::chrono::steady_clock::time_point last_, frameStart_;
     double frameSeconds_ = 0;
+    std::uint64_t settingsSeen_ = 0;
+    bool vsync_ = true;
+    int width_ = 0, height_ = 0;
+    bool fullscreen_ = false;
 };
 
 }  // namespace owl

@@ -1,5 +1,7 @@
 #include "app/MainLoop.h"
 
+#include <utility>
+
 #include "app/Platform.h"
 #include "core/Engine.h"
 #include "physics/PlayerActions.h"
@@ -12,7 +14,10 @@ void MainLoop::stepFrame() {
     input.pause = input.pause || scriptedKeys_.pause;
     input.respawn = input.respawn || scriptedKeys_.respawn;
     input.horn = input.horn || scriptedKeys_.horn;
-    scriptedKeys_.pause = scriptedKeys_.respawn = false;
+    input.camera = input.camera || scriptedKeys_.camera;
+    if (input.keyName.empty()) input.keyName = std::move(scriptedKeys_.keyName);
+    scriptedKeys_.keyName.clear();
+    scriptedKeys_.pause = scriptedKeys_.respawn = scriptedKeys_.camera = false;
     if (PlayerActions* actions = PlayerActions::of(engine_)) actions->deliver(input, engine_);
     if (const std::optional<double> seconds = platform_.frameSeconds())
         engine_.frame(*seconds);

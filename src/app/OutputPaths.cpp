@@ -3,6 +3,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/SettingsFile.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusCatalog.h"
 #include "scenes/CityPlan.h"
@@ -40,6 +41,10 @@ std::vector<Input> inputsOf(const RunOptions& o) {
         {UiLayoutFile::defaultPath(), "a data file"},
     };
     if (o.script) inputs.push_back({*o.script, "the script"});
+    // The player's settings file, where this run reads it.
+    if (o.settingsFile || !o.headless)
+        inputs.push_back(
+            {o.settingsFile.value_or(SettingsFile::defaultPath()), "the player's settings"});
     return inputs;
 }
 

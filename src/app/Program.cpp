@@ -12,6 +12,7 @@
 #include "app/ProfileLock.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
+#include "app/SettingsFile.h"
 #include "app/TeleportCommand.h"
 #include "core/Engine.h"
 #include "core/EngineConfig.h"
@@ -27,6 +28,7 @@
 #include "scenes/LevelCatalog.h"
 #include "scenes/UiLayoutFile.h"
 #include "shell/GameServices.h"
+#include "shell/PlayerSettingsService.h"
 #include "shell/StoreUnlocks.h"
 #include "store/PreferenceStore.h"
 #include "store/SqlitePrefBackend.h"
@@ -69,6 +71,39 @@ int afterSaving(int status, PreferenceStore& store, const RunOptions& options, s
         << (options.profileDir / SqlitePrefBackend::kFileName).string() << " ("
         << store.unsavedReason() << ")\n";
     return kExitProgressNotSaved;
+}
+
+// The player's settings for the run: the settings file (a window's default one, or the one
+// named), with the command line's window options over it. A damaged file or entry says so in
+// one line and plays on with the shipped values; nothing of the progress is touched.
+void startSettings(Engine& engine, const RunOptions& options, bool windowed, std::ostream& err) {
+    PlayerSettingsService* service = PlayerSettingsService::of(engine);
+    if (!service) return;
+    WindowOverrides overrides;
+    if (options.sizeGiven) overrides.size = std::pair{options.windowWidth, options.windowHeight};
+    if (options.fullscreenGiven) overrides.fullscreen = options.fullscreen;
+    if (options.vsyncGiven) overrides.vsync = options.vsync;
+    std::optional<std::filesystem::path> file = options.settingsFile;
+    if (!file && windowed) file = SettingsFile::defaultPath();
+    if (!file) {
+        service->start({}, overrides);
+        return;
+    }
+    SettingsFile::Read read = SettingsFile::load(*file);
+    const std::string name = echoedFileName(file->string());
+    if (!read.damaged.empty())
+        err << "owlroute: " << name << ": " << read.damaged
+            << "; playing with the default settings\n";
+    for (const std::string& bad : read.badEntries)
+        err << "owlroute: " << name << ": " << printableLine(bad) << "; using its default\n";
+    service->start(
+        std::move(read.settings), overrides,
+        [path = *file](const PlayerSettings& settings, std::string& error) {
+            return SettingsFile::save(path, settings, error);
+        },
+        [&err](const std::string& message) {
+            err << "owlroute: " << printableLine(message) << '\n';
+        });
 }
 
 }  // namespace
@@ -143,10 +178,6 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     const bool windowed = desktop && !options.headless;
     config.device = {options.screenWidth, options.screenHeight, options.systemMemoryMB,
                      options.network};
-    if (windowed) {
-        config.device.screenWidth = options.windowWidth;
-        config.device.screenHeight = options.windowHeight;
-    }
     const auto catalog = std::make_shared<const LevelCatalog>(std::move(levels.catalog));
     config.scenes = gameScenes(ads.config, ui.layout, catalog);
     config.seed = options.seed;
@@ -154,6 +185,11 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     Engine engine(std::move(config));
     registerGameServices(engine, {std::move(opened.backend), ads.config.networks, options.seed});
     if (options.trace) engine.trace().setSink(&traceFile);
+    startSettings(engine, options, windowed, err);
+    if (windowed) {
+        const PlayerSettings settings = PlayerSettingsService::of(engine)->effective();
+        engine.app().setScreenSize(settings.windowWidth, settings.windowHeight);
+    }
 
     // Profiles that a stop between a grant's writes left with a counter at its target and no
     // unlock get the unlock the player earned.

@@ -44,6 +44,10 @@ struct RunOptions {
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // Which of the window options the command line gave: they outrank the settings file.
+    bool sizeGiven = false, fullscreenGiven = false, vsyncGiven = false;
+    // The desktop settings file; none: the default one in a window, none at all headless.
+    std::optional<std::filesystem::path> settingsFile;
     std::optional<std::filesystem::path> screenshots;
     bool frameStats = false;
 };

@@ -201,6 +201,7 @@ void ScenarioRunner::key(const ScriptCommand& command) {
     const std::string& name = command.args[0];
     const std::string state = command.args.size() > 1 ? command.args[1] : "tap";
     PlayerInput& keys = loop_.scriptedKeys();
+    if (state != "up") keys.keyName = name;
     if (name == "H") {
         keys.horn = state != "up";
         stepFrame();
@@ -210,7 +211,7 @@ void ScenarioRunner::key(const ScriptCommand& command) {
         }
         return;
     }
-    if (state != "up") (name == "R" ? keys.respawn : keys.pause) = true;
+    if (state != "up") (name == "R" ? keys.respawn : name == "C" ? keys.camera : keys.pause) = true;
     stepFrame();
 }
 

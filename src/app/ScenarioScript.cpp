@@ -150,10 +150,10 @@ const std::map<std::string, CommandShape>& shapes() {
                          : "X and Y must be numbers >= 0 (screen pixels from the top left)";
           }}},
         {"key",
-         {1, 2, "key P|Escape|R|H [down|up]",
+         {1, 2, "key P|Escape|R|H|C [down|up]",
           [](const auto& a) {
-              if (a[0] != "P" && a[0] != "Escape" && a[0] != "R" && a[0] != "H")
-                  return "NAME must be P, Escape, R or H";
+              if (a[0] != "P" && a[0] != "Escape" && a[0] != "R" && a[0] != "H" && a[0] != "C")
+                  return "NAME must be P, Escape, R, H or C";
               return a.size() == 1 || a[1] == "down" || a[1] == "up" ? "" : "expected down or up";
           }}},
         {"quit", {0, 0, "quit", [](const auto&) { return std::string(); }}},

@@ -4,6 +4,7 @@
 #include "driving/GameplayManager.h"
 #include "physics/VehicleController.h"
 #include "render/ChaseCamera.h"
+#include "render/CockpitCamera.h"
 
 namespace owl {
 
@@ -13,10 +14,13 @@ void ChaseCameraStart::onStart() {
     SceneObject* bus = GameplayManager::instance->spawnedBus;
     // Framed for the bus the player drives, so a long or tall one does not hide the road.
     if (bus) {
-        if (auto* vehicle = bus->getComponent<VehicleController>())
+        if (auto* vehicle = bus->getComponent<VehicleController>()) {
             camera->frameBus(vehicle->definition.size.z, vehicle->definition.size.y);
+            if (cockpit) cockpit->frameBus(vehicle->definition.size.z, vehicle->definition.size.y);
+        }
     }
     camera->setTarget(bus);
+    if (cockpit) cockpit->setTarget(bus);
 }
 
 }  // namespace owl

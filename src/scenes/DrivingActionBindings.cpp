@@ -18,6 +18,7 @@ constexpr const char* kPauseHandler = "PauseButton";
 constexpr const char* kResumeHandler = "ResumeButton";
 constexpr const char* kRespawnHandler = "RespawnBus";
 constexpr const char* kHornHandler = "EnableHorn";
+constexpr const char* kCameraHandler = "SwitchCamera";
 
 }  // namespace
 
@@ -50,6 +51,7 @@ void DrivingActionBindings::onLoad() {
     // Leaving the window pauses a level under way and leaves a pause menu up.
     actions->bind(PlayerAction::FocusLost, this, [this] { press(kPauseHandler); });
     actions->bind(PlayerAction::Respawn, this, [this] { press(kRespawnHandler); });
+    actions->bind(PlayerAction::Camera, this, [this] { press(kCameraHandler); });
     actions->bind(PlayerAction::HornPress, this, [this] {
         Button* horn = buttonFor(kHornHandler);
         hornPressed_ = horn && horn->press();

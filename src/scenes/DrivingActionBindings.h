@@ -2,8 +2,8 @@
 // Scene wiring: the player's keys and pad buttons in the driving scene act as its on-screen
 // buttons would, and only on a button the player could press now (shown, not sliding, nothing
 // covering it). Pause presses the top bar's pause button, or RESUME while the pause menu is up;
-// respawn presses the respawn button; the horn is held and let go through the horn button, so
-// it sounds only while the driving controls are shown.
+// respawn presses the respawn button; the camera key presses VIEW; the horn is held and let go
+// through the horn button, so it sounds only while the driving controls are shown.
 #include "core/Component.h"
 
 namespace owl {

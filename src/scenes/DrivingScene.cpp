@@ -9,9 +9,11 @@
 #include "driving/GameplaySoundController.h"
 #include "render/Camera.h"
 #include "render/ChaseCamera.h"
+#include "render/CockpitCamera.h"
 #include "render/RainArea.h"
 #include "scenes/AdsConfig.h"
 #include "scenes/BusTemplates.h"
+#include "scenes/CameraSwitch.h"
 #include "scenes/ChaseCameraStart.h"
 #include "scenes/DrivingActionBindings.h"
 #include "scenes/DrivingUi.h"
@@ -73,7 +75,13 @@ void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& 
         chase.solids.push_back(
             {building.position - half, building.position + half + Vec3(0, building.size.y, 0)});
     }
-    camera.addComponent<ChaseCameraStart>();
+    auto& start = camera.addComponent<ChaseCameraStart>();
+    // The driver's seat: off until the player switches to it, then a cut to the windscreen.
+    SceneObject& cockpit = engine.createObject("Cockpit Camera");
+    cockpit.setActive(false);
+    cockpit.addComponent<Camera>().blendSeconds = 0.0f;
+    start.cockpit = &cockpit.addComponent<CockpitCamera>();
+    camera.addComponent<CameraSwitch>().cockpitCamera = &cockpit;
 
     SceneObject& brain = engine.createObject("CMBrain");
     brain.setActive(false);

@@ -138,6 +138,9 @@ DrivingHud& buildDrivingUi(Engine& engine, GameplayManager& manager) {
            Vec2(150, 100), 30.0f);
     button(top, "respawnButton", "RespawnBus", "RESET", manager, Vec2(0.86f, 0.5f), Vec2(0),
            Vec2(150, 100), 30.0f);
+    // The chase view or the driver's seat (the C key presses it too).
+    button(top, "cameraButton", "SwitchCamera", "VIEW", manager, Vec2(0.77f, 0.5f), Vec2(0),
+           Vec2(150, 100), 30.0f);
 
     SceneObject& story = element(canvas, "storyPanel", Vec2(0.5f, 0.25f), Vec2(0), Vec2(1500, 220));
     story.addComponent<Image>(Color{0, 0, 0, 0.6f});

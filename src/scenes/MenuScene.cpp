@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
+#include "menu/DesktopSettingsPage.h"
 #include "menu/LevelManager.h"
 #include "menu/StageRotation.h"
 #include "menu/UIManager.h"
@@ -138,6 +139,18 @@ void buildMenuScene(Engine& engine, const AdsConfig& ads, const UiLayoutFile& ui
     }
     panels["loadingScreen"].addComponent<LoadingScreen>(panels["loadingText"].getComponent<Text>());
     panels["fpsText"].addComponent<FPSCounter>(panels["fpsText"].getComponent<Text>());
+    // Its own object, always active, so the page's buttons reach it before it first opens.
+    auto& page = engine.createObject("desktopSettings").addComponent<DesktopSettingsPage>();
+    page.page = &panels["desktopSettingsMenu"];
+    page.settingsMenu = &panels["settingsMenu"];
+    page.fpsText = &panels["fpsText"];
+    page.fullscreenText = &panels["fullscreenButtonLabel"];
+    page.windowSizeText = &panels["windowSizeButtonLabel"];
+    page.vsyncText = &panels["vsyncButtonLabel"];
+    page.cameraText = &panels["cameraViewButtonLabel"];
+    page.frameRateText = &panels["frameRateButtonLabel"];
+    page.keyTexts =
+        refsTo(panels.list("keyBindingButtonLabel", static_cast<int>(kBoundActionCount)));
     // At the bottom edge, below every panel's buttons.
     addSaveNoticeObject(engine, Vec2(0.5f, 0.0f), Vec2(0, 34));
 }

@@ -2,7 +2,9 @@
 
 #include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
+#include "menu/DesktopSettingsPage.h"
 #include "menu/UIManager.h"
+#include "scenes/CameraSwitch.h"
 
 namespace owl {
 
@@ -15,6 +17,12 @@ constexpr int kHighestBusArrow = 1;  // the garage's previous and next arrows
 template <void (UIManager::*Method)()>
 void menu(UIManager& ui, std::optional<int>) {
     (ui.*Method)();
+}
+
+// The settings page's buttons, on the page when the menu has one.
+template <void (DesktopSettingsPage::*Method)()>
+void page(UIManager&, std::optional<int>) {
+    if (DesktopSettingsPage::instance) (DesktopSettingsPage::instance->*Method)();
 }
 
 template <void (GameplayManager::*Method)()>
@@ -65,12 +73,30 @@ const std::vector<UiHandler>& UiHandlerTable::all() {
         onMenu("UnlockBus2", menu<&M::UnlockBus2>),
         onMenu("UnlockBus3", menu<&M::UnlockBus3>),
         onMenu("UpgradeBus", menu<&M::UpgradeBus>),
+        onMenu("DisplaySettingsButton", page<&DesktopSettingsPage::DisplaySettingsButton>),
+        onMenu("DisplaySettingsBackButton", page<&DesktopSettingsPage::DisplaySettingsBackButton>),
+        onMenu("FullscreenButton", page<&DesktopSettingsPage::FullscreenButton>),
+        onMenu("WindowSizeButton", page<&DesktopSettingsPage::WindowSizeButton>),
+        onMenu("VsyncButton", page<&DesktopSettingsPage::VsyncButton>),
+        onMenu("CameraViewButton", page<&DesktopSettingsPage::CameraViewButton>),
+        onMenu("FrameRateButton", page<&DesktopSettingsPage::FrameRateButton>),
+        onMenu(
+            "KeyBindingButton",
+            [](M&, std::optional<int> action) {
+                if (DesktopSettingsPage::instance)
+                    DesktopSettingsPage::instance->KeyBindingButton(action.value_or(0));
+            },
+            static_cast<int>(kBoundActionCount) - 1),
         onMenu("ConnectivityMenuOkButton",
                [](M& ui, std::optional<int>) {
                    if (ui.connectivityMenu) ui.connectivityMenu->setActive(false);
                }),
         onDriving("PauseButton", driving<&G::PauseButton>),
         onDriving("RespawnBus", driving<&G::RespawnBus>),
+        onDriving("SwitchCamera",
+                  [](G&) {
+                      if (CameraSwitch::instance) CameraSwitch::instance->SwitchCamera();
+                  }),
         onDriving("BrakePedal", nullptr),
         onDriving("ThrottlePedal", nullptr),
         onDriving("EnableHorn", driving<&G::EnableHorn>),

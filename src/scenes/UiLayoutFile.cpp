@@ -47,13 +47,37 @@ int nesting(const json& root) {
 
 // Every element the menu's controller, level list and sound holder are wired to.
 std::vector<std::string> requiredMenuElements() {
-    std::vector<std::string> names = {
-        "mainMenu",          "levelsMenu",   "garageMenu",       "exitMenu",
-        "connectivityMenu",  "settingsMenu", "storeMenu",        "loadingScreen",
-        "loadingText",       "bus2Lock",     "bus3Lock",         "nextBusButton",
-        "previousBusButton", "BG",           "busUpgradeButton", "bus2UnlockButton",
-        "bus3UnlockButton",  "axleSlider",   "engineSlider",     "brakeSlider",
-        "SFXSlider",         "musicSlider",  "scrollbar",        "fpsText"};
+    std::vector<std::string> names = {"mainMenu",
+                                      "levelsMenu",
+                                      "garageMenu",
+                                      "exitMenu",
+                                      "connectivityMenu",
+                                      "settingsMenu",
+                                      "storeMenu",
+                                      "loadingScreen",
+                                      "loadingText",
+                                      "bus2Lock",
+                                      "bus3Lock",
+                                      "nextBusButton",
+                                      "previousBusButton",
+                                      "BG",
+                                      "busUpgradeButton",
+                                      "bus2UnlockButton",
+                                      "bus3UnlockButton",
+                                      "axleSlider",
+                                      "engineSlider",
+                                      "brakeSlider",
+                                      "SFXSlider",
+                                      "musicSlider",
+                                      "scrollbar",
+                                      "fpsText",
+                                      "desktopSettingsMenu",
+                                      "fullscreenButtonLabel",
+                                      "windowSizeButtonLabel",
+                                      "vsyncButtonLabel",
+                                      "cameraViewButtonLabel",
+                                      "frameRateButtonLabel"};
+    for (int i = 0; i < 9; ++i) names.push_back("keyBindingButtonLabel" + std::to_string(i));
     for (int i = 0; i < 3; ++i) names.push_back("garageMenuAdCounters" + std::to_string(i));
     for (int i = 0; i < 5; ++i)
         for (const char* list : {"storeMenuAdIndicators", "storeMenuAdCounters",

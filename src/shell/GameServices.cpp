@@ -7,6 +7,7 @@
 #include "physics/DrivingInput.h"
 #include "physics/PlayerActions.h"
 #include "render/ActiveCamera.h"
+#include "shell/PlayerSettingsService.h"
 #include "store/PreferenceStore.h"
 
 namespace owl {
@@ -19,6 +20,8 @@ void registerGameServices(Engine& engine, GameServicesConfig config) {
     engine.emplaceService<AdNetworks>(FrameStage::AfterStarts, engine.trace(), engine.app(),
                                       std::move(config.ads), config.seed);
     engine.emplaceService<ActiveCamera>(FrameStage::AfterLate, engine);
+    // The shipped settings in memory; the program reads the settings file into it.
+    engine.emplaceService<PlayerSettingsService>(FrameStage::None);
 }
 
 }  // namespace owl

@@ -1,7 +1,8 @@
 #pragma once
 // The services the game registers with the engine before its first scene: the player's
-// preference store, the driving input, the player's actions and the two ad networks. Physics is
-// installed apart (PhysicsWorld::install), since some tests run scenes without it.
+// preference store, the driving input, the player's actions, the two ad networks and the
+// player's settings. Physics is installed apart (PhysicsWorld::install), since some tests run
+// scenes without it.
 #include <cstdint>
 #include <memory>
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -48,9 +49,18 @@ inline ProgramOutput runProgram(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (auto& a : line) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The player's settings file stays out of reach: a run with a window reads and writes one
+    // in this run's own config folder, never the machine's.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (!std::string_view(*e).starts_with("XDG_CONFIG_HOME=")) env.emplace_back(*e);
+    env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
     ProgramOutput output;
-    if (posix_spawn(&pid, OWLROUTE_BINARY, &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, OWLROUTE_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0) {
         posix_spawn_file_actions_destroy(&actions);
         ADD_FAILURE() << "cannot start " << OWLROUTE_BINARY;
         return output;

@@ -78,6 +78,21 @@ PlayerInput DesktopDevices::poll() {
     return input;
 }
 
+void DesktopDevices::setKeyBindings(const KeyBindings& bindings) {
+    if (parts_ && parts_->input) parts_->input->setKeyBindings(bindings);
+}
+
+void DesktopDevices::setWindow(int width, int height, bool fullscreen, bool vsync) {
+    if (!parts_ || !parts_->window) return;
+    DesktopWindow& window = *parts_->window;
+    int w = 0, h = 0;
+    window.windowSize(w, h);
+    if (!window.fullscreen() && (w != width || h != height)) window.setSize(width, height);
+    window.setFullscreen(fullscreen);
+    if (vsync != settings_.vsync) window.setVsync(vsync);
+    settings_.vsync = vsync;
+}
+
 void DesktopDevices::mixAudio() {
     if (parts_->audio) parts_->audio->update(engine_);
 }

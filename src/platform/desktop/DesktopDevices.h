@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "physics/KeyBindings.h"
 #include "physics/PlayerInput.h"
 #include "ui/PanelSlide.h"
 
@@ -44,6 +45,10 @@ class DesktopDevices {
     // (fullscreen) are acted on here and still reported.
     [[nodiscard]] PlayerInput poll();
     void mixAudio();
+    // The player's keys from now on (after `open`).
+    void setKeyBindings(const KeyBindings& bindings);
+    // The window as the player's settings now have it (after `open`).
+    void setWindow(int width, int height, bool fullscreen, bool vsync);
     // Draws the frame just run at the given share of the window's resolution, unless its
     // picture would be the one already drawn (`mustDraw`: draw it anyway, a picture is to be
     // saved); true when it drew. The last frame's picture, drawn meanwhile, is shown just before

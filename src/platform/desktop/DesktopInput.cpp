@@ -44,60 +44,18 @@ const UiElement* elementOf(const Component* widget, const std::vector<UiElement>
     return nullptr;
 }
 
-void keyDown(const SDL_KeyboardEvent& event, PlayerInput& input, Application& app) {
-    if (event.repeat) return;
+// The window's own keys, which no binding moves.
+void windowKey(const SDL_KeyboardEvent& event, PlayerInput& input, Application& app) {
     const SDL_Keycode k = event.keysym.sym;
     if (k == SDLK_F11 || (k == SDLK_RETURN && (event.keysym.mod & KMOD_ALT))) {
         input.fullscreen = true;
     } else if (k == SDLK_F12) {
         input.screenshot = true;
-    } else if (k == SDLK_p || k == SDLK_ESCAPE) {
-        input.pause = true;
-    } else if (k == SDLK_r) {
-        input.respawn = true;
     } else if (k == SDLK_n) {
         app.setReachability(app.reachable() ? NetworkReachability::NotReachable
                                             : NetworkReachability::ViaLocalAreaNetwork);
         SDL_Log("network %s", app.reachable() ? "online" : "offline");
     }
-}
-
-// The keys that drive the bus: pressing one puts the keyboard hints in the touch controls' place.
-bool isDrivingKey(const SDL_Keysym& key) {
-    switch (key.sym) {
-        case SDLK_w:
-        case SDLK_a:
-        case SDLK_s:
-        case SDLK_d:
-        case SDLK_UP:
-        case SDLK_DOWN:
-        case SDLK_LEFT:
-        case SDLK_RIGHT:
-        case SDLK_SPACE:
-        case SDLK_h:
-            return true;
-        default:
-            break;
-    }
-    switch (key.scancode) {
-        case SDL_SCANCODE_W:
-        case SDL_SCANCODE_A:
-        case SDL_SCANCODE_S:
-        case SDL_SCANCODE_D:
-        case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_DOWN:
-        case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_SPACE:
-        case SDL_SCANCODE_H:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool isHornKey(const SDL_Keysym& key) {
-    return key.scancode == SDL_SCANCODE_H || key.sym == SDLK_h;
 }
 
 bool isHornPadButton(Uint8 button) {
@@ -119,6 +77,44 @@ DesktopInput::DesktopInput(Engine& engine, DesktopWindow& window)
     : engine_(engine), window_(window), controllers_(std::make_unique<Controllers>()) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         SDL_Log("game controllers unavailable: %s", SDL_GetError());
+    setKeyBindings(KeyBindings::defaults());
+}
+
+void DesktopInput::setKeyBindings(const KeyBindings& bindings) {
+    const KeyBindings shipped = KeyBindings::defaults();
+    for (std::size_t i = 0; i < kBoundActionCount; ++i) {
+        std::vector<BoundKey> keys;
+        for (const std::string& name : bindings.keys[i]) {
+            const SDL_Keycode keycode = SDL_GetKeyFromName(name.c_str());
+            const SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
+            if (keycode == SDLK_UNKNOWN && scancode == SDL_SCANCODE_UNKNOWN) continue;
+            keys.push_back({keycode, scancode});
+        }
+        // Names the keyboard does not know leave the action on its shipped keys; an action
+        // given no keys at all has none.
+        if (keys.empty() && !bindings.keys[i].empty()) {
+            for (const std::string& name : shipped.keys[i])
+                keys.push_back(
+                    {SDL_GetKeyFromName(name.c_str()), SDL_GetScancodeFromName(name.c_str())});
+        }
+        bound_[i] = std::move(keys);
+    }
+}
+
+bool DesktopInput::isKey(BoundAction action, int keycode, int scancode) const {
+    for (const BoundKey& key : bound_[static_cast<std::size_t>(action)])
+        if ((key.keycode != SDLK_UNKNOWN && key.keycode == keycode) ||
+            (key.scancode != SDL_SCANCODE_UNKNOWN && key.scancode == scancode))
+            return true;
+    return false;
+}
+
+bool DesktopInput::held(BoundAction action) const {
+    for (const BoundKey& key : bound_[static_cast<std::size_t>(action)])
+        if ((key.keycode != SDLK_UNKNOWN && heldKeycodes_.contains(key.keycode)) ||
+            (key.scancode != SDL_SCANCODE_UNKNOWN && heldScancodes_.contains(key.scancode)))
+            return true;
+    return false;
 }
 
 DesktopInput::~DesktopInput() {
@@ -297,16 +293,41 @@ void DesktopInput::pointerUp(std::int64_t id, Vec2 at, const std::vector<UiEleme
     if (e && !e->sliding && e->hit(at)) button->press();
 }
 
+// A key bound to steering, the pedals, the handbrake or the horn: pressing one puts the
+// keyboard hints in the touch controls' place.
+bool DesktopInput::drivesTheBus(int keycode, int scancode) const {
+    for (const BoundAction action : {BoundAction::SteerLeft, BoundAction::SteerRight,
+                                     BoundAction::Throttle, BoundAction::Brake,
+                                     BoundAction::Handbrake, BoundAction::Horn})
+        if (isKey(action, keycode, scancode)) return true;
+    return false;
+}
+
+void DesktopInput::keyEvent(const SDL_KeyboardEvent& event, PlayerInput& input) {
+    const int keycode = event.keysym.sym, scancode = event.keysym.scancode;
+    if (event.type == SDL_KEYUP) {
+        heldKeycodes_.erase(keycode);
+        heldScancodes_.erase(scancode);
+        return;
+    }
+    if (keycode != SDLK_UNKNOWN) heldKeycodes_.insert(keycode);
+    if (scancode != SDL_SCANCODE_UNKNOWN) heldScancodes_.insert(scancode);
+    if (event.repeat) return;
+    if (input.keyName.empty() && keycode != SDLK_UNKNOWN) input.keyName = SDL_GetKeyName(keycode);
+    windowKey(event, input, engine_.app());
+    if (isKey(BoundAction::Pause, keycode, scancode)) input.pause = true;
+    if (isKey(BoundAction::Respawn, keycode, scancode)) input.respawn = true;
+    if (isKey(BoundAction::Camera, keycode, scancode)) input.camera = true;
+}
+
 void DesktopInput::readAxes(PlayerInput& input) const {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
     float throttle = 0, steer = 0;
-    bool brake = false, horn = false;
-    if (keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]) throttle += 1;
-    if (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S]) throttle -= 1;
-    if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) steer += 1;
-    if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) steer -= 1;
-    brake = keys[SDL_SCANCODE_SPACE];
-    horn = hornKey_ || hornPad_;
+    if (held(BoundAction::Throttle)) throttle += 1;
+    if (held(BoundAction::Brake)) throttle -= 1;
+    if (held(BoundAction::SteerRight)) steer += 1;
+    if (held(BoundAction::SteerLeft)) steer -= 1;
+    bool brake = held(BoundAction::Handbrake);
+    const bool horn = held(BoundAction::Horn) || hornPad_;
     for (auto& [id, c] : controllers_->open) {
         steer += axis(c, SDL_CONTROLLER_AXIS_LEFTX);
         throttle +=
@@ -347,14 +368,17 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
                 // Leaving the window mid-drive pauses, as the pause key does.
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     input.pause = input.focusLost = true;
-                    hornKey_ = hornPad_ = false;  // their release goes to another window
+                    // Their release goes to another window.
+                    hornPad_ = false;
+                    heldKeycodes_.clear();
+                    heldScancodes_.clear();
                 }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (isHornKey(e.key.keysym)) hornKey_ = e.type == SDL_KEYDOWN;
-                if (e.type == SDL_KEYDOWN) keyDown(e.key, input, engine_.app());
-                if (e.type == SDL_KEYDOWN && isDrivingKey(e.key.keysym)) drawTouchControls(false);
+                keyEvent(e.key, input);
+                if (e.type == SDL_KEYDOWN && drivesTheBus(e.key.keysym.sym, e.key.keysym.scancode))
+                    drawTouchControls(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -5,11 +5,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "adnetworks/AdOverlay.h"
+#include "physics/KeyBindings.h"
 #include "physics/PlayerInput.h"
 #include "ui/UiLayout.h"
+
+struct SDL_KeyboardEvent;
 
 namespace owl {
 class Button;
@@ -33,6 +37,9 @@ class DesktopInput {
     // full-screen ad takes every press; its close button closes it early. Returns what the
     // keyboard and the controllers ask for this frame.
     PlayerInput poll(const std::vector<UiElement>& elements, const std::vector<AdBox>& ads = {});
+    // The keys that drive from now on; a key name the keyboard does not know leaves that
+    // action on its shipped keys.
+    void setKeyBindings(const KeyBindings& bindings);
     // The button a pointer holds down, for its pressed look; null if none.
     [[nodiscard]] const Button* pressed() const;
     // How many events the last `poll` handled: any of them may change what the window shows
@@ -57,6 +64,7 @@ class DesktopInput {
     void pointerMove(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void pointerUp(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements);
     void dragTo(Component* widget, Vec2 at, const std::vector<UiElement>& elements);
+    void keyEvent(const SDL_KeyboardEvent& event, PlayerInput& input);
     void readAxes(PlayerInput& input) const;
     [[nodiscard]] bool alive(const Component* component) const;
     [[nodiscard]] Vec2 windowToUi(int x, int y) const;
@@ -70,10 +78,20 @@ class DesktopInput {
     struct Controllers;  // the game controllers plugged in
     std::unique_ptr<Controllers> controllers_;
     // The horn is held from its key's or pad button's press event to its release event.
-    bool hornKey_ = false;
     bool hornPad_ = false;
     bool touchChecked_ = false, touchScreen_ = false;
     int eventsLastPoll_ = 0;
+    // A bound key as the keyboard reports it: by the symbol it types or by where it sits.
+    struct BoundKey {
+        int keycode;
+        int scancode;
+    };
+    [[nodiscard]] bool isKey(BoundAction action, int keycode, int scancode) const;
+    [[nodiscard]] bool drivesTheBus(int keycode, int scancode) const;
+    [[nodiscard]] bool held(BoundAction action) const;
+    std::array<std::vector<BoundKey>, kBoundActionCount> bound_;
+    // The keys down now, from their press events to their release events.
+    std::set<int> heldKeycodes_, heldScancodes_;
 };
 
 }  // namespace owl::desktop

@@ -41,9 +41,23 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
         error_ = std::string("cannot get OpenGL 3.3: ") + SDL_GetError();
         return;
     }
+    setVsync(options.vsync);
+}
+
+void DesktopWindow::setVsync(bool vsync) {
     // Adaptive vsync first, then plain vsync; no vsync when measuring.
-    if (!options.vsync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0))
+    if (!vsync || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0))
         SDL_GL_SetSwapInterval(0);
+}
+
+void DesktopWindow::setFullscreen(bool fullscreen) {
+    if (fullscreen != this->fullscreen()) toggleFullscreen();
+}
+
+void DesktopWindow::setSize(int width, int height) {
+    SDL_SetWindowSize(sdl(window_), width, height);
+    if (!fullscreen())
+        SDL_SetWindowPosition(sdl(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 DesktopWindow::~DesktopWindow() {

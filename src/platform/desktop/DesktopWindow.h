@@ -27,6 +27,10 @@ class DesktopWindow {
     void drawableSize(int& width, int& height) const;
     [[nodiscard]] bool fullscreen() const noexcept;
     void toggleFullscreen();
+    void setFullscreen(bool fullscreen);
+    // The windowed size, in screen units; a fullscreen window takes it when it leaves.
+    void setSize(int width, int height);
+    void setVsync(bool vsync);
     // The refresh rate of the display the window is on, in frames per second (60 when the
     // display does not say).
     [[nodiscard]] int refreshRate() const;

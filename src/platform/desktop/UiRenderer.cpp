@@ -448,7 +448,8 @@ bool UiRenderer::build(const std::vector<UiElement>& elements, int width, int he
             routeMap(*map, r, e.alpha, scale);
         if (const SteeringWheel* steering = object.getComponent<SteeringWheel>())
             wheel(*steering, r, e.alpha);
-        if (const Text* label = object.getComponent<Text>()) text(*label, r, e.alpha, scale, tint);
+        if (const Text* label = object.getComponent<Text>(); label && label->shown)
+            text(*label, r, e.alpha, scale, tint);
         // A button's label usually sits on a child without a layout of its own; it takes the
         // button's rect and greys out with it.
         if (button)

@@ -1,6 +1,7 @@
 #include "physics/PlayerActions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Engine.h"
 #include "physics/DrivingInput.h"
@@ -14,6 +15,16 @@ void PlayerActions::bind(PlayerAction action, const void* owner, std::function<v
 void PlayerActions::unbind(const void* owner) {
     for (Binding& binding : bindings_)
         if (binding.owner == owner) binding = {};
+    if (keyListenerOwner_ == owner) {
+        keyListenerOwner_ = nullptr;
+        keyListener_ = nullptr;
+    }
+}
+
+void PlayerActions::listenForKey(const void* owner,
+                                 std::function<void(const std::string&)> listener) {
+    keyListenerOwner_ = owner;
+    keyListener_ = std::move(listener);
 }
 
 PlayerActions* PlayerActions::of(const Engine& engine) noexcept {
@@ -27,9 +38,17 @@ void PlayerActions::fire(PlayerAction action) {
 }
 
 void PlayerActions::deliver(const PlayerInput& input, Engine& engine) {
+    // A key being chosen for an action is only that: it drives nothing and presses nothing.
+    if (!input.keyName.empty() && keyListener_) {
+        const auto listener = std::exchange(keyListener_, nullptr);
+        keyListenerOwner_ = nullptr;
+        listener(input.keyName);
+        return;
+    }
     // The keys' actions come first, as they did when a key went down, then the held axes.
     if (input.pause) fire(input.focusLost ? PlayerAction::FocusLost : PlayerAction::Pause);
     if (input.respawn) fire(PlayerAction::Respawn);
+    if (input.camera) fire(PlayerAction::Camera);
     const bool brake = input.brake > 0.0f;
     const bool driving = input.throttle != 0 || input.steer != 0 || brake || input.horn;
     if (driving || devicesDriving_)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include "core/EngineService.h"
 #include "physics/PlayerInput.h"
@@ -15,13 +16,16 @@ namespace owl {
 class Engine;
 
 // FocusLost is fired instead of Pause when the pause came from the window losing focus.
-enum class PlayerAction { Pause, Respawn, HornPress, HornRelease, FocusLost, Count };
+enum class PlayerAction { Pause, Respawn, HornPress, HornRelease, FocusLost, Camera, Count };
 
 class PlayerActions : public EngineService {
   public:
     // `owner` marks the binding so that only its owner's `unbind` removes it.
     void bind(PlayerAction action, const void* owner, std::function<void()> handler);
     void unbind(const void* owner);
+    // The next key pressed goes to `listener` (by its name) and to nothing else; the owner's
+    // `unbind` or a new listener calls it off.
+    void listenForKey(const void* owner, std::function<void(const std::string&)> listener);
     // The frame's input, delivered by the main loop before the frame.
     void deliver(const PlayerInput& input, Engine& engine);
 
@@ -35,6 +39,8 @@ class PlayerActions : public EngineService {
     void fire(PlayerAction action);
 
     std::array<Binding, static_cast<std::size_t>(PlayerAction::Count)> bindings_;
+    const void* keyListenerOwner_ = nullptr;
+    std::function<void(const std::string&)> keyListener_;
     bool devicesDriving_ = false;
     bool hornHeld_ = false;
 };

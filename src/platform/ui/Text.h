@@ -17,6 +17,8 @@ class Text : public ComponentOf<Text> {
     // Layout hints for the renderer: the colour and where the lines sit in the text's rect.
     Color color{1, 1, 1, 1};
     enum class Align { Left, Center, Right } align = Align::Center;
+    // Drawn only while set: a readout can go on changing out of the player's sight.
+    bool shown = true;
 
   private:
     std::string text_;
