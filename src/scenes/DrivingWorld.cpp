@@ -139,6 +139,7 @@ SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string
               standingBox(prop, box.size);
               dressCar(prop, box.size, Color{0.4f, 0.12f, 0.12f, 1});
           });
+    group(level, "cars", plan.cars, "car", buildMovingCar);
     return level;
 }
 
