@@ -77,10 +77,16 @@ bool PathMover::blocked() const {
     };
     if (Bus::instance && Bus::instance->object().activeInHierarchy()) {
         const SceneObject& bus = Bus::instance->object();
-        const Vec3 along = bus.forward();
-        for (int i = 0; i < kBusSamples; ++i) {
-            const float t = static_cast<float>(i) / (kBusSamples - 1) * 2.0f - 1.0f;
-            if (inTheWay(bus.position() + along * (t * kBusHalfLength), kBusHalfWidth)) return true;
+        const Vec3 centre = bus.position();
+        const Vec3 offset = centre - at_;
+        // Most cars are far from the bus: its pose is looked at closely only when it is near.
+        const float near = yieldDistance + kBusHalfLength + kBusHalfWidth + kHalfWidth;
+        if (glm::dot(offset, offset) < near * near) {
+            const Vec3 along = bus.forward();
+            for (int i = 0; i < kBusSamples; ++i) {
+                const float t = static_cast<float>(i) / (kBusSamples - 1) * 2.0f - 1.0f;
+                if (inTheWay(centre + along * (t * kBusHalfLength), kBusHalfWidth)) return true;
+            }
         }
     }
     // Where the other is comes first: it is kept here, while its object is elsewhere in memory.
