@@ -459,6 +459,89 @@ def make_city():
     }
 
 
+# ---------------------------------------------------------------- traffic on a level's streets
+
+class Near:
+    """Points hashed into cells, to ask quickly whether any lies within a distance."""
+
+    def __init__(self, points, cell=8.0):
+        self.cell, self.cells = cell, {}
+        for p in points:
+            self.cells.setdefault(self.key(p), []).append(p)
+
+    def key(self, p):
+        return (int(math.floor(p[0] / self.cell)), int(math.floor(p[1] / self.cell)))
+
+    def within(self, p, reach):
+        kx, kz = self.key(p)
+        span = int(math.ceil(reach / self.cell))
+        for x in range(kx - span, kx + span + 1):
+            for z in range(kz - span, kz + span + 1):
+                for q in self.cells.get((x, z), ()):
+                    if math.dist(p, q) < reach:
+                        return True
+        return False
+
+
+def dense(points, closed, step=1.0):
+    out = []
+    pairs = list(zip(points, points[1:] + (points[:1] if closed else [])))
+    for a, b in pairs:
+        n = max(1, int(math.dist(a, b) / step))
+        out += [(a[0] + (b[0] - a[0]) * i / n, a[1] + (b[1] - a[1]) * i / n) for i in range(n)]
+    return out
+
+
+def block_loop(bx, bz):
+    """Round block (bx, bz) in the lane beside it, turning at its corners as the bus turns."""
+    sides = [((bx, bz), DIRS["N"]), ((bx, bz + 1), DIRS["E"]), ((bx + 1, bz + 1), DIRS["S"]),
+             ((bx + 1, bz), DIRS["W"])]
+    pts = []
+    for k, (n, d) in enumerate(sides):
+        nxt = sides[(k + 1) % 4][1]
+        pts += turn_points((n[0] + d[0], n[1] + d[1]), d, nxt)
+    return pts
+
+
+BODIES = [[1.9, 1.45, 4.4], [1.8, 1.45, 4.0], [1.95, 2.1, 5.0]]
+PAINTS = [[0.6, 0.1, 0.1], [0.1, 0.2, 0.5], [0.8, 0.8, 0.8], [0.9, 0.7, 0.1], [0.2, 0.45, 0.3],
+          [0.55, 0.55, 0.6], [0.45, 0.2, 0.5]]
+
+
+def level_cars(index, level):
+    """Cars that drive round the blocks beside a level's route, so the player meets traffic on
+    the streets he drives: each keeps to the lane by its block, which along the route is the
+    oncoming one. A block is taken only where the route (its swerves and turns included), an
+    obstacle or a parked car of the level comes nowhere near that lane, so no car stands in the
+    bus's way or drives through what the level put on the road."""
+    route = Near(dense([(p[0], p[2]) for p in level["route"]], False))
+    things = [((o["position"][0], o["position"][2]), o["size"][0] / 2)
+              for o in level["obstacles"] + level["traffic"]]
+    stop = (level["busStop"]["position"][0], level["busStop"]["position"][2])
+    keep_off = 5.6  # the bus's lane is 7 m from the oncoming one; a swerve into it comes nearer
+    pick = random.Random(300 + index)
+    cars = []
+    for bx in range(BLOCKS):
+        for bz in range(BLOCKS):
+            lane = dense(block_loop(bx, bz), True, 1.0)
+            if not any(route.within(p, 2 * LANE + 1.0) for p in lane[::4]):
+                continue  # not beside the route: the player would hardly see it
+            if any(route.within(p, keep_off) for p in lane):
+                continue
+            if any(math.dist(at, q) < half + 1.3 for at, half in things for q in lane
+                   if abs(at[0] - q[0]) < 8 and abs(at[1] - q[1]) < 8):
+                continue
+            if any(math.dist(stop, q) < 9.0 for q in lane):
+                continue
+            pts = block_loop(bx, bz)
+            length = sum(math.dist(a, b) for a, b in zip(pts, pts[1:] + pts[:1]))
+            for car in range(2):
+                cars.append({"path": [vec(*p) for p in pts], "speed": r2(pick.uniform(6.5, 8.5)),
+                             "startAt": r2(car * length / 2 + pick.uniform(0, 40)),
+                             "color": pick.choice(PAINTS), "size": pick.choice(BODIES)})
+    return cars
+
+
 def dump(path, data):
     """One item of a long list per line: readable, and diffs stay small."""
     def fmt(value, indent):
@@ -481,9 +564,11 @@ def main():
     levels = []
     for i in range(15):
         level, nodes, length = make_level(i)
+        level["cars"] = level_cars(i, level)
         levels.append(level)
         print(f"level {i + 1}: {length:.0f} m, {len(level['checkpoints'])} checkpoints, "
-              f"{len(level['obstacles'])} obstacles, allowance {level['hitsAllowed']}")
+              f"{len(level['obstacles'])} obstacles, {len(level['cars'])} cars, "
+              f"allowance {level['hitsAllowed']}")
     city = make_city()
     print(f"city: {len(city['buildings'])} buildings, {len(city['traffic'])} cars, "
           f"{len(city['pedestrians'])} pedestrians, {len(city['lamps'])} lamps")

@@ -20,8 +20,11 @@ std::vector<PathMover*>& liveMovers() {
 }
 
 constexpr float kHalfWidth = 2.0f;
-// The bus is long: anything of it across the lane ahead counts, not only its middle.
-constexpr float kBusReach = 7.0f;
+// The bus is long: anything of it in the lane ahead counts, not only its middle; but a bus
+// passing in the other lane, 7 m across, is no reason to stop.
+constexpr float kBusHalfLength = 7.5f;
+constexpr float kBusHalfWidth = 1.3f;
+constexpr int kBusSamples = 7;
 
 }  // namespace
 
@@ -72,9 +75,20 @@ bool PathMover::blocked() const {
         return forward > 0.0f && forward < yieldDistance + reach &&
                std::abs(glm::dot(offset, across)) < kHalfWidth + reach;
     };
-    if (Bus::instance && Bus::instance->object().activeInHierarchy() &&
-        inTheWay(Bus::instance->object().position(), kBusReach))
-        return true;
+    if (Bus::instance && Bus::instance->object().activeInHierarchy()) {
+        const SceneObject& bus = Bus::instance->object();
+        const Vec3 centre = bus.position();
+        const Vec3 offset = centre - at_;
+        // Most cars are far from the bus: its pose is looked at closely only when it is near.
+        const float near = yieldDistance + kBusHalfLength + kBusHalfWidth + kHalfWidth;
+        if (glm::dot(offset, offset) < near * near) {
+            const Vec3 along = bus.forward();
+            for (int i = 0; i < kBusSamples; ++i) {
+                const float t = static_cast<float>(i) / (kBusSamples - 1) * 2.0f - 1.0f;
+                if (inTheWay(centre + along * (t * kBusHalfLength), kBusHalfWidth)) return true;
+            }
+        }
+    }
     // Where the other is comes first: it is kept here, while its object is elsewhere in memory.
     for (const PathMover* other : liveMovers())
         if (other != this && inTheWay(other->at_, 0.0f) && other->object().activeInHierarchy())

@@ -5,6 +5,7 @@
 
 #include "core/SceneObject.h"
 #include "driving/TrafficWheel.h"
+#include "render/LightSource.h"
 #include "render/MeshShape.h"
 #include "scenes/CityLook.h"
 
@@ -76,6 +77,16 @@ void dressCar(SceneObject& car, const Vec3& size, Color paint) {
     for (float side : {-1.0f, 1.0f})
         for (float end : {-1.0f, 1.0f})
             carWheel(car, wheel++, Vec3(side * wheelX, radius, end * wheelZ), radius);
+    // The lamps light the road: one beam between the headlights, tipped down onto the road
+    // ahead, and a short red glow on the road behind.
+    SceneObject& beams = car.addChild("headlights");
+    beams.setLocalPosition(Vec3(0, shoulder - 0.14f, half + 0.1f));
+    beams.setLocalRotation(eulerDegrees(8.0f, 0.0f, 0.0f));
+    beams.addComponent<LightSource>(LightKind::Spot, Color{1, 0.93f, 0.8f, 1}, 24.0f, 1.6f)
+        .spotAngle = 60.0f;
+    SceneObject& glow = car.addChild("tailLights");
+    glow.setLocalPosition(Vec3(0, shoulder - 0.12f, -half - 0.4f));
+    glow.addComponent<LightSource>(LightKind::Point, Color{1, 0.12f, 0.08f, 1}, 4.5f, 0.7f);
 }
 
 }  // namespace owl

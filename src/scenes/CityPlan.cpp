@@ -56,18 +56,21 @@ Landmark readLandmark(DataReader& in, const Json& value, const std::string& fiel
     return landmark;
 }
 
-std::vector<MovingPlan> readMovers(DataReader& in, const CityGrid& grid, const Json& root,
-                                   const char* key, float maxSpeed, std::size_t maxEntries) {
+}  // namespace
+
+std::vector<MovingPlan> readMovers(DataReader& in, const DataReader::Json& object,
+                                   const std::string& field, const char* key, float maxSpeed,
+                                   std::size_t maxEntries, const CityGrid* grid) {
     std::vector<MovingPlan> movers;
-    const Json& list = in.array(root, "", key, true, maxEntries);
+    const Json& list = in.array(object, field, key, true, maxEntries);
     for (std::size_t i = 0; i < list.size() && in.ok(); ++i) {
-        const std::string here = DataReader::at(key, i);
+        const std::string here = DataReader::at(DataReader::join(field, key), i);
         MovingPlan plan;
         plan.path = in.points(list[i], here, "path", false, limits::kPathPoints);
         if (in.ok() && plan.path.size() < 2) in.fail(here + ".path", "needs at least 2 points");
-        for (std::size_t p = 0; p < plan.path.size(); ++p)
-            in.place(plan.path[p], DataReader::at(here + ".path", p), grid.groundLow(),
-                     grid.groundHigh());
+        for (std::size_t p = 0; grid && p < plan.path.size(); ++p)
+            in.place(plan.path[p], DataReader::at(here + ".path", p), grid->groundLow(),
+                     grid->groundHigh());
         plan.speed = in.number(list[i], here, "speed", 0.1f, maxSpeed);
         plan.startAt = in.number(list[i], here, "startAt", 0.0f, 100000.0f, 0.0f);
         plan.pause = in.number(list[i], here, "pause", 0.0f, 600.0f, 0.0f);
@@ -77,8 +80,6 @@ std::vector<MovingPlan> readMovers(DataReader& in, const CityGrid& grid, const J
     }
     return movers;
 }
-
-}  // namespace
 
 CityPlan::Loaded CityPlan::parse(const std::string& text, const std::string& fileName) {
     return DataReader::guarded<Loaded>(fileName, [&]() -> Loaded {
@@ -126,9 +127,9 @@ CityPlan::Loaded CityPlan::parse(const std::string& text, const std::string& fil
         city.crossings = in.poses(root, "", "crossings", limits::kCrossings);
         for (std::size_t i = 0; i < city.crossings.size(); ++i)
             place(city.crossings[i].position, DataReader::at("crossings", i) + ".position");
-        city.traffic = readMovers(in, city.grid, root, "traffic", 40.0f, limits::kCityCars);
+        city.traffic = readMovers(in, root, "", "traffic", 40.0f, limits::kCityCars, &city.grid);
         city.pedestrians =
-            readMovers(in, city.grid, root, "pedestrians", 4.0f, limits::kCityPeople);
+            readMovers(in, root, "", "pedestrians", 4.0f, limits::kCityPeople, &city.grid);
         if (!in.ok()) {
             loaded.city = {};
             loaded.error = in.error();

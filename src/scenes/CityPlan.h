@@ -5,6 +5,7 @@
 // shape and a collider of the same size. Loading checks every field; a bad file is refused with
 // one message naming the file and the field.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,15 @@ struct CityPlan {
     [[nodiscard]] static Loaded parse(const std::string& text, const std::string& fileName);
     [[nodiscard]] static std::filesystem::path defaultPath();
 };
+
+class DataReader;
+
+// Reads the movers listed under `key` of `object` (named `field` in errors); with a grid, every
+// point of their paths must stand on the city's ground.
+[[nodiscard]] std::vector<MovingPlan> readMovers(DataReader& in, const nlohmann::json& object,
+                                                 const std::string& field, const char* key,
+                                                 float maxSpeed, std::size_t maxEntries,
+                                                 const CityGrid* grid = nullptr);
 
 struct CityPlan::Loaded {
     CityPlan city;

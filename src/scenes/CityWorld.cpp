@@ -13,6 +13,7 @@
 #include "scenes/DataLimits.h"
 #include "scenes/DrivingWorld.h"
 #include "scenes/StreetDressing.h"
+#include "scenes/StreetFurniture.h"
 #include "shell/GameTags.h"
 #include "ui/Animator.h"
 
@@ -103,6 +104,20 @@ void buildCrossing(SceneObject& crossing, const Pose& pose, float width) {
 
 }  // namespace
 
+void buildMovingCar(SceneObject& car, const MovingPlan& m) {
+    car.setTag(tag::kTraffic);
+    car.setLocalPosition(m.path.front());
+    auto& drive = car.addComponent<PathMover>();
+    drive.path = m.path;
+    drive.speed = m.speed;
+    drive.startAt = m.startAt;
+    drive.pause = m.pause;
+    drive.yieldDistance = kCarLookAhead;
+    car.addComponent<PhysicsBody>().type = BodyType::Kinematic;
+    standingBox(car, m.size);
+    dressCar(car, m.size, m.color);
+}
+
 SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
     SceneObject& city = engine.createObject("city");
     city.setActive(false);
@@ -136,21 +151,8 @@ SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
                       plan.grid.streetWidth);
 
     SceneObject& traffic = city.addChild("traffic");
-    for (std::size_t i = 0; i < plan.traffic.size(); ++i) {
-        const MovingPlan& m = plan.traffic[i];
-        SceneObject& car = traffic.addChild("car" + std::to_string(i));
-        car.setTag(tag::kTraffic);
-        car.setLocalPosition(m.path.front());
-        auto& drive = car.addComponent<PathMover>();
-        drive.path = m.path;
-        drive.speed = m.speed;
-        drive.startAt = m.startAt;
-        drive.pause = m.pause;
-        drive.yieldDistance = kCarLookAhead;
-        car.addComponent<PhysicsBody>().type = BodyType::Kinematic;
-        standingBox(car, m.size);
-        dressCar(car, m.size, m.color);
-    }
+    for (std::size_t i = 0; i < plan.traffic.size(); ++i)
+        buildMovingCar(traffic.addChild("car" + std::to_string(i)), plan.traffic[i]);
     SceneObject& people = city.addChild("pedestrians");
     for (std::size_t i = 0; i < plan.pedestrians.size(); ++i) {
         const MovingPlan& m = plan.pedestrians[i];
@@ -168,6 +170,7 @@ SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
         const float shade = 0.25f + 0.05f * static_cast<float>(i % 7);
         dressPerson(person, Color{shade, 0.3f + 0.04f * static_cast<float>(i % 5), 0.45f, 1});
     }
+    placeStreetFurniture(city, plan.grid);
     return city;
 }
 

@@ -16,6 +16,7 @@
 #include "render/LightSource.h"
 #include "render/MeshShape.h"
 #include "scenes/CityLook.h"
+#include "scenes/LevelCars.h"
 #include "scenes/LevelCatalog.h"
 #include "scenes/StreetDressing.h"
 #include "shell/GameTags.h"
@@ -139,6 +140,7 @@ SceneObject& buildLevel(Engine& engine, const LevelPlan& plan, const std::string
               standingBox(prop, box.size);
               dressCar(prop, box.size, Color{0.4f, 0.12f, 0.12f, 1});
           });
+    level.addChild("cars").addComponent<LevelCars>(plan.cars);
     return level;
 }
 

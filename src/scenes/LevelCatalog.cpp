@@ -117,6 +117,7 @@ LevelPlan readLevel(DataReader& in, const Json& level, const std::string& field)
     plan.obstacles = readBoxes(in, level, field, "obstacles", limits::kObstacles);
     plan.pedestrians = readPedestrians(in, level, field);
     plan.traffic = readBoxes(in, level, field, "traffic", limits::kLevelTraffic);
+    plan.cars = readMovers(in, level, field, "cars", 20.0f, limits::kLevelCars);
     plan.route = in.points(level, field, "route", false, limits::kRoutePoints);
     if (in.ok() && plan.route.size() < 2) in.fail(field + ".route", "needs at least 2 points");
     return plan;
@@ -190,6 +191,8 @@ std::string LevelCatalog::placeOutsideTheCity(const std::string& fileName) const
             checkAll(plan.pedestrians[i].walk, here + ".walk", "", ofPoint);
         }
         checkAll(plan.traffic, field + ".traffic", ".position", ofBox);
+        for (std::size_t i = 0; i < plan.cars.size(); ++i)
+            checkAll(plan.cars[i].path, DataReader::at(field + ".cars", i) + ".path", "", ofPoint);
         checkAll(plan.route, field + ".route", "", ofPoint);
     }
     return in.error();

@@ -49,6 +49,7 @@ struct LevelPlan {
     std::vector<BoxPlacement> obstacles;  // tagged "Fail"
     std::vector<PedestrianPlan> pedestrians;
     std::vector<BoxPlacement> traffic;  // parked vehicles with spinning wheels
+    std::vector<MovingPlan> cars;       // driving round the blocks beside the route
     std::vector<Vec3> route;            // waypoints from the start to the finish
 
     [[nodiscard]] const Pose& start() const { return points[1].pose; }

@@ -3,6 +3,7 @@
 // player's progress is touched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,56 @@ using Json = nlohmann::json;
 Json shipped(const std::filesystem::path& path) {
     std::ifstream in(path);
     return Json::parse(in);
+}
+
+// Points every metre along a path (closed: back to its first point).
+std::vector<Vec3> everyMetre(const std::vector<Vec3>& path, bool closed) {
+    std::vector<Vec3> out;
+    const std::size_t legs = closed ? path.size() : path.size() - 1;
+    for (std::size_t i = 0; i < legs; ++i) {
+        const Vec3 a = path[i], b = path[(i + 1) % path.size()];
+        const int steps = std::max(1, static_cast<int>(glm::distance(a, b)));
+        for (int k = 0; k < steps; ++k)
+            out.push_back(a + (b - a) * (static_cast<float>(k) / steps));
+    }
+    return out;
+}
+
+// The least distance on the ground between two sets of points; beyond 20 m it reads as 20.
+float flatGap(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+    float nearest = 20.0f;
+    for (const Vec3& p : a)
+        for (const Vec3& q : b)
+            if (std::abs(p.x - q.x) < nearest && std::abs(p.z - q.z) < nearest)
+                nearest = std::min(nearest, glm::distance(Vec2(p.x, p.z), Vec2(q.x, q.z)));
+    return nearest;
+}
+
+TEST(DrivingDataTest, EveryLevelHasCarsBesideItsRouteThatKeepOutOfTheBusesWay) {
+    const auto loaded =
+        LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath());
+    ASSERT_EQ(loaded.error, "");
+    for (std::size_t i = 0; i < loaded.catalog.levels.size(); ++i) {
+        SCOPED_TRACE(i);
+        const LevelPlan& level = loaded.catalog.levels[i];
+        ASSERT_GE(level.cars.size(), 2u);
+        const std::vector<Vec3> route = everyMetre(level.route, false);
+        float nearestCar = 1e9f;
+        for (const MovingPlan& car : level.cars) {
+            const std::vector<Vec3> lane = everyMetre(car.path, true);
+            // The other lane of the route's street, 7 m across: never where a swerve or a turn
+            // takes the bus, nor through an obstacle or a parked car.
+            const float gap = flatGap(lane, route);
+            EXPECT_GE(gap, 5.5f);
+            nearestCar = std::min(nearestCar, gap);
+            for (const auto* boxes : {&level.obstacles, &level.traffic})
+                for (const BoxPlacement& box : *boxes)
+                    EXPECT_GE(flatGap(lane, {box.pose.position}), box.size.x * 0.5f + 1.2f);
+            for (const Vec3& p : car.path) EXPECT_EQ(p.y, 0.0f);
+        }
+        // Some of them drive where the player sees them: in the oncoming lane of his street.
+        EXPECT_LT(nearestCar, 8.0f);
+    }
 }
 
 TEST(DrivingDataTest, ShippedFilesHoldFifteenDrivableLevelsInTheCity) {

@@ -1,0 +1,58 @@
+// A car of the traffic waits for the bus only when some of the bus stands in its own lane ahead:
+// a bus nose-on in that lane, or crossing it, stops the car; a bus passing in the other lane of
+// the street does not, so oncoming traffic flows past the player.
+#include <gtest/gtest.h>
+
+#include "core/SceneObject.h"
+#include "driving/Bus.h"
+#include "driving/PathMover.h"
+#include "support/TestEngine.h"
+
+namespace owl {
+namespace {
+
+// Metres a car driving north along x = 0 at 8 m/s covers in one second with the bus standing
+// at `bus` facing `busYaw` degrees.
+float carTravel(const Vec3& bus, float busYaw) {
+    test::TestEngine engine({{0, [](Engine&) {}}});
+    engine->startScene(0);
+    SceneObject& player = engine->createObject("bus");
+    player.setLocalPosition(bus);
+    player.setLocalRotation(eulerDegrees(0, busYaw, 0));
+    player.addComponent<Bus>();
+    SceneObject& car = engine->createObject("car");
+    auto& drive = car.addComponent<PathMover>();
+    drive.path = {Vec3(0, 0, 0), Vec3(0, 0, 400)};
+    drive.speed = 8.0f;
+    drive.yieldDistance = 9.0f;
+    engine->frame();
+    const float from = car.position().z;
+    for (int i = 0; i < 60; ++i) engine->frame();
+    return car.position().z - from;
+}
+
+TEST(PathMoverTest, ACarWaitsForTheBusInItsLaneAndNotForOnePassingInTheOther) {
+    struct Case {
+        const char* what;
+        Vec3 bus;
+        float yaw;
+        bool waits;
+    };
+    for (const Case& c : {
+             Case{"the bus nose-on in the car's lane", {0, 0, 14}, 180, true},
+             Case{"the bus across the lane, its middle 6 m aside", {6, 0, 9}, 90, true},
+             Case{"the bus oncoming in the other lane, 7 m across", {-7, 0, 12}, 180, false},
+             Case{"the bus behind the car", {0, 0, -12}, 0, false},
+             Case{"the bus far ahead", {0, 0, 60}, 180, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        const float travelled = carTravel(c.bus, c.yaw);
+        if (c.waits)
+            EXPECT_LT(travelled, 0.5f);
+        else
+            EXPECT_GT(travelled, 7.0f);
+    }
+}
+
+}  // namespace
+}  // namespace owl
