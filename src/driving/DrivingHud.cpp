@@ -207,9 +207,11 @@ void DrivingHud::drawMap() {
 void DrivingHud::shakeView(float dt) {
     if (shakeLeft_ <= 0) return;
     shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
-    if (!ChaseCamera::instance) return;
-    if (auto* camera = ChaseCamera::instance->object().getComponent<Camera>())
-        camera->shake = shakeAt(shakeLeft_, kShakeSeconds, kShakeReach);
+    // Both of the player's views shake: the chase camera and the driver's seat.
+    const Vec3 shake = shakeAt(shakeLeft_, kShakeSeconds, kShakeReach);
+    SceneObject* chase = ChaseCamera::instance ? &ChaseCamera::instance->object() : nullptr;
+    for (SceneObject* view : {chase, engine().find("Cockpit Camera")})
+        if (Camera* camera = view ? view->getComponent<Camera>() : nullptr) camera->shake = shake;
 }
 
 void DrivingHud::watchCheckpoints() {

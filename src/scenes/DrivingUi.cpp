@@ -8,8 +8,10 @@
 #include "driving/GameplayManager.h"
 #include "driving/LevelResult.h"
 #include "physics/DrivingInput.h"
+#include "scenes/KeyHints.h"
 #include "scenes/UiHandlerTable.h"
 #include "shell/LoadingScreen.h"
+#include "shell/PlayerSettingsService.h"
 #include "ui/Animator.h"
 #include "ui/Button.h"
 #include "ui/DrivingControls.h"
@@ -167,10 +169,11 @@ DrivingHud& buildDrivingUi(Engine& engine, GameplayManager& manager) {
     driving.hornButton = &horn;
     // Drawn in the wheel's and pedals' place while the keys or a pad drive.
     // A text alone: it takes no press from the pedals it stands in for.
-    driving.keyHints = &label(controls, "keyHints",
-                              "W / S  GAS, BRAKE     A / D  STEER     SPACE  BRAKE     H  HORN     "
-                              "P  PAUSE     R  RESET     PAD  STICK, TRIGGERS, A",
-                              Vec2(0.5f, 0.1f), Vec2(0), Vec2(1800, 60), 30)
+    // The player's own keys, as the settings file binds them for this run.
+    const PlayerSettingsService* settings = PlayerSettingsService::of(engine);
+    const KeyBindings keys = settings ? settings->effective().keys : KeyBindings::defaults();
+    driving.keyHints = &label(controls, "keyHints", keyHintsText(keys), Vec2(0.5f, 0.1f), Vec2(0),
+                              Vec2(1800, 60), 30)
                             .object();
 
     SceneObject& bg =

@@ -91,19 +91,25 @@ TEST(DrivingHudTest, TheArrowAndTheMinimapShowTheWayAndAHitShakesOnlyTheView) {
     EXPECT_TRUE(finish.x >= 16 && finish.x <= 324 && finish.y >= 16 && finish.y <= 324);
 
     // A hit: the view shudders for 0.4 s and comes to rest; the camera object is not moved by it.
+    // The driver's seat shakes with it, for a player who drives from there.
     auto* camera = ChaseCamera::instance->object().getComponent<Camera>();
-    ASSERT_NE(camera, nullptr);
+    SceneObject* seat = engine->find("Cockpit Camera");
+    auto* cockpit = seat ? seat->getComponent<Camera>() : nullptr;
+    ASSERT_TRUE(camera && cockpit);
     EXPECT_EQ(camera->shake, Vec3(0.0f));
     GameplayManager::instance->remainingHits -= 1;
-    float widest = 0;
+    float widest = 0, widestInTheSeat = 0;
     for (int i = 0; i < 20; ++i) {
         engine->frame();
         widest = std::max(widest, glm::length(camera->shake));
+        widestInTheSeat = std::max(widestInTheSeat, glm::length(cockpit->shake));
     }
     EXPECT_GT(widest, 0.05f);
+    EXPECT_GT(widestInTheSeat, 0.05f);
     EXPECT_EQ(hud->hitsIcon->color.g < 0.5f, true) << "the gauge's icon pulses red";
     for (int i = 0; i < 20; ++i) engine->frame();
     EXPECT_EQ(camera->shake, Vec3(0.0f));
+    EXPECT_EQ(cockpit->shake, Vec3(0.0f));
 }
 
 TEST(DrivingHudTest, APassedCheckpointIsAnnouncedAndTheGuidanceMovesOn) {
