@@ -2,6 +2,7 @@
 
 #include "app/Platform.h"
 #include "core/Engine.h"
+#include "core/InputJournal.h"
 #include "physics/PlayerActions.h"
 
 namespace owl {
@@ -13,11 +14,22 @@ void MainLoop::stepFrame() {
     input.respawn = input.respawn || scriptedKeys_.respawn;
     input.horn = input.horn || scriptedKeys_.horn;
     scriptedKeys_.pause = scriptedKeys_.respawn = false;
-    if (PlayerActions* actions = PlayerActions::of(engine_)) actions->deliver(input, engine_);
-    if (const std::optional<double> seconds = platform_.frameSeconds())
-        engine_.frame(*seconds);
-    else
-        engine_.frame();
+    if (tap_) tap_->beforeInput(input);
+    {
+        // What the game does with the input is its own work, not more of the player's input.
+        const InputJournal::GameAtWork atWork(engine_);
+        if (PlayerActions* actions = PlayerActions::of(engine_)) actions->deliver(input, engine_);
+    }
+    std::optional<double> seconds = platform_.frameSeconds();
+    if (tap_) tap_->beforeFrame(seconds);
+    {
+        const InputJournal::GameAtWork atWork(engine_);
+        if (seconds)
+            engine_.frame(*seconds);
+        else
+            engine_.frame();
+    }
+    if (tap_) tap_->afterFrame();
     platform_.mixAudio();
     platform_.present();
 }

@@ -1,7 +1,11 @@
 #include "app/Program.h"
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "app/Autopilot.h"
 #include "app/AutopilotRun.h"
@@ -10,11 +14,16 @@
 #include "app/MainLoop.h"
 #include "app/OutputPaths.h"
 #include "app/ProfileLock.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayStartup.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/TeleportCommand.h"
 #include "core/Engine.h"
 #include "core/EngineConfig.h"
+#include "core/Time.h"
 #include "core/Trace.h"
 #include "physics/PhysicsWorld.h"
 #include "scenes/AdsConfig.h"
@@ -71,6 +80,17 @@ int afterSaving(int status, PreferenceStore& store, const RunOptions& options, s
     return kExitProgressNotSaved;
 }
 
+// One line a benchmark reads: the level played back, and how much faster than the game's own
+// time it ran.
+void printPlaybackLine(std::ostream& out, const Replay& replay, double gameSeconds, double wall) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "replay: level %d, %u frames, %.1f s of game time in %.2f s, %.1fx\n",
+                  replay.level.level + 1, replay.level.endFrame, gameSeconds, wall,
+                  wall > 0 ? gameSeconds / wall : 0.0);
+    out << line;
+}
+
 }  // namespace
 
 int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
@@ -80,8 +100,23 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         (*parsed.exitCode == 0 ? out : err) << parsed.output << '\n';
         return *parsed.exitCode;
     }
-    const RunOptions& options = parsed.options;
+    RunOptions& options = parsed.options;
     if (options.printPrefs) return printPrefs(options, out, err);
+
+    // A playback starts as the recorded run started, on a copy of the store as it was then.
+    std::optional<Replay> replay;
+    if (options.replay) {
+        ReplayFile::Loaded loaded = ReplayFile::load(*options.replay);
+        if (loaded.error.empty() && loaded.replay.dataDigest != gameDataDigest(options))
+            loaded.error = echoedFileName(options.replay->string()) +
+                           ": recorded on other game data (levels, city, buses, ads or UI)";
+        if (!loaded.error.empty()) {
+            err << "owlroute: " << printableLine(loaded.error) << '\n';
+            return 2;
+        }
+        replay = std::move(loaded.replay);
+        useReplayStart(replay->start, options);
+    }
 
     // Everything that can be refused is checked before the store is touched.
     ParsedScript script;
@@ -121,9 +156,11 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: " << printableLine(clash) << '\n';
         return 2;
     }
-    const ProfileLock lock(options.profileDir);
-    if (lock.heldElsewhere()) {
-        err << "owlroute: " << printableLine(lock.error()) << '\n';
+    // A playback never opens the player's profile, so it cannot change their progress.
+    std::optional<ProfileLock> lock;
+    if (!replay) lock.emplace(options.profileDir);
+    if (lock && lock->heldElsewhere()) {
+        err << "owlroute: " << printableLine(lock->error()) << '\n';
         return 2;
     }
     std::ofstream traceFile;
@@ -136,14 +173,23 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         }
     }
 
-    auto opened = SqlitePrefBackend::open(options.profileDir);
-    if (!opened.message.empty()) err << opened.message << '\n';
+    SqlitePrefBackend::Opened opened;
+    if (replay) {
+        auto memory = std::make_unique<MemoryPrefBackend>();
+        for (const auto& [key, value] : replay->start.storedPrefs) memory->write(key, value);
+        opened.backend = std::move(memory);
+    } else {
+        opened = SqlitePrefBackend::open(options.profileDir);
+        if (!opened.message.empty()) err << opened.message << '\n';
+    }
+    std::map<std::string, PrefValue> storedAtStart;
+    if (opened.backend) storedAtStart = opened.backend->entries();
 
     EngineConfig config;
     const bool windowed = desktop && !options.headless;
     config.device = {options.screenWidth, options.screenHeight, options.systemMemoryMB,
                      options.network};
-    if (windowed) {
+    if (windowed && !replay) {
         config.device.screenWidth = options.windowWidth;
         config.device.screenHeight = options.windowHeight;
     }
@@ -170,6 +216,17 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: there is no scene with build index " << options.scene << '\n';
         return 2;
     }
+    std::optional<ReplayRecorder> recorder;
+    if (!replay) {
+        Replay header;
+        header.gameVersion = ReplayFile::kGameVersion;
+        header.dataDigest = gameDataDigest(options);
+        header.start = replayStartOf(options, std::move(storedAtStart));
+        header.start.screenWidth = engine.app().screenWidth();
+        header.start.screenHeight = engine.app().screenHeight();
+        recorder.emplace(engine, std::move(header), options.profileDir / "replays", err);
+    }
+    std::string wentAstray;
     Autopilot autopilot(engine, catalog);
     // Without a script the autopilot plays the whole game; with one it drives when told to (or
     // from the start, with --autopilot).
@@ -196,21 +253,49 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
             autopilot.setDriving(command.args[0] == "on");
         });
         runner.setMaxSeconds(cap);
+        if (replay) {
+            ReplayPlayer player(engine, *replay, runner);
+            loop.setTap(&player);
+            const auto began = std::chrono::steady_clock::now();
+            while (!player.done() && !runner.finished()) runner.stepFrame();
+            wentAstray = player.finish();
+            loop.setTap(nullptr);
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            printPlaybackLine(out, *replay, engine.time().gameTime(), wall);
+            return;
+        }
+        if (recorder) {
+            loop.setTap(&*recorder);
+            runner.setListener(recorder->scriptListener());
+        }
         if (options.script)
             runner.run(script.commands);
         else
             runner.runUntilDone();
+        if (recorder) recorder->finish();
+        loop.setTap(nullptr);
+    };
+    // A playback that went another way than the recorded run says so, whatever it showed.
+    const auto replayStatus = [&](int status) {
+        if (wentAstray.empty()) return status;
+        err << "owlroute: "
+            << printableLine(echoedFileName(options.replay->string()) +
+                             ": the playback went another way than the recorded run (" +
+                             wentAstray + ")")
+            << '\n';
+        return 2;
     };
     PreferenceStore& store = PreferenceStore::of(engine);
     if (windowed) {
         int code =
             desktop(engine, options, options.script ? &script.commands : nullptr, out, err, playOn);
         if (play && code == 0) code = play->finish() ? 0 : 1;
-        return afterSaving(code, store, options, err);
+        return replayStatus(afterSaving(code, store, options, err));
     }
     if (options.screenshots || options.frameStats)
         err << "owlroute: --screenshots and --frame-stats need a window; ignored when headless\n";
-    if (!options.script && !cap && !play) {
+    if (!options.script && !cap && !play && !replay) {
         // A headless run with nothing to do would never end.
         cap = 30.0;
         err << "owlroute: no script; the headless run ends after 30 s of game time "
@@ -218,7 +303,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     HeadlessPlatform headless;
     playOn(headless);
-    return afterSaving(play && !play->finish() ? 1 : 0, store, options, err);
+    return replayStatus(afterSaving(play && !play->finish() ? 1 : 0, store, options, err));
 }
 
 }  // namespace owl
