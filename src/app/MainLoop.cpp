@@ -7,7 +7,14 @@
 
 namespace owl {
 
-void MainLoop::stepFrame() {
+PlayerInput MainLoop::idleFrame() {
+    PlayerInput input = platform_.pollInput();
+    (void)platform_.frameSeconds();
+    platform_.present();
+    return input;
+}
+
+void MainLoop::stepFrame(bool show) {
     if (beforeFrame_) beforeFrame_();
     PlayerInput input = platform_.pollInput();
     input.pause = input.pause || scriptedKeys_.pause;
@@ -31,7 +38,7 @@ void MainLoop::stepFrame() {
     }
     if (tap_) tap_->afterFrame();
     platform_.mixAudio();
-    platform_.present();
+    if (show) platform_.present();
 }
 
 }  // namespace owl

@@ -31,7 +31,10 @@ class MainLoop {
     // Called before every frame: where the autopilot feeds the game.
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     void setTap(FrameTap* tap) noexcept { tap_ = tap; }
-    void stepFrame();
+    // One frame; `show` false skips the picture (a playback at 2x and 4x shows every 2nd or 4th).
+    void stepFrame(bool show = true);
+    // No frame of the game: the devices read, the last picture shown again (a paused playback).
+    PlayerInput idleFrame();
     // Keys a script presses, handed to the game with the devices' input: the actions on the
     // next frame only, the horn for as long as it stays held.
     [[nodiscard]] PlayerInput& scriptedKeys() noexcept { return scriptedKeys_; }

@@ -91,6 +91,26 @@ void printPlaybackLine(std::ostream& out, const Replay& replay, double gameSecon
     out << line;
 }
 
+// Plays every recorded frame. In the window the pause key (P or Escape) pauses and resumes, R
+// goes from 1x to 2x, 4x and back (a picture every 2nd or 4th frame), and closing the window
+// leaves; headless there are no devices and every frame is played at once.
+void playBack(MainLoop& loop, ReplayPlayer& player, ScenarioRunner& runner) {
+    bool paused = false;
+    int speed = 1;
+    while (!player.done() && !runner.finished()) {
+        PlayerInput keys;
+        if (paused) {
+            keys = loop.idleFrame();
+        } else {
+            for (int i = 0; i < speed && !player.done() && !runner.finished(); ++i)
+                loop.stepFrame(i + 1 == speed);
+            keys = player.deviceInput();
+        }
+        if (keys.pause || keys.focusLost) paused = !paused || keys.focusLost;
+        if (keys.respawn) speed = speed == 4 ? 1 : speed * 2;
+    }
+}
+
 }  // namespace
 
 int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
@@ -257,8 +277,10 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
             ReplayPlayer player(engine, *replay, runner);
             loop.setTap(&player);
             const auto began = std::chrono::steady_clock::now();
-            while (!player.done() && !runner.finished()) runner.stepFrame();
-            wentAstray = player.finish();
+            playBack(loop, player, runner);
+            // A player who closed the window left the playback; that is no fault of the replay.
+            const bool left = !player.done() && engine.app().quitRequested();
+            if (!left) wentAstray = player.finish();
             loop.setTap(nullptr);
             const double wall =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -241,6 +241,7 @@ std::string ReplayFile::encode(const Replay& replay) {
 
     w.varint(replay.events.size());
     std::uint32_t frame = 0;
+    std::uint32_t driving[2] = {0, 0};  // the last throttle's and steering's bits
     for (const ReplayEvent& e : replay.events) {
         w.varint(e.frame - frame);
         frame = e.frame;
@@ -268,8 +269,11 @@ std::string ReplayFile::encode(const Replay& replay) {
             case K::Quit:
                 break;
             case K::Driving:
-                w.f32(e.value);
-                w.f32(e.value2);
+                // Steering moves a little each frame: of its bits, only the low ones change.
+                w.varint(std::bit_cast<std::uint32_t>(e.value) ^ driving[0]);
+                w.varint(std::bit_cast<std::uint32_t>(e.value2) ^ driving[1]);
+                driving[0] = std::bit_cast<std::uint32_t>(e.value);
+                driving[1] = std::bit_cast<std::uint32_t>(e.value2);
                 w.byte(e.flag);
                 break;
             case K::Player:
@@ -353,6 +357,7 @@ ReplayFile::Decoded ReplayFile::decode(std::string_view bytes) {
     l.endDigest = r.fixed64();
 
     std::uint32_t frame = 0;
+    std::uint32_t driving[2] = {0, 0};
     for (std::size_t i = 0, n = r.count(); i < n && r.error.empty(); ++i) {
         ReplayEvent e;
         const std::uint64_t gap = r.varint();
@@ -391,8 +396,12 @@ ReplayFile::Decoded ReplayFile::decode(std::string_view bytes) {
             case K::Quit:
                 break;
             case K::Driving:
-                e.value = r.finite("the throttle");
-                e.value2 = r.finite("the steering");
+                for (std::uint32_t& bits : driving)
+                    bits ^= static_cast<std::uint32_t>(r.counter(0xffffffffu, "the driving input"));
+                e.value = std::bit_cast<float>(driving[0]);
+                e.value2 = std::bit_cast<float>(driving[1]);
+                if (!std::isfinite(e.value) || !std::isfinite(e.value2))
+                    r.fail("the driving input is not a finite number");
                 e.flag = r.byte() != 0;
                 break;
             case K::Player: {

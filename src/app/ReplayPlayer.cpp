@@ -102,6 +102,7 @@ void ReplayPlayer::applyDue() {
 
 void ReplayPlayer::beforeInput(PlayerInput& input) {
     applyDue();
+    deviceInput_ = input;
     input = player_;
 }
 

@@ -35,6 +35,9 @@ class ReplayPlayer : public FrameTap {
     // check of the end. Empty when the playback kept to the run; else why not.
     std::string finish();
     [[nodiscard]] std::uint32_t framesPlayed() const noexcept { return frames_; }
+    // What the devices asked for in the last frame played: the game never hears it, the
+    // playback's own controls do.
+    [[nodiscard]] const PlayerInput& deviceInput() const noexcept { return deviceInput_; }
 
   private:
     void apply(const ReplayEvent& event);
@@ -48,6 +51,7 @@ class ReplayPlayer : public FrameTap {
     std::size_t next_ = 0;
     std::uint32_t frames_ = 0;
     PlayerInput player_;
+    PlayerInput deviceInput_;
     DrivingInput driving_;
     double seconds_ = 0;
     std::string diverged_;
