@@ -1,6 +1,11 @@
 #include "app/ReplayRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "app/GhostRace.h"
 #include "app/ReplayFile.h"
@@ -68,6 +73,7 @@ ReplayRecorder::ReplayRecorder(Engine& engine, Replay header, std::filesystem::p
 
 void ReplayRecorder::raceTheBestRun() {
     if (!watch_.begunThisFrame() || !watch_.current()) return;
+    waitForWriter();
     std::optional<std::string> ghost =
         GhostRace::bestRunOf(engine_, folder_, watch_.current()->level);
     if (!ghost) return;
@@ -78,6 +84,7 @@ void ReplayRecorder::raceTheBestRun() {
 }
 
 ReplayRecorder::~ReplayRecorder() {
+    waitForWriter();
     if (InputJournal* journal = InputJournal::of(engine_)) journal->listen({});
 }
 
@@ -194,35 +201,61 @@ void ReplayRecorder::finish() {
     finished_ = true;
     noteStateChanges();
     if (std::optional<LevelRunSummary> ended = watch_.end(frames_)) save(*ended, true);
+    waitForWriter();
 }
 
 void ReplayRecorder::save(const LevelRunSummary& run, bool programEnded) {
     if (run.level < 0 || run.level > 14) return;
-    Replay replay = header_;
-    replay.level = run;
+    waitForWriter();
+    auto replay = std::make_shared<Replay>(header_);
+    replay->level = run;
     // A level left mid-run keeps what came after it out: those inputs belong to the next frames.
     for (const ReplayEvent& e : events_)
-        if (e.frame < run.endFrame || programEnded) replay.events.push_back(e);
+        if (e.frame < run.endFrame || programEnded) replay->events.push_back(e);
+    // The file is written beside the game, so a level's end does not wait for the disk; the
+    // next save, the next ghost and the program's end wait for it.
+    writer_ = std::thread([this, replay] { writerError_ = write(*replay, folder_); });
+}
 
+void ReplayRecorder::waitForWriter() {
+    if (writer_.joinable()) writer_.join();
+    if (!writerError_.empty()) err_ << "owlroute: " << std::exchange(writerError_, {}) << '\n';
+}
+
+std::string ReplayRecorder::write(const Replay& replay, const std::filesystem::path& folder) {
+    const int level = replay.level.level;
     std::error_code ec;
     for (int age = kLastRuns; age > 1; --age)
-        if (std::filesystem::exists(lastFile(folder_, run.level, age - 1), ec))
-            std::filesystem::rename(lastFile(folder_, run.level, age - 1),
-                                    lastFile(folder_, run.level, age), ec);
+        if (std::filesystem::exists(lastFile(folder, level, age - 1), ec))
+            std::filesystem::rename(lastFile(folder, level, age - 1), lastFile(folder, level, age),
+                                    ec);
     std::string error;
-    if (!ReplayFile::save(replay, lastFile(folder_, run.level, 1), error)) {
-        err_ << "owlroute: the replay of this run was not saved to "
-             << echoedFileName(folder_.string()) << ": " << error << '\n';
-        return;
+    const std::filesystem::path last = lastFile(folder, level, 1), best = bestFile(folder, level);
+    if (!ReplayFile::save(replay, last, error))
+        return "the replay of this run was not saved to " + echoedFileName(folder.string()) + ": " +
+               error;
+    if (replay.level.outcome != LevelOutcome::Finished) return {};
+    if (std::filesystem::exists(best, ec)) {
+        const ReplayFile::Loaded kept = ReplayFile::load(best);
+        if (kept.error.empty() && kept.replay.level.outcome == LevelOutcome::Finished &&
+            kept.replay.level.drivenSeconds <= replay.level.drivenSeconds)
+            return {};
     }
-    if (run.outcome != LevelOutcome::Finished) return;
-    const ReplayFile::Loaded best = ReplayFile::load(bestFile(folder_, run.level));
-    if (best.error.empty() && best.replay.level.outcome == LevelOutcome::Finished &&
-        best.replay.level.drivenSeconds <= run.drivenSeconds)
-        return;
-    if (!ReplayFile::save(replay, bestFile(folder_, run.level), error))
-        err_ << "owlroute: the best run of level " << run.level + 1 << " was not saved: " << error
-             << '\n';
+    // The best is the run just written: a second name for the same bytes, put in place whole.
+    const std::filesystem::path temporary = best.string() + ".tmp";
+    std::filesystem::remove(temporary, ec);
+    if (::link(last.c_str(), temporary.c_str()) == 0 &&
+        std::rename(temporary.c_str(), best.c_str()) == 0) {
+        if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+            (void)::fsync(dir);
+            ::close(dir);
+        }
+        return {};
+    }
+    std::filesystem::remove(temporary, ec);
+    if (!ReplayFile::save(replay, best, error))
+        return "the best run of level " + std::to_string(level + 1) + " was not saved: " + error;
+    return {};
 }
 
 }  // namespace owl

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/LevelRunWatch.h"
@@ -54,6 +55,10 @@ class ReplayRecorder : public FrameTap {
     void noteStateChanges();
     void push(ReplayEvent event);
     void save(const LevelRunSummary& run, bool programEnded);
+    void waitForWriter();
+    // Writes a level run's replay as its last run, and as its best when it beat the best;
+    // what went wrong, or nothing.
+    static std::string write(const Replay& replay, const std::filesystem::path& folder);
     // A level run just begun races its level's best run, if the player has one.
     void raceTheBestRun();
 
@@ -70,6 +75,8 @@ class ReplayRecorder : public FrameTap {
     DrivingInput driving_;
     double seconds_ = 0;
     bool finished_ = false;
+    std::thread writer_;
+    std::string writerError_;  // the writer's, read once it is joined
 };
 
 }  // namespace owl
