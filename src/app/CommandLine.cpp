@@ -66,7 +66,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         "before anything is written; 3 the run ended with progress not saved (the store could\n"
         "not be written again before the end, e.g. a full disk or the file locked elsewhere).");
     std::string profile, network = "online", ads = "simulated", adsConfig, screen, script, trace,
-                         size, screenshots, settings;
+                         size, screenshots, settings, replay;
     bool windowed = false, noVsync = false;
     std::string levelsConfig, busesConfig, cityConfig, levelRange;
     std::vector<std::string> prefs;
@@ -91,8 +91,9 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--city-config", cityConfig, "City file in place of assets/city.json")
         ->check(CLI::ExistingFile);
-    app.add_flag("--autopilot", o.autopilot,
-                 "Let the autopilot play: from the splash through the menus and the levels");
+    auto* autopilotFlag =
+        app.add_flag("--autopilot", o.autopilot,
+                     "Let the autopilot play: from the splash through the menus and the levels");
     app.add_option("--levels", levelRange,
                    "The levels the autopilot plays, A-B as the player numbers them (1-15)");
     app.add_option("--scene", o.scene, "Start on this build index (0 splash, 1 menu, 2 driving)")
@@ -102,8 +103,15 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--system-memory", o.systemMemoryMB, "Device memory in MB")
         ->check(CLI::PositiveNumber)
         ->default_val(4096);
-    app.add_option("--script", script, "Run a scenario script")->check(CLI::ExistingFile);
+    auto* scriptOption =
+        app.add_option("--script", script, "Run a scenario script")->check(CLI::ExistingFile);
     app.add_option("--trace", trace, "Write the trace, one JSON object per line");
+    app.add_option("--replay", replay,
+                   "Play a recorded level run back (from the profile's replays folder); the "
+                   "profile is not changed")
+        ->check(CLI::ExistingFile)
+        ->excludes(scriptOption)
+        ->excludes(autopilotFlag);
     app.add_option("--max-seconds", maxSeconds, "End the run after this much game time")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", o.seed, "Seed of the game's random numbers")->default_val(1);
@@ -199,6 +207,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     }
     if (!script.empty()) o.script = script;
     if (!trace.empty()) o.trace = trace;
+    if (!replay.empty()) o.replay = replay;
     if (maxSeconds > 0) o.maxSeconds = maxSeconds;
     return result;
 }

@@ -1,7 +1,11 @@
 #include "app/Program.h"
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "app/Autopilot.h"
 #include "app/AutopilotRun.h"
@@ -10,12 +14,17 @@
 #include "app/MainLoop.h"
 #include "app/OutputPaths.h"
 #include "app/ProfileLock.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayStartup.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/SettingsFile.h"
 #include "app/TeleportCommand.h"
 #include "core/Engine.h"
 #include "core/EngineConfig.h"
+#include "core/Time.h"
 #include "core/Trace.h"
 #include "physics/PhysicsWorld.h"
 #include "scenes/AdsConfig.h"
@@ -75,8 +84,10 @@ int afterSaving(int status, PreferenceStore& store, const RunOptions& options, s
 
 // The player's settings for the run: the settings file (a window's default one, or the one
 // named), with the command line's window options over it. A damaged file or entry says so in
-// one line and plays on with the shipped values; nothing of the progress is touched.
-void startSettings(Engine& engine, const RunOptions& options, bool windowed, std::ostream& err) {
+// one line and plays on with the shipped values; nothing of the progress is touched. A playback
+// reads the player's settings but never writes them.
+void startSettings(Engine& engine, const RunOptions& options, bool windowed, bool playback,
+                   std::ostream& err) {
     PlayerSettingsService* service = PlayerSettingsService::of(engine);
     if (!service) return;
     WindowOverrides overrides;
@@ -96,6 +107,10 @@ void startSettings(Engine& engine, const RunOptions& options, bool windowed, std
             << "; playing with the default settings\n";
     for (const std::string& bad : read.badEntries)
         err << "owlroute: " << name << ": " << printableLine(bad) << "; using its default\n";
+    if (playback) {
+        service->start(std::move(read.settings), overrides);
+        return;
+    }
     service->start(
         std::move(read.settings), overrides,
         [path = *file](const PlayerSettings& settings, std::string& error) {
@@ -104,6 +119,37 @@ void startSettings(Engine& engine, const RunOptions& options, bool windowed, std
         [&err](const std::string& message) {
             err << "owlroute: " << printableLine(message) << '\n';
         });
+}
+
+// One line a benchmark reads: the level played back, and how much faster than the game's own
+// time it ran.
+void printPlaybackLine(std::ostream& out, const Replay& replay, double gameSeconds, double wall) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "replay: level %d, %u frames, %.1f s of game time in %.2f s, %.1fx\n",
+                  replay.level.level + 1, replay.level.endFrame, gameSeconds, wall,
+                  wall > 0 ? gameSeconds / wall : 0.0);
+    out << line;
+}
+
+// Plays every recorded frame. In the window the pause key (P or Escape) pauses and resumes, R
+// goes from 1x to 2x, 4x and back (a picture every 2nd or 4th frame), and closing the window
+// leaves; headless there are no devices and every frame is played at once.
+void playBack(MainLoop& loop, ReplayPlayer& player, ScenarioRunner& runner) {
+    bool paused = false;
+    int speed = 1;
+    while (!player.done() && !runner.finished()) {
+        PlayerInput keys;
+        if (paused) {
+            keys = loop.idleFrame();
+        } else {
+            for (int i = 0; i < speed && !player.done() && !runner.finished(); ++i)
+                loop.stepFrame(i + 1 == speed);
+            keys = player.deviceInput();
+        }
+        if (keys.pause || keys.focusLost) paused = !paused || keys.focusLost;
+        if (keys.respawn) speed = speed == 4 ? 1 : speed * 2;
+    }
 }
 
 }  // namespace
@@ -115,8 +161,23 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         (*parsed.exitCode == 0 ? out : err) << parsed.output << '\n';
         return *parsed.exitCode;
     }
-    const RunOptions& options = parsed.options;
+    RunOptions& options = parsed.options;
     if (options.printPrefs) return printPrefs(options, out, err);
+
+    // A playback starts as the recorded run started, on a copy of the store as it was then.
+    std::optional<Replay> replay;
+    if (options.replay) {
+        ReplayFile::Loaded loaded = ReplayFile::load(*options.replay);
+        if (loaded.error.empty() && loaded.replay.dataDigest != gameDataDigest(options))
+            loaded.error = echoedFileName(options.replay->string()) +
+                           ": recorded on other game data (levels, city, buses, ads or UI)";
+        if (!loaded.error.empty()) {
+            err << "owlroute: " << printableLine(loaded.error) << '\n';
+            return 2;
+        }
+        replay = std::move(loaded.replay);
+        useReplayStart(replay->start, options);
+    }
 
     // Everything that can be refused is checked before the store is touched.
     ParsedScript script;
@@ -156,9 +217,11 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: " << printableLine(clash) << '\n';
         return 2;
     }
-    const ProfileLock lock(options.profileDir);
-    if (lock.heldElsewhere()) {
-        err << "owlroute: " << printableLine(lock.error()) << '\n';
+    // A playback never opens the player's profile, so it cannot change their progress.
+    std::optional<ProfileLock> lock;
+    if (!replay) lock.emplace(options.profileDir);
+    if (lock && lock->heldElsewhere()) {
+        err << "owlroute: " << printableLine(lock->error()) << '\n';
         return 2;
     }
     std::ofstream traceFile;
@@ -171,8 +234,17 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         }
     }
 
-    auto opened = SqlitePrefBackend::open(options.profileDir);
-    if (!opened.message.empty()) err << opened.message << '\n';
+    SqlitePrefBackend::Opened opened;
+    if (replay) {
+        auto memory = std::make_unique<MemoryPrefBackend>();
+        for (const auto& [key, value] : replay->start.storedPrefs) memory->write(key, value);
+        opened.backend = std::move(memory);
+    } else {
+        opened = SqlitePrefBackend::open(options.profileDir);
+        if (!opened.message.empty()) err << opened.message << '\n';
+    }
+    std::map<std::string, PrefValue> storedAtStart;
+    if (opened.backend) storedAtStart = opened.backend->entries();
 
     EngineConfig config;
     const bool windowed = desktop && !options.headless;
@@ -185,8 +257,9 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     Engine engine(std::move(config));
     registerGameServices(engine, {std::move(opened.backend), ads.config.networks, options.seed});
     if (options.trace) engine.trace().setSink(&traceFile);
-    startSettings(engine, options, windowed, err);
-    if (windowed) {
+    startSettings(engine, options, windowed, replay.has_value(), err);
+    // A playback keeps the screen the run was recorded on: the layout, and so the run, follow it.
+    if (windowed && !replay) {
         const PlayerSettings settings = PlayerSettingsService::of(engine)->effective();
         engine.app().setScreenSize(settings.windowWidth, settings.windowHeight);
     }
@@ -206,6 +279,17 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: there is no scene with build index " << options.scene << '\n';
         return 2;
     }
+    std::optional<ReplayRecorder> recorder;
+    if (!replay) {
+        Replay header;
+        header.gameVersion = ReplayFile::kGameVersion;
+        header.dataDigest = gameDataDigest(options);
+        header.start = replayStartOf(options, std::move(storedAtStart));
+        header.start.screenWidth = engine.app().screenWidth();
+        header.start.screenHeight = engine.app().screenHeight();
+        recorder.emplace(engine, std::move(header), options.profileDir / "replays", err);
+    }
+    std::string wentAstray;
     Autopilot autopilot(engine, catalog);
     // Without a script the autopilot plays the whole game; with one it drives when told to (or
     // from the start, with --autopilot).
@@ -232,21 +316,51 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
             autopilot.setDriving(command.args[0] == "on");
         });
         runner.setMaxSeconds(cap);
+        if (replay) {
+            ReplayPlayer player(engine, *replay, runner);
+            loop.setTap(&player);
+            const auto began = std::chrono::steady_clock::now();
+            playBack(loop, player, runner);
+            // A player who closed the window left the playback; that is no fault of the replay.
+            const bool left = !player.done() && engine.app().quitRequested();
+            if (!left) wentAstray = player.finish();
+            loop.setTap(nullptr);
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            printPlaybackLine(out, *replay, engine.time().gameTime(), wall);
+            return;
+        }
+        if (recorder) {
+            loop.setTap(&*recorder);
+            runner.setListener(recorder->scriptListener());
+        }
         if (options.script)
             runner.run(script.commands);
         else
             runner.runUntilDone();
+        if (recorder) recorder->finish();
+        loop.setTap(nullptr);
+    };
+    // A playback that went another way than the recorded run says so, whatever it showed.
+    const auto replayStatus = [&](int status) {
+        if (wentAstray.empty()) return status;
+        err << "owlroute: "
+            << printableLine(echoedFileName(options.replay->string()) +
+                             ": the playback went another way than the recorded run (" +
+                             wentAstray + ")")
+            << '\n';
+        return 2;
     };
     PreferenceStore& store = PreferenceStore::of(engine);
     if (windowed) {
         int code =
             desktop(engine, options, options.script ? &script.commands : nullptr, out, err, playOn);
         if (play && code == 0) code = play->finish() ? 0 : 1;
-        return afterSaving(code, store, options, err);
+        return replayStatus(afterSaving(code, store, options, err));
     }
     if (options.screenshots || options.frameStats)
         err << "owlroute: --screenshots and --frame-stats need a window; ignored when headless\n";
-    if (!options.script && !cap && !play) {
+    if (!options.script && !cap && !play && !replay) {
         // A headless run with nothing to do would never end.
         cap = 30.0;
         err << "owlroute: no script; the headless run ends after 30 s of game time "
@@ -254,7 +368,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     HeadlessPlatform headless;
     playOn(headless);
-    return afterSaving(play && !play->finish() ? 1 : 0, store, options, err);
+    return replayStatus(afterSaving(play && !play->finish() ? 1 : 0, store, options, err));
 }
 
 }  // namespace owl

@@ -29,6 +29,7 @@ struct RunOptions {
     int systemMemoryMB = 4096;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> trace;
+    std::optional<std::filesystem::path> replay;  // play this recorded run back
     std::optional<double> maxSeconds;
     AdBackend ads = AdBackend::Simulated;
     std::optional<std::filesystem::path> adsConfig;     // none: assets/ads.json

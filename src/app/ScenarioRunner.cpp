@@ -80,8 +80,21 @@ void ScenarioRunner::run(const std::vector<ScriptCommand>& commands) {
                         "\" is not available in this run");
             continue;
         }
+        if (command.name == "ad" || command.name == "teleport") {
+            if (listener_.command) listener_.command(command);
+            carryOut(command);
+            continue;
+        }
         handler->second(command);
     }
+}
+
+void ScenarioRunner::carryOut(const ScriptCommand& command) {
+    auto handler = handlers_.find(command.name);
+    if (handler == handlers_.end()) return;
+    carryingOut_ = true;
+    handler->second(command);
+    carryingOut_ = false;
 }
 
 void ScenarioRunner::runUntilDone() {
@@ -89,6 +102,7 @@ void ScenarioRunner::runUntilDone() {
 }
 
 void ScenarioRunner::reportError(const std::string& text) {
+    if (!carryingOut_ && listener_.error) listener_.error(text);
     engine_.trace().line("error").str("text", text);
     std::cerr << "owlroute: " << text << '\n';
 }

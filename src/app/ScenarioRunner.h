@@ -25,6 +25,15 @@ class ScenarioRunner {
     void setCommand(const std::string& name, Handler handler) {
         handlers_[name] = std::move(handler);
     }
+    // Hears the commands that change the game without a player's input (`ad`, `teleport`) and
+    // the errors of the others, so a replay can carry them out again.
+    struct Listener {
+        std::function<void(const ScriptCommand&)> command;
+        std::function<void(const std::string&)> error;
+    };
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+    // Carries out one `ad` or `teleport` command now (a replay's).
+    void carryOut(const ScriptCommand& command);
     // Ends the run once this much game time has passed.
     void setMaxSeconds(std::optional<double> seconds) { maxSeconds_ = seconds; }
 
@@ -56,6 +65,8 @@ class ScenarioRunner {
     MainLoop& loop_;
     std::map<std::string, Handler> handlers_;
     std::optional<double> maxSeconds_;
+    Listener listener_;
+    bool carryingOut_ = false;  // errors of a heard command come again when it is carried out
 };
 
 }  // namespace owl

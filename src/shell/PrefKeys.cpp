@@ -66,6 +66,7 @@ std::optional<PrefKey> findPrefKey(std::string_view name) {
         return PrefKey{name, PrefType::Int, 0};
     if (auto n = builtNumber(name, "bus", "lock"); n && *n >= 1 && *n <= 3)
         return PrefKey{name, PrefType::Int, 1};
+    if (name == keys::GhostBus) return PrefKey{name, PrefType::Int, 1};
     return std::nullopt;
 }
 

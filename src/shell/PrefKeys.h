@@ -37,6 +37,8 @@ inline constexpr std::string_view SFXVolume = "SFXVolume";
 inline constexpr std::string_view RewardNumber = "RewardNumber";
 inline constexpr std::string_view UnlockLevel = "UnlockLevel";
 inline constexpr std::string_view SelectedLevel = "SelectedLevel";
+// 1 (the default): a level with a best run is raced against its ghost; 0: no ghost.
+inline constexpr std::string_view GhostBus = "GhostBus";
 }  // namespace keys
 
 // The highest level index ("UnlockLevel" never passes it).

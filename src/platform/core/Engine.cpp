@@ -163,6 +163,7 @@ void Engine::doLoadScene(int buildIndex) {
     destroyNow(doomed, false);
 
     activeScene_ = buildIndex;
+    ++sceneLoads_;
     time_->markSceneLoaded();
     stamp();
     trace_->line("scene").num("index", buildIndex);

@@ -75,6 +75,8 @@ class Engine {
     // Asks for a scene load at the end of this frame; the last request of a frame wins.
     void loadScene(int buildIndex);
     [[nodiscard]] int activeScene() const noexcept { return activeScene_; }
+    // How many scenes were loaded so far: a reload of the same scene counts too.
+    [[nodiscard]] std::uint64_t sceneLoads() const noexcept { return sceneLoads_; }
 
     // --- Frames ---
     // One frame lasting the headless clock's step: 1 / min(target frame rate, refresh).
@@ -168,6 +170,7 @@ class Engine {
     std::vector<EngineService*> services_;  // by service id, null where none
     std::uint64_t activityVersion_ = 0;
     int activeScene_ = -1;
+    std::uint64_t sceneLoads_ = 0;
 };
 
 }  // namespace owl

@@ -8,6 +8,7 @@
 #include "adnetworks/AdNetworks.h"
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "core/InputJournal.h"
 #include "core/SceneObject.h"
 #include "desktop/DesktopWindow.h"
 #include "physics/DrivingInput.h"
@@ -145,7 +146,10 @@ Vec2 DesktopInput::windowToUi(int x, int y) const {
 
 void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
     if (ads_ && std::any_of(ads_->begin(), ads_->end(), [](const AdBox& b) { return b.close; })) {
-        if (AdOverlay::closes(*ads_, at)) AdNetworks::of(engine_).closeShowingAd();
+        if (AdOverlay::closes(*ads_, at)) {
+            InputJournal::hear(engine_, InputJournal::Input::CloseAd, nullptr);
+            AdNetworks::of(engine_).closeShowingAd();
+        }
         return;
     }
     // A banner on screen is the ad's: a press on it reaches nothing of the game beneath.

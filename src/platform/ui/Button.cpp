@@ -1,6 +1,7 @@
 #include "ui/Button.h"
 
 #include "core/Engine.h"
+#include "core/InputJournal.h"
 #include "core/SceneObject.h"
 #include "core/Trace.h"
 
@@ -27,6 +28,8 @@ bool Button::press() {
     if (!interactable_ || !object().activeInHierarchy() || !onClick_) return false;
     // The binding may deactivate or destroy this very button; keep a copy while it runs.
     auto binding = onClick_;
+    InputJournal::hear(engine(), InputJournal::Input::Press, this);
+    const InputJournal::GameAtWork atWork(engine());
     binding();
     return true;
 }
@@ -34,6 +37,8 @@ bool Button::press() {
 void Button::release() {
     if (!object().activeInHierarchy() || !onRelease_) return;
     auto binding = onRelease_;
+    InputJournal::hear(engine(), InputJournal::Input::Release, this);
+    const InputJournal::GameAtWork atWork(engine());
     binding();
 }
 

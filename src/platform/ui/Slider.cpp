@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Engine.h"
+#include "core/InputJournal.h"
 #include "core/SceneObject.h"
 #include "core/Trace.h"
 
@@ -15,6 +16,8 @@ void Slider::setValue(float value) {
     const float clamped = std::clamp(value, min_, max_);
     if (clamped == value_) return;
     value_ = clamped;
+    InputJournal::hear(engine(), InputJournal::Input::Slide, this, value);
+    const InputJournal::GameAtWork atWork(engine());
     engine().trace().line("slider").str("object", object().path()).num("value", value_);
     if (binding_) binding_(value_);
 }
