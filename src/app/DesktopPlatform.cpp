@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
+#include "app/ScreenshotFolder.h"
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "render/VectorIcon.h"
+#include "scenes/DataFolder.h"
 #include "shell/AnimatorStates.h"
 
 namespace owl {
@@ -25,9 +30,21 @@ std::string stampedName() {
 }
 
 desktop::DesktopSettings settingsFor(const RunOptions& options) {
-    return {options.windowWidth,    options.windowHeight, options.fullscreen,
-            options.vsync,          "Owl Route",          kUiFont,
-            animState::panelSlide()};
+    desktop::DesktopSettings settings{
+        options.windowWidth,    options.windowHeight, options.fullscreen,
+        options.vsync,          "Owl Route",          kUiFont,
+        animState::panelSlide()};
+    // The window shows the game's own icon; without it the desktop's default stands in.
+    constexpr int kIconSize = 64;
+    std::ifstream in(DataFolder::file("icon.svg"));
+    std::stringstream svg;
+    svg << in.rdbuf();
+    std::string error;
+    if (const VectorIcon icon = VectorIcon::parse(svg.str(), error); in && error.empty()) {
+        settings.icon = icon.rasterize(kIconSize);
+        settings.iconSize = kIconSize;
+    }
+    return settings;
 }
 
 }  // namespace
@@ -38,7 +55,7 @@ DesktopPlatform::DesktopPlatform(Engine& engine, const RunOptions& options,
       options_(options),
       devices_(engine, settingsFor(options)),
       scheduled_(options.screenshots && !scriptNamesPictures),
-      shotFolder_(options.screenshots.value_or(options.profileDir / "screenshots")) {}
+      shotFolder_(options.screenshots.value_or(defaultScreenshotFolder(options.profileDir))) {}
 
 bool DesktopPlatform::open(std::ostream& err) {
     err_ = &err;
@@ -83,7 +100,7 @@ void DesktopPlatform::present() {
         for (const std::string& name : schedule_.due(engine_))
             capture(*options_.screenshots / name);
     if (std::exchange(stampedShot_, false))
-        capture(options_.profileDir / "screenshots" /
+        capture(defaultScreenshotFolder(options_.profileDir) /
                 (stampedName() + "-" + std::to_string(++shots_) + ".png"));
     devices_.endPicture();
 

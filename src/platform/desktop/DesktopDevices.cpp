@@ -51,8 +51,9 @@ bool DesktopDevices::open() {
         error_ = parts_->session.error();
         return false;
     }
-    DesktopWindow& window = parts_->window.emplace(WindowOptions{
-        settings_.width, settings_.height, settings_.fullscreen, settings_.vsync, settings_.title});
+    DesktopWindow& window = parts_->window.emplace(
+        WindowOptions{settings_.width, settings_.height, settings_.fullscreen, settings_.vsync,
+                      settings_.title, settings_.icon, settings_.iconSize});
     if (!window.open()) {
         error_ = window.error() + " (use --headless to play without one)";
         return false;

@@ -27,7 +27,7 @@ FontAtlas::FontAtlas(const std::string& fontPath) {
         !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
         message_ = "cannot read the UI font " + fontPath + "; texts are not drawn";
     } else {
-        stbtt_pack_context pack;
+        stbtt_pack_context pack{};
         std::vector<stbtt_packedchar> chars(kCount);
         stbtt_PackBegin(&pack, pixels.data(), kAtlasWidth, kGlyphRows, kAtlasWidth, 2, nullptr);
         stbtt_PackSetOversampling(&pack, 2, 2);
