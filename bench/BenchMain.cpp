@@ -42,9 +42,11 @@ class FigureReporter : public benchmark::BenchmarkReporter {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     std::vector<std::string> extra;
+    std::string name;
     // "owl_bench NAME" runs the benchmarks whose name contains NAME.
     if (args.size() > 1 && args[1].rfind("--", 0) != 0) {
-        extra.push_back("--benchmark_filter=" + args[1]);
+        name = args[1];
+        extra.push_back("--benchmark_filter=" + name);
         args.erase(args.begin() + 1);
     }
     extra.push_back("--benchmark_repetitions=9");
@@ -55,7 +57,14 @@ int main(int argc, char** argv) {
     int count = static_cast<int>(pointers.size());
     benchmark::Initialize(&count, pointers.data());
     FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    if (ran == 0 && !name.empty()) {
+        std::fprintf(stderr,
+                     "owl_bench: no benchmark matches \"%s\" (owl_bench --benchmark_list_tests "
+                     "lists them)\n",
+                     name.c_str());
+        return 2;
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "scenes/InputText.h"
@@ -51,7 +52,44 @@ std::string parsePrefAssignment(const std::string& text, PrefAssignment& out) {
     } else if (!parseInt(value, out.intValue)) {
         return "--pref: \"" + out.key + "\" holds a whole number, got \"" + echoed(value) + "\"";
     }
+    const double given = out.isFloat ? out.floatValue : out.intValue;
+    if (given < key->lowest || given > key->highest)
+        return "--pref: \"" + out.key + "\" holds " + prefRangeText(*key) + ", got \"" +
+               echoed(value) + "\"";
     return {};
+}
+
+std::string prefRangeText(const PrefKey& key) {
+    auto number = [&key](double v) {
+        if (key.type == PrefType::Int) return std::to_string(static_cast<long long>(v));
+        std::string text = std::to_string(v);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.ends_with('.')) text.pop_back();
+        return text;
+    };
+    if (key.lowest <= -2147483648.0) return "any whole number";
+    if (key.highest >= 2147483647.0) return number(key.lowest) + " or more";
+    return number(key.lowest) + " to " + number(key.highest);
+}
+
+std::string prefKeyList() {
+    std::string text =
+        "Keys for --pref KEY=VALUE. Levels count from 0 here (\"SelectedLevel=0\" is level 1),\n"
+        "while --levels counts from 1 as the player does.\n\n";
+    char line[256];
+    std::snprintf(line, sizeof line, "  %-26s %-6s %-8s %-17s %s\n", "KEY", "TYPE", "DEFAULT",
+                  "RANGE", "MEANING");
+    text += line;
+    for (const PrefKey& key : listedPrefKeys()) {
+        const bool isInt = key.type == PrefType::Int;
+        std::snprintf(line, sizeof line, "  %-26s %-6s %-8s %-17s %s\n",
+                      std::string(key.name).c_str(), isInt ? "int" : "float",
+                      (isInt ? std::to_string(static_cast<int>(key.defaultValue)) : "1.0").c_str(),
+                      prefRangeText(key).c_str(), std::string(key.meaning).c_str());
+        text += line;
+    }
+    text.pop_back();
+    return text;
 }
 
 CommandLineResult parseCommandLine(int argc, const char* const* argv) {
@@ -60,6 +98,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
 
     CLI::App app{"Owl Route: drive the night bus through the city's fifteen routes.", "owlroute"};
     app.set_help_flag("-h,--help", "Print this help and exit");
+    app.set_version_flag("--version", "owlroute " OWL_VERSION, "Print the version and exit");
     app.footer(
         "Exit status: 0 the run ended normally; 1 the autopilot did not finish its levels;\n"
         "2 bad input, a profile in use by another game, or an output over an input, refused\n"
@@ -75,8 +114,13 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--headless", o.headless, "Run without a window, on a virtual clock");
     app.add_option("--profile", profile, "Folder of the player's progress")
         ->default_str(defaultProfileDir().string());
-    app.add_option("--pref", prefs, "Store a preference before the game starts (KEY=VALUE)")
+    app.add_option("--pref", prefs,
+                   "Store a preference before the game starts (KEY=VALUE; --list-prefs lists "
+                   "the keys, whose levels count from 0)")
         ->take_all();
+    bool listPrefs = false;
+    app.add_flag("--list-prefs", listPrefs,
+                 "Print every --pref key with its type, default and range, and exit");
     app.add_option("--network", network, "Network reachability the game sees")
         ->check(CLI::IsMember({"online", "offline"}))
         ->default_str("online");
@@ -95,7 +139,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         app.add_flag("--autopilot", o.autopilot,
                      "Let the autopilot play: from the splash through the menus and the levels");
     app.add_option("--levels", levelRange,
-                   "The levels the autopilot plays, A-B as the player numbers them (1-15)");
+                   "The levels the autopilot plays, A-B as the player numbers them (1-15; "
+                   "SelectedLevel and UnlockLevel count from 0)");
     app.add_option("--scene", o.scene, "Start on this build index (0 splash, 1 menu, 2 driving)")
         ->check(CLI::Range(0, 2))
         ->default_val(0);
@@ -112,8 +157,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::ExistingFile)
         ->excludes(scriptOption)
         ->excludes(autopilotFlag);
-    app.add_option("--max-seconds", maxSeconds, "End the run after this much game time")
-        ->check(CLI::PositiveNumber);
+    auto* maxSecondsOption =
+        app.add_option("--max-seconds", maxSeconds, "End the run after this much game time");
     app.add_option("--seed", o.seed, "Seed of the game's random numbers")->default_val(1);
     app.add_option("--refresh", o.refreshRate, "Display refresh rate in Hz (headless clock)")
         ->check(CLI::Range(1, 1000))
@@ -139,6 +184,10 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         result.exitCode = 0;
         result.output = app.help();
         return result;
+    } catch (const CLI::CallForVersion&) {
+        result.exitCode = 0;
+        result.output = "owlroute " OWL_VERSION;
+        return result;
     } catch (const CLI::ParseError& e) {
         result.exitCode = 2;
         // CLI11's messages quote what was given: printable, on one line.
@@ -151,6 +200,14 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
         result.output = printableLine("owlroute: " + message);
         return result;
     };
+    if (listPrefs) {
+        result.exitCode = 0;
+        result.output = prefKeyList();
+        return result;
+    }
+    if (maxSecondsOption->count() && !(maxSeconds > 0 && std::isfinite(maxSeconds)))
+        return fail("--max-seconds must be above 0, got \"" +
+                    echoed(maxSecondsOption->results().front()) + "\"");
 
     if (app.count("--profile") && profile.empty())
         return fail("--profile needs the name of a folder");
@@ -208,7 +265,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     if (!script.empty()) o.script = script;
     if (!trace.empty()) o.trace = trace;
     if (!replay.empty()) o.replay = replay;
-    if (maxSeconds > 0) o.maxSeconds = maxSeconds;
+    if (maxSecondsOption->count()) o.maxSeconds = maxSeconds;
     return result;
 }
 

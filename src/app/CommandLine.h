@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/RunOptions.h"
+#include "shell/PrefKeys.h"
 
 namespace owl {
 
@@ -18,5 +19,10 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv);
 // "KEY=VALUE" checked against the key table: the key must exist and the value fit its type.
 // Returns an error message, empty on success.
 std::string parsePrefAssignment(const std::string& text, PrefAssignment& out);
+
+// A key's range as --pref states it ("0 to 14", "0 or more").
+std::string prefRangeText(const PrefKey& key);
+// The table --list-prefs prints: every key with its type, default, range and meaning.
+std::string prefKeyList();
 
 }  // namespace owl

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/LaunchClock.h"
+#include "app/ScreenshotFolder.h"
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "render/VectorIcon.h"
+#include "scenes/DataFolder.h"
 #include "shell/AnimatorStates.h"
 #include "shell/PlayerSettingsService.h"
 
@@ -42,8 +47,20 @@ PlayerSettings playerSettings(const Engine& engine, const RunOptions& options) {
 
 desktop::DesktopSettings settingsFor(const Engine& engine, const RunOptions& options) {
     const PlayerSettings s = playerSettings(engine, options);
-    return {s.windowWidth, s.windowHeight, s.fullscreen,           s.vsync,
-            "Owl Route",   kUiFont,        animState::panelSlide()};
+    desktop::DesktopSettings settings{s.windowWidth, s.windowHeight, s.fullscreen,
+                                      s.vsync,       "Owl Route",   kUiFont,
+                                      animState::panelSlide()};
+    // The window shows the game's own icon; without it the desktop's default stands in.
+    constexpr int kIconSize = 64;
+    std::ifstream in(DataFolder::file("icon.svg"));
+    std::stringstream svg;
+    svg << in.rdbuf();
+    std::string error;
+    if (const VectorIcon icon = VectorIcon::parse(svg.str(), error); in && error.empty()) {
+        settings.icon = icon.rasterize(kIconSize);
+        settings.iconSize = kIconSize;
+    }
+    return settings;
 }
 
 }  // namespace
@@ -54,7 +71,7 @@ DesktopPlatform::DesktopPlatform(Engine& engine, const RunOptions& options,
       options_(options),
       devices_(engine, settingsFor(engine, options)),
       scheduled_(options.screenshots && !scriptNamesPictures),
-      shotFolder_(options.screenshots.value_or(options.profileDir / "screenshots")) {}
+      shotFolder_(options.screenshots.value_or(defaultScreenshotFolder(options.profileDir))) {}
 
 bool DesktopPlatform::open(std::ostream& err) {
     err_ = &err;
@@ -140,7 +157,7 @@ void DesktopPlatform::present() {
         if (namedShot_) capture(shotFolder_ / *std::exchange(namedShot_, {}));
         for (const std::string& name : due) capture(*options_.screenshots / name);
         if (std::exchange(stampedShot_, false))
-            capture(options_.profileDir / "screenshots" /
+            capture(defaultScreenshotFolder(options_.profileDir) /
                     (stampedName() + "-" + std::to_string(++shots_) + ".png"));
         devices_.endPicture();
         if (!firstPictureShown_) {

@@ -10,6 +10,7 @@
 #include "app/Autopilot.h"
 #include "app/AutopilotRun.h"
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/HeadlessPlatform.h"
 #include "app/MainLoop.h"
 #include "app/OutputPaths.h"
@@ -31,6 +32,7 @@
 #include "scenes/BusCatalog.h"
 #include "scenes/BusTemplates.h"
 #include "scenes/CityPlan.h"
+#include "scenes/DataFolder.h"
 #include "scenes/DrivingScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/InputText.h"
@@ -163,6 +165,17 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     }
     RunOptions& options = parsed.options;
     if (options.printPrefs) return printPrefs(options, out, err);
+    if (const DataFolder::Found& data = DataFolder::current(); data.folder.empty()) {
+        err << "owlroute: " << printableLine(data.error) << '\n';
+        return 2;
+    }
+    // Without a display SDL would play in an invisible window on the real clock.
+    if (desktop && !options.headless) {
+        if (const std::string why = missingDisplay(); !why.empty()) {
+            err << "owlroute: " << why << '\n';
+            return 2;
+        }
+    }
 
     // A playback starts as the recorded run started, on a copy of the store as it was then.
     std::optional<Replay> replay;

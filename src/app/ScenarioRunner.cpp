@@ -109,21 +109,23 @@ void ScenarioRunner::reportError(const std::string& text) {
 
 void ScenarioRunner::click(const ScriptCommand& command) {
     const std::string& handler = command.args[0];
-    const std::optional<int> argument = command.args.size() > 1
-                                            ? std::optional<int>(std::atoi(command.args[1].c_str()))
-                                            : std::nullopt;
+    // A plain flag and number, not an optional: GCC 12 in Release takes an optional compared
+    // inside the loop for one read uninitialised.
+    const bool hasArgument = command.args.size() > 1;
+    const int argument = hasArgument ? std::atoi(command.args[1].c_str()) : 0;
     Button* target = nullptr;
     bool sawDisabled = false;
     engine_.forEach<Button>([&](Button& button) {
         if (target || button.handler() != handler || !button.object().activeInHierarchy()) return;
-        if (argument && button.argument() != argument) return;
+        if (hasArgument && button.argument() != argument) return;
         if (!button.interactable()) {
             sawDisabled = true;
             return;
         }
         target = &button;
     });
-    const std::string what = handler + (argument ? " " + std::to_string(*argument) : "");
+    std::string what = handler;
+    if (hasArgument) (what += ' ') += std::to_string(argument);
     if (!target) {
         reportError(sawDisabled ? "click " + what + ": the button is not interactable"
                                 : "click " + what + ": no active button is bound to it");

@@ -1,5 +1,6 @@
 #include "scenes/AdsConfig.h"
 
+#include "scenes/DataFolder.h"
 #include "scenes/DataLimits.h"
 #include "scenes/DataReader.h"
 #include "scenes/InputText.h"
@@ -37,7 +38,7 @@ SimulatedAd readSimulatedAd(DataReader& in, const Json& object, const std::strin
 }  // namespace
 
 std::filesystem::path AdsConfig::defaultPath() {
-    return std::filesystem::path(OWL_ASSETS_DIR) / "ads.json";
+    return DataFolder::file("ads.json");
 }
 
 AdsConfig::Loaded AdsConfig::load(const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
 #include "scenes/BusCatalog.h"
 
+#include "scenes/DataFolder.h"
 #include "scenes/DataReader.h"
 
 namespace owl {
@@ -59,7 +60,7 @@ BusCatalog::Loaded BusCatalog::load(const std::filesystem::path& path) {
 }
 
 std::filesystem::path BusCatalog::defaultPath() {
-    return std::filesystem::path(OWL_ASSETS_DIR) / "buses.json";
+    return DataFolder::file("buses.json");
 }
 
 }  // namespace owl

@@ -1,5 +1,6 @@
 #include "scenes/CityPlan.h"
 
+#include "scenes/DataFolder.h"
 #include "scenes/DataReader.h"
 
 namespace owl {
@@ -143,7 +144,7 @@ CityPlan::Loaded CityPlan::load(const std::filesystem::path& path) {
 }
 
 std::filesystem::path CityPlan::defaultPath() {
-    return std::filesystem::path(OWL_ASSETS_DIR) / "city.json";
+    return DataFolder::file("city.json");
 }
 
 }  // namespace owl

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "scenes/DataFolder.h"
 #include "scenes/DataLimits.h"
 #include "scenes/DataReader.h"
 #include "shell/GameTags.h"
@@ -199,7 +200,7 @@ std::string LevelCatalog::placeOutsideTheCity(const std::string& fileName) const
 }
 
 std::filesystem::path LevelCatalog::defaultPath() {
-    return std::filesystem::path(OWL_ASSETS_DIR) / "levels.json";
+    return DataFolder::file("levels.json");
 }
 
 }  // namespace owl

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "scenes/DataFolder.h"
 #include "scenes/DataLimits.h"
 #include "scenes/DataReader.h"
 #include "scenes/InputText.h"
@@ -317,9 +318,12 @@ void checkScrollAreas(Reader& reader, const std::vector<UiNode>& root,
         const std::string at = where + "/" + node.name;
         if (node.scrollArea) {
             const UiNode* bar = findNode(root, *node.scrollArea);
-            if (!bar || !bar->scrollbar)
-                reader.fail(at + ".scrollArea",
-                            "\"" + echoed(*node.scrollArea) + "\" is not a scrollbar");
+            if (!bar || !bar->scrollbar) {
+                // Appended, not added: GCC 12 in Release misreads a text put in front.
+                std::string why = "\"";
+                (why += echoed(*node.scrollArea)) += "\" is not a scrollbar";
+                reader.fail(at + ".scrollArea", why);
+            }
         }
         checkScrollAreas(reader, root, node.children, at);
     }
@@ -338,7 +342,7 @@ std::vector<UiNode> tree(Reader& reader, const json& doc, const char* key) {
 }  // namespace
 
 std::filesystem::path UiLayoutFile::defaultPath() {
-    return std::filesystem::path(OWL_ASSETS_DIR) / "ui.json";
+    return DataFolder::file("ui.json");
 }
 
 UiLayoutFile::Loaded UiLayoutFile::load(const std::filesystem::path& path) {

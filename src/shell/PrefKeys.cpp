@@ -1,5 +1,6 @@
 #include "shell/PrefKeys.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "store/PreferenceStore.h"
@@ -7,25 +8,34 @@
 namespace owl {
 
 const std::array<PrefKey, 18>& plainPrefKeys() {
+    constexpr double kAnyCount = 2147483647;
+    constexpr double kAnyInt = 2147483647;
     static const std::array<PrefKey, 18> table{{
-        {keys::SelectedBus, PrefType::Int, 0},
-        {keys::HitsAllowed, PrefType::Int, 30},
-        {keys::Bus2Lock, PrefType::Int, 1},
-        {keys::Bus3Lock, PrefType::Int, 1},
-        {keys::AdsRemoved, PrefType::Int, 0},
-        {keys::UnlockFullGameAdCounter, PrefType::Int, 0},
-        {keys::RemoveAdsAdCounter, PrefType::Int, 0},
-        {keys::UnlockAllLevelsAdCounter, PrefType::Int, 0},
-        {keys::UnlockBus2AdCounter, PrefType::Int, 0},
-        {keys::UnlockBus3AdCounter, PrefType::Int, 0},
-        {keys::Bus1Upgraded, PrefType::Int, 0},
-        {keys::Bus2Upgraded, PrefType::Int, 0},
-        {keys::Bus3Upgraded, PrefType::Int, 0},
-        {keys::MusicVolume, PrefType::Float, 1.0f},
-        {keys::SFXVolume, PrefType::Float, 1.0f},
-        {keys::RewardNumber, PrefType::Int, 0},
-        {keys::UnlockLevel, PrefType::Int, 0},
-        {keys::SelectedLevel, PrefType::Int, 0},
+        {keys::SelectedBus, PrefType::Int, 0, 0, 2, "the chosen bus, counted from 0"},
+        {keys::HitsAllowed, PrefType::Int, 30, -kAnyInt - 1, kAnyInt, "read, never used"},
+        {keys::Bus2Lock, PrefType::Int, 1, 0, 1, "1 while the second bus is locked"},
+        {keys::Bus3Lock, PrefType::Int, 1, 0, 1, "1 while the third bus is locked"},
+        {keys::AdsRemoved, PrefType::Int, 0, 0, 1, "1 when ads are removed"},
+        {keys::UnlockFullGameAdCounter, PrefType::Int, 0, 0, kAnyCount,
+         "videos watched toward the full game (goal 40)"},
+        {keys::RemoveAdsAdCounter, PrefType::Int, 0, 0, kAnyCount,
+         "videos watched toward removing ads (goal 15)"},
+        {keys::UnlockAllLevelsAdCounter, PrefType::Int, 0, 0, kAnyCount,
+         "videos watched toward all levels (goal 10)"},
+        {keys::UnlockBus2AdCounter, PrefType::Int, 0, 0, kAnyCount,
+         "videos watched toward the second bus (goal 15)"},
+        {keys::UnlockBus3AdCounter, PrefType::Int, 0, 0, kAnyCount,
+         "videos watched toward the third bus (goal 20)"},
+        {keys::Bus1Upgraded, PrefType::Int, 0, 0, 3, "upgrade level of the first bus"},
+        {keys::Bus2Upgraded, PrefType::Int, 0, 0, 3, "upgrade level of the second bus"},
+        {keys::Bus3Upgraded, PrefType::Int, 0, 0, 3, "upgrade level of the third bus"},
+        {keys::MusicVolume, PrefType::Float, 1.0f, 0, 1, "music level, 0 silent to 1 full"},
+        {keys::SFXVolume, PrefType::Float, 1.0f, 0, 1, "sound-effects level, 0 to 1"},
+        {keys::RewardNumber, PrefType::Int, 0, 0, 7, "the reward the next video grants"},
+        {keys::UnlockLevel, PrefType::Int, 0, 0, kLastLevelIndex,
+         "the highest open level, counted from 0 (level 1 is 0)"},
+        {keys::SelectedLevel, PrefType::Int, 0, 0, kLastLevelIndex,
+         "the level the driving scene plays, counted from 0 (level 1 is 0)"},
     }};
     return table;
 }
@@ -63,11 +73,26 @@ std::optional<PrefKey> findPrefKey(std::string_view name) {
     for (const PrefKey& key : plainPrefKeys())
         if (key.name == name) return key;
     if (auto n = builtNumber(name, "Level", "Finished"); n && *n <= kLastLevelIndex)
-        return PrefKey{name, PrefType::Int, 0};
+        return PrefKey{name, PrefType::Int, 0, 0, 1};
     if (auto n = builtNumber(name, "bus", "lock"); n && *n >= 1 && *n <= 3)
-        return PrefKey{name, PrefType::Int, 1};
-    if (name == keys::GhostBus) return PrefKey{name, PrefType::Int, 1};
+        return PrefKey{name, PrefType::Int, 1, 0, 1};
+    if (name == keys::GhostBus)
+        return PrefKey{name, PrefType::Int, 1, 0, 1, "0 leaves the ghost bus of a level's best run out"};
     return std::nullopt;
+}
+
+std::array<PrefKey, 21> listedPrefKeys() {
+    std::array<PrefKey, 21> listed{};
+    std::copy(plainPrefKeys().begin(), plainPrefKeys().end(), listed.begin());
+    listed[18] = {"Level<N>Finished",
+                  PrefType::Int,
+                  0,
+                  0,
+                  1,
+                  "1 once level N is finished; N counts from 0 (0 to 14)"};
+    listed[19] = {"bus<N>lock", PrefType::Int, 1, 0, 1, "the lock of bus N (1 to 3)"};
+    listed[20] = *findPrefKey(keys::GhostBus);
+    return listed;
 }
 
 int readIntPref(const PreferenceStore& store, std::string_view key) {

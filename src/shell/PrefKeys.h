@@ -16,6 +16,9 @@ struct PrefKey {
     std::string_view name;
     PrefType type;
     float defaultValue;  // exact for every default in the table
+    // The values the game itself writes: the command line's `--pref` takes no other.
+    double lowest = 0, highest = 1;
+    std::string_view meaning = {};
 };
 
 namespace keys {
@@ -51,6 +54,10 @@ const std::array<PrefKey, 18>& plainPrefKeys();
 std::string levelFinishedKey(int levelIndex);
 std::string busUpgradedKey(int busNumber);
 std::string busLockKey(int busNumber);
+
+// Every key a player can store: the plain ones, then one entry for each family of built keys
+// (its name written with <N>, its meaning saying the numbers N takes).
+std::array<PrefKey, 21> listedPrefKeys();
 
 // The table entry for any key the game uses, plain or built; nothing for an unknown key.
 std::optional<PrefKey> findPrefKey(std::string_view name);

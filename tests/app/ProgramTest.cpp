@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include "app/CommandLine.h"
+#include "shell/PrefKeys.h"
 #include "support/OwlrouteRun.h"
 #include "support/TempDir.h"
 
@@ -37,6 +39,39 @@ TEST(ProgramTest, PrintPrefsSortsKeysAndKeepsFloatsFloats) {
               "{\"Level0Finished\":1,\"MusicVolume\":1,\"SFXVolume\":0.5}\n");
 }
 
+TEST(ProgramTest, TheEdgesOfEachKeysRangeAreTaken) {
+    TempDir dir;
+    const auto run = runProgram({"--headless", "--profile", (dir / "p").string(), "--max-seconds",
+                                 "0.1", "--pref", "SelectedLevel=14", "--pref", "UnlockLevel=0",
+                                 "--pref", "MusicVolume=0", "--pref", "SFXVolume=1", "--pref",
+                                 "Bus3Upgraded=3", "--pref", "HitsAllowed=-5"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(ProgramTest, ListPrefsNamesEveryKeyWithItsTypeDefaultAndRangeAndHowLevelsCount) {
+    const auto run = runProgram({"--list-prefs"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const PrefKey& key : listedPrefKeys()) {
+        // One line per key: name, type, default, range.
+        const auto at = run.out.find("\n  " + std::string(key.name) + " ");
+        ASSERT_NE(at, std::string::npos) << key.name;
+        const std::string line = run.out.substr(at + 1, run.out.find('\n', at + 1) - at - 1);
+        EXPECT_NE(line.find(key.type == PrefType::Int ? " int " : " float "), std::string::npos)
+            << line;
+        EXPECT_NE(line.find(prefRangeText(key)), std::string::npos) << line;
+    }
+    EXPECT_NE(run.out.find("--levels counts from 1"), std::string::npos);
+    const auto help = runProgram({"--help"});
+    EXPECT_NE(help.out.find("--list-prefs"), std::string::npos);
+    EXPECT_NE(help.out.find("count from 0"), std::string::npos);
+}
+
+TEST(ProgramTest, VersionPrintsTheGamesNameAndVersion) {
+    const auto run = runProgram({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "owlroute " OWL_VERSION "\n");
+}
+
 TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
     TempDir dir;
     const auto profile = (dir / "p").string();
@@ -65,6 +100,16 @@ TEST(ProgramTest, BadInputIsRefusedWithExitTwoBeforeTheStoreIsTouched) {
         {{"--pref", "UnlockLevel=" + std::string(5000, '9')},
          "holds a whole number, got \"" + std::string(57, '9') + "...\""},
         {{"--no-such\x07"}, "--no-such\\x07"},
+        // A value of the right type outside its key's range, refused the same way.
+        {{"--pref", "SelectedLevel=15"}, "\"SelectedLevel\" holds 0 to 14, got \"15\""},
+        {{"--pref", "UnlockLevel=-1"}, "\"UnlockLevel\" holds 0 to 14"},
+        {{"--pref", "SelectedBus=3"}, "\"SelectedBus\" holds 0 to 2"},
+        {{"--pref", "Bus2Upgraded=4"}, "\"Bus2Upgraded\" holds 0 to 3"},
+        {{"--pref", "MusicVolume=1.01"}, "\"MusicVolume\" holds 0 to 1"},
+        {{"--pref", "Level3Finished=2"}, "\"Level3Finished\" holds 0 to 1"},
+        {{"--pref", "RemoveAdsAdCounter=-3"}, "\"RemoveAdsAdCounter\" holds 0 or more"},
+        {{"--max-seconds", "-1"}, "--max-seconds must be above 0, got \"-1\""},
+        {{"--max-seconds", "0"}, "--max-seconds must be above 0"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"--headless", "--profile", profile, "--pref",

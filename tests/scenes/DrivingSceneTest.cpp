@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scenes/LevelCatalog.h"
+#include "support/AlteredStore.h"
 #include "support/OwlrouteRun.h"
 
 namespace owl {
@@ -59,9 +60,10 @@ TEST(DrivingSceneTest, LevelRulesFollowTheStoredLevel) {
           // An altered store: past the list plays the last level, below it the first.
           Case{99, "LEVEL  15", false, true, "Bus2"}, Case{-4, "LEVEL  1", false, false, "Bus0"}}) {
         SCOPED_TRACE(c.level);
-        const DrivingRun run("wait 4\nquit\n",
-                             {"--pref", "SelectedLevel=" + std::to_string(c.level), "--pref",
-                              "SelectedBus=" + std::to_string(c.level)});
+        // Written into the store: the altered values are past what --pref takes.
+        const test::OwlrouteRun run(
+            "wait 4\nquit\n", test::drivingSceneArgs(), 0,
+            test::alteredStore({{"SelectedLevel", c.level}, {"SelectedBus", c.level}}));
         EXPECT_EQ(run.trace.of("text")
                       .where("object", "Canvas/topUI/levelText")
                       .where("value", c.label)

@@ -1,6 +1,7 @@
 // The splash and menu scenes played headless from a script, checked through the trace.
 #include <gtest/gtest.h>
 
+#include "support/AlteredStore.h"
 #include "support/OwlrouteRun.h"
 
 namespace owl {
@@ -12,8 +13,10 @@ using test::Json;
 // scripted, and the store as it was left.
 class Played : public test::OwlrouteRun {
   public:
-    explicit Played(const std::string& script, std::vector<std::string> args = {})
-        : OwlrouteRun(script + "\nquit\n", scriptedAds(std::move(args))), stored_(prefs()) {}
+    explicit Played(const std::string& script, std::vector<std::string> args = {},
+                    const ProfileSetUp& setUpProfile = {})
+        : OwlrouteRun(script + "\nquit\n", scriptedAds(std::move(args)), 0, setUpProfile),
+          stored_(prefs()) {}
     // A stored value; null when the key was never stored.
     [[nodiscard]] Json stored(const std::string& key) const { return stored_.value(key, Json()); }
     [[nodiscard]] test::TraceQuery of(const std::string& kind) const { return trace.of(kind); }
@@ -159,16 +162,18 @@ TEST(LevelSelectionTest, LocksMarksAndScrollFollowTheStore) {
         int open;  // buttons 0..open interactable
         double scroll;
         int finished;  // a level with its mark shown, -1 for none
+        std::vector<std::pair<std::string, PrefValue>> altered = {};  // written into the store
     } cases[] = {
         {{}, 0, 0, -1},
         {{"--pref", "UnlockLevel=14"}, 14, 1, -1},
         {{"--pref", "UnlockLevel=4", "--pref", "Level4Finished=1"}, 4, 0.2857, 4},
         // An altered store: clamped to the last level, no crash.
-        {{"--pref", "UnlockLevel=99"}, 14, 1, -1},
+        {{}, 14, 1, -1, {{"UnlockLevel", 99}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.open);
-        const Played p("wait 3.1\nclick SelectLevelButton\nframes 1", c.prefs);
+        const Played p("wait 3.1\nclick SelectLevelButton\nframes 1", c.prefs,
+                       test::alteredStore(c.altered));
         for (int i = 0; i < 15; ++i) {
             const std::string button = "levelsMenu/levelList/levelButton" + std::to_string(i);
             const bool open = i <= c.open;
@@ -246,7 +251,8 @@ TEST(GarageTest, TheUpgradeCounterReadsEachShownBussOwnLevel) {
 }
 
 TEST(GarageTest, ABusPastTheListsOpensTheGarageOnTheLastBus) {
-    const Played p("wait 3.1\nclick GarageButton\nframes 1", {"--pref", "SelectedBus=7"});
+    const Played p("wait 3.1\nclick GarageButton\nframes 1", {},
+                   test::alteredStore({{"SelectedBus", 7}}));
     EXPECT_TRUE(p.has("active", "garage/turntable/buses2", true));
 }
 

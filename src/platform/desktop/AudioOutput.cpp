@@ -1,5 +1,7 @@
 #include "desktop/AudioOutput.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,7 +14,29 @@
 
 namespace owl::desktop {
 
+namespace {
+
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err,
+                                  const char* format, ...);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// The sound library prints a line of its own on stderr for every device it tries and misses
+// ("ALSA lib ... cannot find card"); the game says once that it plays silently instead. The
+// library is the one SDL loads, reached by name so the game links no sound library itself.
+void silenceAlsaErrors() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;  // no ALSA: nothing to silence
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&ignoreAlsaError);
+}
+
+}  // namespace
+
 AudioOutput::AudioOutput() {
+    silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         message_ = std::string("no sound: ") + SDL_GetError();
         return;

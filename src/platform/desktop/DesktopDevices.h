@@ -2,6 +2,7 @@
 // Everything the game needs from a desktop, assembled in one place: the video and input system,
 // the window, the scene and UI renderers, the sound mixer and the player's devices. Nothing of
 // SDL or OpenGL shows through it.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ struct DesktopSettings {
     std::string title = "Owl Route";
     std::string uiFont;
     PanelSlide panelSlide;  // the animator states that slide the game's panels in and out
+    // The window's icon: `iconSize` x `iconSize` RGBA pixels, rows from the top; none if empty.
+    std::vector<std::uint8_t> icon = {};
+    int iconSize = 0;
 };
 
 class DesktopDevices {

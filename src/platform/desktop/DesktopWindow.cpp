@@ -36,6 +36,17 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
         return;
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
+    const auto iconBytes = static_cast<std::size_t>(options.iconSize) * options.iconSize * 4;
+    if (options.iconSize > 0 && options.icon.size() == iconBytes) {
+        // SDL copies the pixels; the surface only lends them for the call.
+        std::vector<std::uint8_t> pixels = options.icon;
+        if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+                pixels.data(), options.iconSize, options.iconSize, 32, options.iconSize * 4,
+                SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     context_ = SDL_GL_CreateContext(window);
     if (!context_) {
         error_ = std::string("cannot get OpenGL 3.3: ") + SDL_GetError();

@@ -1,6 +1,8 @@
 #pragma once
 // The game's window and its OpenGL 3.3 core context: size, desktop fullscreen toggling, vsync.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace owl::desktop {
 
@@ -9,6 +11,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "Owl Route";
+    std::vector<std::uint8_t> icon = {};  // iconSize x iconSize RGBA pixels, rows from the top
+    int iconSize = 0;
 };
 
 class DesktopWindow {

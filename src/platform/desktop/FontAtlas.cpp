@@ -28,7 +28,7 @@ FontAtlas::Baked FontAtlas::bake(const std::string& fontPath) {
         baked.message = "cannot read the UI font " + fontPath + "; texts are not drawn";
         return baked;
     }
-    stbtt_pack_context pack;
+    stbtt_pack_context pack{};
     std::vector<stbtt_packedchar> chars(kCount);
     stbtt_PackBegin(&pack, baked.pixels.data(), kAtlasWidth, kGlyphRows, kAtlasWidth, 2, nullptr);
     stbtt_PackSetOversampling(&pack, 2, 2);

@@ -9,7 +9,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 void vertex(Geometry& g, float x, float y, float z, float nx, float ny, float nz) {
-    g.vertices.insert(g.vertices.end(), {x, y, z, nx, ny, nz});
+    // One value at a time: GCC 12 takes the inserted list's copy for an overflow.
+    for (const float v : {x, y, z, nx, ny, nz}) g.vertices.push_back(v);
 }
 
 std::uint32_t count(const Geometry& g) {
