@@ -47,9 +47,9 @@ PlayerSettings playerSettings(const Engine& engine, const RunOptions& options) {
 
 desktop::DesktopSettings settingsFor(const Engine& engine, const RunOptions& options) {
     const PlayerSettings s = playerSettings(engine, options);
-    desktop::DesktopSettings settings{s.windowWidth, s.windowHeight, s.fullscreen,
-                                      s.vsync,       "Owl Route",   kUiFont,
-                                      animState::panelSlide()};
+    desktop::DesktopSettings settings{
+        s.windowWidth, s.windowHeight, s.fullscreen,           s.vsync,
+        "Owl Route",   kUiFont,        animState::panelSlide()};
     // The window shows the game's own icon; without it the desktop's default stands in.
     constexpr int kIconSize = 64;
     std::ifstream in(DataFolder::file("icon.svg"));

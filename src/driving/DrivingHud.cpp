@@ -210,7 +210,7 @@ void DrivingHud::shakeView(float dt) {
     // Both of the player's views shake: the chase camera and the driver's seat.
     const Vec3 shake = shakeAt(shakeLeft_, kShakeSeconds, kShakeReach);
     SceneObject* chase = ChaseCamera::instance ? &ChaseCamera::instance->object() : nullptr;
-    for (SceneObject* view : {chase, engine().find("Cockpit Camera")})
+    for (SceneObject* view : {chase, engine().findPath("Cockpit Camera")})
         if (Camera* camera = view ? view->getComponent<Camera>() : nullptr) camera->shake = shake;
 }
 

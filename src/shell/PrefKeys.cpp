@@ -77,7 +77,8 @@ std::optional<PrefKey> findPrefKey(std::string_view name) {
     if (auto n = builtNumber(name, "bus", "lock"); n && *n >= 1 && *n <= 3)
         return PrefKey{name, PrefType::Int, 1, 0, 1};
     if (name == keys::GhostBus)
-        return PrefKey{name, PrefType::Int, 1, 0, 1, "0 leaves the ghost bus of a level's best run out"};
+        return PrefKey{
+            name, PrefType::Int, 1, 0, 1, "0 leaves the ghost bus of a level's best run out"};
     return std::nullopt;
 }
 

@@ -93,7 +93,7 @@ TEST(DrivingHudTest, TheArrowAndTheMinimapShowTheWayAndAHitShakesOnlyTheView) {
     // A hit: the view shudders for 0.4 s and comes to rest; the camera object is not moved by it.
     // The driver's seat shakes with it, for a player who drives from there.
     auto* camera = ChaseCamera::instance->object().getComponent<Camera>();
-    SceneObject* seat = engine->find("Cockpit Camera");
+    SceneObject* seat = engine->findPath("Cockpit Camera");
     auto* cockpit = seat ? seat->getComponent<Camera>() : nullptr;
     ASSERT_TRUE(camera && cockpit);
     EXPECT_EQ(camera->shake, Vec3(0.0f));
