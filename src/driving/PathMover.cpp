@@ -7,6 +7,7 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "driving/Bus.h"
+#include "driving/MoverGrid.h"
 
 namespace owl {
 
@@ -17,6 +18,12 @@ namespace {
 std::vector<PathMover*>& liveMovers() {
     static std::vector<PathMover*> movers;
     return movers;
+}
+
+// The same movers by where they are: a look ahead reviews only those near.
+MoverGrid& moverGrid() {
+    static MoverGrid grid;
+    return grid;
 }
 
 constexpr float kHalfWidth = 2.0f;
@@ -35,10 +42,6 @@ PathMover::~PathMover() {
 
 void PathMover::onStart() {
     if (path.size() < 2) return;
-    if (!registered_) {
-        liveMovers().push_back(this);
-        registered_ = true;
-    }
     float length = 0.0f;
     for (std::size_t i = 0; i < path.size(); ++i)
         length += glm::distance(path[i], path[(i + 1) % path.size()]);
@@ -53,12 +56,18 @@ void PathMover::onStart() {
     along_ = rest;
     facingSegment_ = SIZE_MAX;
     place();
+    if (!registered_) {
+        liveMovers().push_back(this);
+        cell_ = moverGrid().add(this, at_);
+        registered_ = true;
+    }
 }
 
 void PathMover::onDestroyed() {
     if (!registered_) return;
     auto& movers = liveMovers();
     movers.erase(std::remove(movers.begin(), movers.end(), this), movers.end());
+    moverGrid().remove(this, cell_);
     registered_ = false;
 }
 
@@ -76,10 +85,12 @@ bool PathMover::blocked() const {
         inTheWay(Bus::instance->object().position(), kBusReach))
         return true;
     // Where the other is comes first: it is kept here, while its object is elsewhere in memory.
-    for (const PathMover* other : liveMovers())
-        if (other != this && inTheWay(other->at_, 0.0f) && other->object().activeInHierarchy())
-            return true;
-    return false;
+    bool found = false;
+    moverGrid().forEachNear(at_, yieldDistance + kHalfWidth, [&](const PathMover* other) {
+        found = found || (other != this && inTheWay(other->at_, 0.0f) &&
+                          other->object().activeInHierarchy());
+    });
+    return found;
 }
 
 void PathMover::onFrame() {
@@ -121,7 +132,23 @@ void PathMover::place() {
         const float yaw = length > 0.0f ? glm::degrees(std::atan2(way.x, way.z)) : 0.0f;
         facing_ = eulerDegrees(0.0f, yaw, 0.0f);
     }
-    object().setWorldPose(at_, facing_);
+    if (registered_) moverGrid().move(this, cell_, at_);
+    const SceneObject* parent = object().parent();
+    if (!parent) {
+        object().setWorldPose(at_, facing_);
+        return;
+    }
+    // The same sums as setting the world pose, with the parent's pose worked out only when it
+    // moved (a city's movers share a parent that never does).
+    if (const std::uint64_t version = parent->worldPoseVersion();
+        parent != cachedParent_ || version != parentVersion_) {
+        cachedParent_ = parent;
+        parentVersion_ = version;
+        parentPosition_ = parent->position();
+        parentInverse_ = glm::inverse(parent->rotation());
+    }
+    object().setLocalPosition(parentInverse_ * (at_ - parentPosition_));
+    object().setLocalRotation(parentInverse_ * facing_);
 }
 
 }  // namespace owl

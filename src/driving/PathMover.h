@@ -11,6 +11,8 @@
 
 namespace owl {
 
+class SceneObject;
+
 class PathMover : public ComponentOf<PathMover> {
   public:
     PathMover() = default;
@@ -47,6 +49,12 @@ class PathMover : public ComponentOf<PathMover> {
     Quat facing_ = kIdentityRotation;
     std::size_t facingSegment_ = SIZE_MAX;  // the segment `heading_` and `facing_` belong to
     bool registered_ = false;
+    std::int64_t cell_ = 0;  // where the mover grid files it while registered
+    // The parent's world pose at its last pose version, so a frame's placing need not climb up.
+    const SceneObject* cachedParent_ = nullptr;
+    std::uint64_t parentVersion_ = 0;
+    Vec3 parentPosition_{0.0f};
+    Quat parentInverse_ = kIdentityRotation;
 };
 
 }  // namespace owl

@@ -55,6 +55,10 @@ struct Engine::State {
     std::unordered_map<std::type_index, TypedComponents> typed;
     std::vector<Component*> frameComponents;  // those with an every-frame step, in scene order
     std::vector<Component*> lateComponents;   // those with a late step
+    // The started ones of each, in the same order: most components of a scene with many levels
+    // sit on objects never switched on, and a frame need not look at them one by one.
+    std::vector<Component*> startedFrameComponents, startedLateComponents;
+    bool startedListsStale = true;  // a component started or left since they were made
     std::vector<Component*> toLoad;
     std::vector<Component*> toStart;
     std::vector<SceneObject*> toDestroy;
@@ -81,7 +85,8 @@ Engine::Engine(EngineConfig config)
       random_(&state_->random),
       console_(&state_->console),
       scenes_(&state_->scenes),
-      templates_(&state_->templates) {
+      templates_(&state_->templates),
+      drawsPicture_(config.drawsPicture) {
     current_ = this;
 }
 
@@ -94,6 +99,8 @@ Engine::~Engine() {
     s.typed.clear();
     s.frameComponents.clear();
     s.lateComponents.clear();
+    s.startedFrameComponents.clear();
+    s.startedLateComponents.clear();
     for (auto& root : s.roots) markDestroying(*root);
     s.roots.clear();
     rootList_.clear();
@@ -197,16 +204,27 @@ void Engine::frame(double realSeconds) {
     // Components added during the pass wait for the next frame; an object destroyed during the
     // frame still takes its steps until the frame ends.
     // The lists by reference: the state never moves, so each step reloads only the list's data.
-    const std::vector<Component*>& frameComponents = state_->frameComponents;
+    // Only a frame's starts make a component started, so the lists made here hold for the pass.
+    if (state_->startedListsStale) {
+        auto started = [](const std::vector<Component*>& all, std::vector<Component*>& list) {
+            list.clear();
+            for (Component* c : all)
+                if (c->started_) list.push_back(c);
+        };
+        started(state_->frameComponents, state_->startedFrameComponents);
+        started(state_->lateComponents, state_->startedLateComponents);
+        state_->startedListsStale = false;
+    }
+    const std::vector<Component*>& frameComponents = state_->startedFrameComponents;
     for (std::size_t i = 0, n = frameComponents.size(); i < n; ++i) {
         Component* c = frameComponents[i];
-        if (c->started_ && c->object_->activeInHierarchy()) c->onFrame();
+        if (c->object_->activeInHierarchy()) c->onFrame();
     }
     state_->routines.resumeDue(*time_);
-    const std::vector<Component*>& lateComponents = state_->lateComponents;
+    const std::vector<Component*>& lateComponents = state_->startedLateComponents;
     for (std::size_t i = 0, n = lateComponents.size(); i < n; ++i) {
         Component* c = lateComponents[i];
-        if (c->started_ && c->object_->activeInHierarchy()) c->onLateFrame();
+        if (c->object_->activeInHierarchy()) c->onLateFrame();
     }
     stepServices(FrameStage::AfterLate, realSeconds);
     endOfFrame();
@@ -230,6 +248,7 @@ void Engine::runStarts() {
                 continue;
             }
             c->started_ = true;
+            state_->startedListsStale = true;
             c->onStart();
         }
     }
@@ -314,8 +333,10 @@ void Engine::registerComponent(Component& component) {
     ++state_->componentsVersion;
     state_->components.push_back(&component);
     const unsigned hooks = component.hooks();
-    if (hooks & Component::kFrameHook) state_->frameComponents.push_back(&component);
-    if (hooks & Component::kLateFrameHook) state_->lateComponents.push_back(&component);
+    // Without a window a step that only feeds the picture would be work nobody sees.
+    const bool steps = drawsPicture_ || !(hooks & Component::kPictureOnly);
+    if (steps && (hooks & Component::kFrameHook)) state_->frameComponents.push_back(&component);
+    if (steps && (hooks & Component::kLateFrameHook)) state_->lateComponents.push_back(&component);
     if (component.object_->activeInHierarchy()) {
         state_->toLoad.push_back(&component);
         if (state_->deferLoads == 0) loadPending();
@@ -398,6 +419,8 @@ void Engine::destroyNow(const std::vector<SceneObject*>& tops, bool traced) {
     ++state_->componentsVersion;
     std::erase_if(state_->frameComponents, doomed);
     std::erase_if(state_->lateComponents, doomed);
+    std::erase_if(state_->startedFrameComponents, doomed);
+    std::erase_if(state_->startedLateComponents, doomed);
     std::erase_if(state_->toStart, doomed);
     std::erase_if(state_->toLoad, doomed);
     for (SceneObject* top : tops) {

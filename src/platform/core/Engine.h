@@ -68,6 +68,8 @@ class Engine {
     // Changes whenever a component joins the scene or an object is switched on or off or starts
     // being destroyed: systems that mirror the scene rescan it only on the frames it changed.
     [[nodiscard]] std::uint64_t activityVersion() const noexcept { return activityVersion_; }
+    // False in a run without a window: components that only feed the picture take no steps.
+    [[nodiscard]] bool drawsPicture() const noexcept { return drawsPicture_; }
 
     // --- Scenes ---
     // Loads a scene at once (the first scene of a run, or tests); false if it does not exist.
@@ -167,6 +169,7 @@ class Engine {
     std::vector<void*> instances_;          // by instance kind
     std::vector<EngineService*> services_;  // by service id, null where none
     std::uint64_t activityVersion_ = 0;
+    bool drawsPicture_ = true;
     int activeScene_ = -1;
 };
 

@@ -2,8 +2,11 @@
 // find, destroy, and the component lists a destroy empties when the frame ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "core/EngineConfig.h"
 #include "core/SceneObject.h"
 #include "core/TemplateStore.h"
 #include "core/Time.h"
@@ -344,6 +347,43 @@ TEST(EngineTest, TheHeadlessClockFollowsTheTargetFrameRateCappedByTheDisplay) {
     engine.frames(30);
     EXPECT_NEAR(engine->time().gameTime(), 1.0, 1e-9);
     EXPECT_NEAR(engine->time().sceneTime(), 1.0, 1e-9);
+}
+
+// Counts its steps; says it only feeds the picture.
+class PictureStepCounter : public ComponentOf<PictureStepCounter> {
+  public:
+    static constexpr bool kFeedsPictureOnly = true;
+    explicit PictureStepCounter(int* steps) : steps_(steps) {}
+    void onStart() override { started = true; }
+    void onFrame() override { ++*steps_; }
+    void onLateFrame() override { ++*steps_; }
+    bool started = false;
+
+  private:
+    int* steps_;
+};
+
+TEST(EngineTest, StepsThatOnlyFeedThePictureRunOnlyWhenSomethingIsDrawn) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "no window");
+        int pictureSteps = 0;
+        std::vector<std::string> log;
+        PictureStepCounter* counter = nullptr;
+        EngineConfig config;
+        config.drawsPicture = drawn;
+        config.scenes.add(0, [&](Engine& e) {
+            SceneObject& o = e.createObject("o");
+            counter = &o.addComponent<PictureStepCounter>(&pictureSteps);
+            o.addComponent<Recorder>(&log, "game");
+        });
+        Engine engine(std::move(config));
+        engine.startScene(0);
+        for (int i = 0; i < 3; ++i) engine.frame();
+        EXPECT_EQ(engine.drawsPicture(), drawn);
+        EXPECT_EQ(pictureSteps, drawn ? 6 : 0);  // a frame and a late step in each of 3 frames
+        EXPECT_TRUE(counter->started);           // it still loads and starts
+        EXPECT_EQ(std::count(log.begin(), log.end(), "game:frame"), 3);  // the game's steps run
+    }
 }
 
 }  // namespace
