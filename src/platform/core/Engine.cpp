@@ -48,8 +48,11 @@ struct Engine::State {
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<Component*> components;
     std::uint64_t componentsVersion = 0;  // counts changes to components
+    // Kept up to date with `components`, whose new ones are added at its end: a read sorts in
+    // only the components added since the last.
     struct TypedComponents {
         std::uint64_t version = ~std::uint64_t{0};
+        std::size_t scanned = 0;  // how much of `components` has been sorted into this list
         std::vector<Component*> components;
     };
     std::unordered_map<std::type_index, TypedComponents> typed;
@@ -346,12 +349,13 @@ void Engine::registerComponent(Component& component) {
 const std::vector<Component*>& Engine::componentsOf(const std::type_info& type,
                                                     bool (*isOfType)(const Component*)) const {
     State::TypedComponents& list = state_->typed[std::type_index(type)];
-    if (list.version != state_->componentsVersion) {
-        list.components.clear();
-        for (Component* c : state_->components)
-            if (c && isOfType(c)) list.components.push_back(c);
-        list.version = state_->componentsVersion;
-    }
+    if (list.version == state_->componentsVersion) return list.components;
+    // Components come and go every few frames (a sound, a text): only the new ones need their
+    // type tested, not the thousands of the city again.
+    const std::vector<Component*>& all = state_->components;
+    for (; list.scanned < all.size(); ++list.scanned)
+        if (Component* c = all[list.scanned]; c && isOfType(c)) list.components.push_back(c);
+    list.version = state_->componentsVersion;
     return list.components;
 }
 
@@ -415,6 +419,16 @@ void Engine::destroyNow(const std::vector<SceneObject*>& tops, bool traced) {
         farewell(*top);
     }
     auto doomed = [](const Component* c) { return c->object_->destroying_; };
+    // Each type's list loses the same components, and its place in the scene's list moves back
+    // by as many as went before it.
+    std::vector<std::size_t> gone;
+    for (std::size_t i = 0; i < state_->components.size(); ++i)
+        if (doomed(state_->components[i])) gone.push_back(i);
+    for (auto& [type, list] : state_->typed) {
+        list.scanned -= static_cast<std::size_t>(
+            std::lower_bound(gone.begin(), gone.end(), list.scanned) - gone.begin());
+        std::erase_if(list.components, doomed);
+    }
     std::erase_if(state_->components, doomed);
     ++state_->componentsVersion;
     std::erase_if(state_->frameComponents, doomed);

@@ -336,6 +336,28 @@ TEST(EngineTest, DestroyedComponentsLeaveTheListsWhenTheFrameEnds) {
     EXPECT_EQ(objectsOfEveryComponent(*engine), (std::vector<std::string>{"menu"}));
 }
 
+// Read between additions and destroys, a type's list is always the scene's components of that
+// type in scene order: the added ones join at the end, the destroyed ones leave.
+TEST(EngineTest, TheListOfATypeFollowsAdditionsAndDestroysInSceneOrder) {
+    TestEngine engine({{0, [](Engine& e) { e.createObject("bus").addComponent<Listed>(); }}});
+    engine->startScene(0);
+    engine.frames(1);
+    ASSERT_EQ(listedObjects(*engine), (std::vector<std::string>{"bus"}));
+
+    engine->createObject("stop").addComponent<Holder>();  // of another type: not listed
+    engine->createObject("cone").addComponent<Listed>();
+    engine->find("bus")->addChild("door").addComponent<Listed>();
+    EXPECT_EQ(listedObjects(*engine), (std::vector<std::string>{"bus", "cone", "bus/door"}));
+
+    engine->destroy(*engine->find("cone"));
+    engine.frames(1);
+    engine->createObject("lamp").addComponent<Listed>();
+    EXPECT_EQ(listedObjects(*engine), (std::vector<std::string>{"bus", "bus/door", "lamp"}));
+    engine->destroy(*engine->find("bus"));
+    engine.frames(1);
+    EXPECT_EQ(listedObjects(*engine), (std::vector<std::string>{"lamp"}));
+}
+
 TEST(EngineTest, TheHeadlessClockFollowsTheTargetFrameRateCappedByTheDisplay) {
     TestEngine engine({{0, [](Engine&) {}}});
     engine->startScene(0);
