@@ -55,6 +55,7 @@ void PathMover::onStart() {
     }
     along_ = rest;
     facingSegment_ = SIZE_MAX;
+    segmentData_ = {};
     place();
     if (!registered_) {
         liveMovers().push_back(this);
@@ -102,7 +103,7 @@ void PathMover::onFrame() {
     }
     // A long frame may carry it past a corner; each point is turned in turn.
     for (int corners = 0; step > 0.0f && corners < 4; ++corners) {
-        const float piece = glm::distance(path[segment_], path[(segment_ + 1) % path.size()]);
+        const float piece = segment().length;
         if (along_ + step < piece) {
             along_ += step;
             break;
@@ -118,11 +119,21 @@ void PathMover::onFrame() {
     place();
 }
 
+const PathMover::Segment& PathMover::segment() {
+    if (segmentData_.index != segment_) {
+        segmentData_.index = segment_;
+        segmentData_.from = path[segment_];
+        segmentData_.way = path[(segment_ + 1) % path.size()] - segmentData_.from;
+        segmentData_.length = glm::length(segmentData_.way);
+    }
+    return segmentData_;
+}
+
 void PathMover::place() {
-    const Vec3& from = path[segment_];
-    const Vec3& to = path[(segment_ + 1) % path.size()];
-    const Vec3 way = to - from;
-    const float length = glm::length(way);
+    const Segment& here = segment();
+    const Vec3& from = here.from;
+    const Vec3& way = here.way;
+    const float length = here.length;
     at_ = length > 0.0f ? from + way * (along_ / length) : from;
     // The heading changes only at a corner: worked out once per segment.
     if (facingSegment_ != segment_) {
