@@ -105,8 +105,8 @@ class Engine {
     // Every live component of the scene and the kept objects, in scene order (may hold nulls).
     [[nodiscard]] const std::vector<Component*>& components() const noexcept;
     // Every live component of type T (or derived from it), in scene order. The list of each
-    // type is kept until a component is added or removed, so a frame's lookups do not test
-    // every component's type again.
+    // type is kept up to date (a lookup tests only the components added since the last, a
+    // destroy takes its own out), so a frame's lookups do not test every component's type again.
     template <class T>
     void forEach(auto&& visit) const {
         const std::vector<Component*>& typed = componentsOf(
