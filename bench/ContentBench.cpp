@@ -1,12 +1,16 @@
 // The game's content: loading the driving scene with the whole night city and its fifteen
-// levels, and the autopilot playing all fifteen levels headless, in game time over wall time.
+// levels, the autopilot playing all fifteen levels headless, in game time over wall time, and
+// how much longer that play takes in a city four times the size.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/Program.h"
 #include "core/Engine.h"
@@ -40,26 +44,70 @@ void levelLoad(benchmark::State& state) {
     }
 }
 
-void autopilotSpeedup(benchmark::State& state) {
+struct AutopilotPlay {
+    double gameSeconds = 0, wallSeconds = 0;
+    std::string failure;  // empty when every level was finished
+};
+
+// The whole game played by the autopilot headless, from a fresh profile; `city` replaces the
+// shipped city when given.
+AutopilotPlay playWholeGame(const std::string& city = {}) {
     const auto profile = std::filesystem::temp_directory_path() / "owl-bench-autopilot";
+    std::filesystem::remove_all(profile);
+    const std::string dir = profile.string();
+    std::vector<const char*> argv = {"owlroute", "--headless", "--autopilot", "--profile",
+                                     dir.c_str()};
+    if (!city.empty()) argv.insert(argv.end(), {"--city-config", city.c_str()});
+    std::ostringstream out, err;
+    const auto start = std::chrono::steady_clock::now();
+    const int code = runOwlroute(static_cast<int>(argv.size()), argv.data(), out, err, {});
+    AutopilotPlay play;
+    play.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::filesystem::remove_all(profile);
+    std::smatch game;
+    const std::string text = out.str();
+    if (code != 0 || !std::regex_search(text, game, std::regex("game time ([0-9.]+) s")))
+        play.failure = "the autopilot did not finish: " + text + err.str();
+    else
+        play.gameSeconds = std::stod(game[1]);
+    return play;
+}
+
+void autopilotSpeedup(benchmark::State& state) {
     for (auto _ : state) {
-        std::filesystem::remove_all(profile);
-        const std::string dir = profile.string();
-        const char* argv[] = {"owlroute", "--headless", "--autopilot", "--profile", dir.c_str()};
-        std::ostringstream out, err;
-        const auto start = std::chrono::steady_clock::now();
-        const int code = runOwlroute(5, argv, out, err, {});
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::smatch game;
-        const std::string text = out.str();
-        if (code != 0 || !std::regex_search(text, game, std::regex("game time ([0-9.]+) s"))) {
-            state.SkipWithError(("the autopilot did not finish: " + text + err.str()).c_str());
+        const AutopilotPlay play = playWholeGame();
+        if (!play.failure.empty()) {
+            state.SkipWithError(play.failure.c_str());
             break;
         }
-        state.counters["value"] = std::stod(game[1]) / wall;
+        state.counters["value"] = play.gameSeconds / play.wallSeconds;
     }
-    std::filesystem::remove_all(profile);
+}
+
+// The same play in a city of four times the buildings, cars and people (the content tool's
+// --grow-city), in wall time over the shipped city's: 1 when the cost is set by what is near.
+void cityScaleRatio(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() / "owl-bench-city4x";
+    const std::string grow = "cd '" OWL_SOURCE_DIR
+                             "' && python3 tools/make_content.py "
+                             "--grow-city '" +
+                             folder.string() + "' >/dev/null";
+    if (std::system(grow.c_str()) != 0) {
+        state.SkipWithError("tools/make_content.py --grow-city failed");
+        return;
+    }
+    const std::string city = (folder / "city.json").string();
+    for (auto _ : state) {
+        const AutopilotPlay shipped = playWholeGame();
+        const AutopilotPlay grown = playWholeGame(city);
+        if (!shipped.failure.empty() || !grown.failure.empty()) {
+            state.SkipWithError((shipped.failure + grown.failure).c_str());
+            break;
+        }
+        state.counters["value"] = grown.wallSeconds / shipped.wallSeconds;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Named for the figure each prints; "/content" lets `./owl bench content` pick them out.
@@ -68,5 +116,8 @@ const auto* kLoad = benchmark::RegisterBenchmark("level_load_ms/content", levelL
 // One whole play-through takes about a minute: once is enough.
 const auto* kSpeedup = benchmark::RegisterBenchmark("autopilot_speedup_x/content", autopilotSpeedup)
                            -> Iterations(1) -> Repetitions(1) -> Unit(benchmark::kSecond);
+// Two play-throughs, the shipped city's and the grown one's.
+const auto* kCityScale = benchmark::RegisterBenchmark("city_scale_4x_ratio/content", cityScaleRatio)
+                             -> Iterations(1) -> Repetitions(1) -> Unit(benchmark::kSecond);
 
 }  // namespace

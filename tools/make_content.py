@@ -2,10 +2,21 @@
 """Writes assets/city.json and assets/levels.json: the night city on its street grid and the
 fifteen routes through it. The files are the game's content and may be edited by hand; this
 script is how they were laid out, kept so that a change to the grid or a route can be redone
-consistently (run it from the repository root, then play the levels with the autopilot)."""
+consistently (run it from the repository root, then play the levels with the autopilot).
+
+`--grow-city DIR` instead writes DIR/city.json: the shipped city four times over, for measuring
+how the game's cost grows with the city. The shipped blocks keep their place (so the fifteen
+routes stay as they are, `--city-config DIR/city.json` plays them); three copies of them, with
+their buildings, landmarks, lamps, shelters, crossings, cars and people, stand beside, beyond
+and diagonally past it, a row and a column of empty blocks between, on a grid of 21 x 21
+blocks. It never writes into assets/."""
+import argparse
+import copy
 import json
 import math
+import os
 import random
+import sys
 
 BLOCKS = 10
 BLOCK = 66.0
@@ -560,7 +571,49 @@ def dump(path, data):
         f.write(fmt(data, 0) + "\n")
 
 
+def grow_city(city, out_dir):
+    """The city four times over: the shipped quarter and three shifted copies of it."""
+    blocks = city["grid"]["blocksX"]
+    assert city["grid"]["blocksZ"] == blocks, "a square city"
+    pitch = city["grid"]["blockSize"] + city["grid"]["streetWidth"]
+    step = (blocks + 1) * pitch  # one empty row of blocks between the copies
+    grown = copy.deepcopy(city)
+    grown["grid"]["blocksX"] = grown["grid"]["blocksZ"] = 2 * blocks + 1
+
+    def shifted(point, dx, dz):
+        return [r2(point[0] + dx), point[1], r2(point[2] + dz)]
+
+    for dx, dz, suffix in ((step, 0, "East"), (0, step, "North"), (step, step, "NorthEast")):
+        for b in city["buildings"]:
+            grown["buildings"].append(dict(b, position=shifted(b["position"], dx, dz)))
+        for m in city["landmarks"]:
+            grown["landmarks"].append(dict(m, name=m["name"] + suffix,
+                                           position=shifted(m["position"], dx, dz)))
+        grown["lamps"] += [shifted(p, dx, dz) for p in city["lamps"]]
+        for key in ("shelters", "crossings"):
+            grown[key] += [dict(p, position=shifted(p["position"], dx, dz)) for p in city[key]]
+        for key in ("traffic", "pedestrians"):
+            grown[key] += [dict(m, path=[shifted(p, dx, dz) for p in m["path"]])
+                           for m in city[key]]
+    target = os.path.join(out_dir, "city.json")
+    shipped = os.path.realpath("assets")
+    if os.path.commonpath([os.path.realpath(target), shipped]) == shipped:
+        sys.exit("make_content.py: --grow-city writes beside the shipped assets, never into them")
+    os.makedirs(out_dir, exist_ok=True)
+    dump(target, grown)
+    print(f"{target}: {len(grown['buildings'])} buildings, {len(grown['traffic'])} cars, "
+          f"{len(grown['pedestrians'])} pedestrians, {len(grown['lamps'])} lamps")
+
+
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--grow-city", metavar="DIR",
+                        help="write DIR/city.json, the shipped city four times over")
+    args = parser.parse_args()
+    if args.grow_city:
+        with open("assets/city.json") as f:
+            grow_city(json.load(f), args.grow_city)
+        return
     levels = []
     for i in range(15):
         level, nodes, length = make_level(i)

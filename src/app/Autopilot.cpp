@@ -113,12 +113,15 @@ float Autopilot::plannedSpeed() const {
 float Autopilot::clearance(const Vec3& front, const Vec3& heading, float reach) const {
     float nearest = std::numeric_limits<float>::max();
     const Vec3 across(heading.z, 0.0f, -heading.x);
+    // Where a mover is comes first: it is kept in the mover, while its object, looked at only
+    // for the few ahead, is elsewhere in memory.
     for (const PathMover* mover : PathMover::live()) {
-        const SceneObject& object = mover->object();
-        if (object.destroying() || !object.activeInHierarchy()) continue;
         const Vec3 offset = mover->at() - front;
         const float forward = glm::dot(offset, heading);
-        if (forward > 0.0f && forward < reach && std::abs(glm::dot(offset, across)) < 2.8f)
+        if (!(forward > 0.0f && forward < reach && std::abs(glm::dot(offset, across)) < 2.8f))
+            continue;
+        const SceneObject& object = mover->object();
+        if (!object.destroying() && object.activeInHierarchy())
             nearest = std::min(nearest, forward);
     }
     return nearest;

@@ -267,6 +267,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     config.scenes = gameScenes(ads.config, ui.layout, catalog);
     config.seed = options.seed;
     config.refreshRate = options.refreshRate;
+    config.drawsPicture = windowed;
     Engine engine(std::move(config));
     registerGameServices(engine, {std::move(opened.backend), ads.config.networks, options.seed});
     if (options.trace) engine.trace().setSink(&traceFile);

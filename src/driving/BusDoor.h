@@ -9,6 +9,8 @@ namespace owl {
 
 class BusDoor : public ComponentOf<BusDoor> {
   public:
+    // Only what is drawn moves: a run without a window skips its steps.
+    static constexpr bool kFeedsPictureOnly = true;
     static constexpr float kOpenDegrees = 85.0f;
     static constexpr float kSwingSeconds = 0.7f;  // from shut to wide open
     // People nearer the door than this (metres) keep it open; faster than this (km/h) it stays

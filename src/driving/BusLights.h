@@ -11,6 +11,8 @@ class MeshShape;
 
 class BusLights : public ComponentOf<BusLights> {
   public:
+    // Only what is drawn moves: a run without a window skips its steps.
+    static constexpr bool kFeedsPictureOnly = true;
     static constexpr Color kTailGlow{0.7f, 0.03f, 0.03f, 1.0f};
     static constexpr Color kBrakeGlow{2.6f, 0.12f, 0.08f, 1.0f};
     static constexpr Color kReverseGlow{1.8f, 1.8f, 1.7f, 1.0f};

@@ -7,6 +7,8 @@ namespace owl {
 
 class BusWheel : public ComponentOf<BusWheel> {
   public:
+    // Only what is drawn moves: a run without a window skips its steps.
+    static constexpr bool kFeedsPictureOnly = true;
     BusWheel() = default;
     BusWheel(float radius, bool steers) : radius(radius), steers(steers) {}
 

@@ -7,6 +7,7 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "driving/Bus.h"
+#include "driving/MoverGrid.h"
 
 namespace owl {
 
@@ -17,6 +18,12 @@ namespace {
 std::vector<PathMover*>& liveMovers() {
     static std::vector<PathMover*> movers;
     return movers;
+}
+
+// The same movers by where they are: a look ahead reviews only those near.
+MoverGrid& moverGrid() {
+    static MoverGrid grid;
+    return grid;
 }
 
 constexpr float kHalfWidth = 2.0f;
@@ -38,10 +45,6 @@ PathMover::~PathMover() {
 
 void PathMover::onStart() {
     if (path.size() < 2) return;
-    if (!registered_) {
-        liveMovers().push_back(this);
-        registered_ = true;
-    }
     float length = 0.0f;
     for (std::size_t i = 0; i < path.size(); ++i)
         length += glm::distance(path[i], path[(i + 1) % path.size()]);
@@ -55,13 +58,20 @@ void PathMover::onStart() {
     }
     along_ = rest;
     facingSegment_ = SIZE_MAX;
+    segmentData_ = {};
     place();
+    if (!registered_) {
+        liveMovers().push_back(this);
+        cell_ = moverGrid().add(this, at_);
+        registered_ = true;
+    }
 }
 
 void PathMover::onDestroyed() {
     if (!registered_) return;
     auto& movers = liveMovers();
     movers.erase(std::remove(movers.begin(), movers.end(), this), movers.end());
+    moverGrid().remove(this, cell_);
     registered_ = false;
 }
 
@@ -90,10 +100,12 @@ bool PathMover::blocked() const {
         }
     }
     // Where the other is comes first: it is kept here, while its object is elsewhere in memory.
-    for (const PathMover* other : liveMovers())
-        if (other != this && inTheWay(other->at_, 0.0f) && other->object().activeInHierarchy())
-            return true;
-    return false;
+    bool found = false;
+    moverGrid().forEachNear(at_, yieldDistance + kHalfWidth, [&](const PathMover* other) {
+        found = found || (other != this && inTheWay(other->at_, 0.0f) &&
+                          other->object().activeInHierarchy());
+    });
+    return found;
 }
 
 void PathMover::onFrame() {
@@ -105,7 +117,7 @@ void PathMover::onFrame() {
     }
     // A long frame may carry it past a corner; each point is turned in turn.
     for (int corners = 0; step > 0.0f && corners < 4; ++corners) {
-        const float piece = glm::distance(path[segment_], path[(segment_ + 1) % path.size()]);
+        const float piece = segment().length;
         if (along_ + step < piece) {
             along_ += step;
             break;
@@ -121,11 +133,21 @@ void PathMover::onFrame() {
     place();
 }
 
+const PathMover::Segment& PathMover::segment() {
+    if (segmentData_.index != segment_) {
+        segmentData_.index = segment_;
+        segmentData_.from = path[segment_];
+        segmentData_.way = path[(segment_ + 1) % path.size()] - segmentData_.from;
+        segmentData_.length = glm::length(segmentData_.way);
+    }
+    return segmentData_;
+}
+
 void PathMover::place() {
-    const Vec3& from = path[segment_];
-    const Vec3& to = path[(segment_ + 1) % path.size()];
-    const Vec3 way = to - from;
-    const float length = glm::length(way);
+    const Segment& here = segment();
+    const Vec3& from = here.from;
+    const Vec3& way = here.way;
+    const float length = here.length;
     at_ = length > 0.0f ? from + way * (along_ / length) : from;
     // The heading changes only at a corner: worked out once per segment.
     if (facingSegment_ != segment_) {
@@ -135,7 +157,23 @@ void PathMover::place() {
         const float yaw = length > 0.0f ? glm::degrees(std::atan2(way.x, way.z)) : 0.0f;
         facing_ = eulerDegrees(0.0f, yaw, 0.0f);
     }
-    object().setWorldPose(at_, facing_);
+    if (registered_) moverGrid().move(this, cell_, at_);
+    const SceneObject* parent = object().parent();
+    if (!parent) {
+        object().setWorldPose(at_, facing_);
+        return;
+    }
+    // The same sums as setting the world pose, with the parent's pose worked out only when it
+    // moved (a city's movers share a parent that never does).
+    if (const std::uint64_t version = parent->worldPoseVersion();
+        parent != cachedParent_ || version != parentVersion_) {
+        cachedParent_ = parent;
+        parentVersion_ = version;
+        parentPosition_ = parent->position();
+        parentInverse_ = glm::inverse(parent->rotation());
+    }
+    object().setLocalPosition(parentInverse_ * (at_ - parentPosition_));
+    object().setLocalRotation(parentInverse_ * facing_);
 }
 
 }  // namespace owl

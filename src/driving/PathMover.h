@@ -11,6 +11,8 @@
 
 namespace owl {
 
+class SceneObject;
+
 class PathMover : public ComponentOf<PathMover> {
   public:
     PathMover() = default;
@@ -37,6 +39,15 @@ class PathMover : public ComponentOf<PathMover> {
     [[nodiscard]] const Vec3& heading() const noexcept { return heading_; }
 
   private:
+    // The segment it is on, from the path's points: a frame reads it here, not from the path
+    // elsewhere in memory, and works out its length once per segment.
+    struct Segment {
+        std::size_t index = SIZE_MAX;
+        Vec3 from{0.0f};
+        Vec3 way{0.0f};  // to the next point
+        float length = 0.0f;
+    };
+    const Segment& segment();
     void place();
 
     std::size_t segment_ = 0;  // heading from path[segment_] to the next point
@@ -46,7 +57,14 @@ class PathMover : public ComponentOf<PathMover> {
     Vec3 heading_{0.0f, 0.0f, 1.0f};
     Quat facing_ = kIdentityRotation;
     std::size_t facingSegment_ = SIZE_MAX;  // the segment `heading_` and `facing_` belong to
+    Segment segmentData_;
     bool registered_ = false;
+    std::int64_t cell_ = 0;  // where the mover grid files it while registered
+    // The parent's world pose at its last pose version, so a frame's placing need not climb up.
+    const SceneObject* cachedParent_ = nullptr;
+    std::uint64_t parentVersion_ = 0;
+    Vec3 parentPosition_{0.0f};
+    Quat parentInverse_ = kIdentityRotation;
 };
 
 }  // namespace owl

@@ -11,6 +11,8 @@ namespace owl {
 
 class PersonWalk : public ComponentOf<PersonWalk> {
   public:
+    // Only what is drawn moves: a run without a window skips its steps.
+    static constexpr bool kFeedsPictureOnly = true;
     static constexpr float kStride = 1.3f;      // metres per full cycle of both legs
     static constexpr float kFullSwing = 32.0f;  // degrees of leg swing at a brisk walk
     static constexpr float kBriskWalk = 1.4f;   // m/s

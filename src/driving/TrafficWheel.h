@@ -9,6 +9,8 @@ namespace owl {
 
 class TrafficWheel : public ComponentOf<TrafficWheel> {
   public:
+    // Only what is drawn moves: a run without a window skips its steps.
+    static constexpr bool kFeedsPictureOnly = true;
     TrafficWheel() = default;
     explicit TrafficWheel(float radius) : radius(radius) {}
 

@@ -32,7 +32,7 @@ void buildGround(SceneObject& city, const CityGrid& grid) {
     ground.setLocalPosition(Vec3(spanX * 0.5f, -1.0f, spanZ * 0.5f));
     const Vec3 size(spanX + 2 * limits::kGroundBeyondCity, 1.0f,
                     spanZ + 2 * limits::kGroundBeyondCity);
-    standingBox(ground, size);
+    standingBox(ground, size).fixedInPlace = true;
     look(ground, ShapeKind::Box, size, Color{0.13f, 0.13f, 0.15f, 1}).wetRoad = true;
 
     SceneObject& pavements = city.addChild("pavements");
@@ -75,14 +75,14 @@ void buildLandmark(SceneObject& parent, const Landmark& landmark) {
         auto& shape = look(piece, p.shape, p.size, p.color);
         shape.emissive = p.emissive;
         shape.litWindows = p.litWindows;
-        if (p.solid) standingBox(piece, p.size);
+        if (p.solid) standingBox(piece, p.size).fixedInPlace = true;
     }
 }
 
 void buildLamp(SceneObject& lamp, const Vec3& at) {
     lamp.setLocalPosition(at);
     look(lamp, ShapeKind::Cylinder, Vec3(0.2f, 6.0f, 0.2f), Color{0.2f, 0.2f, 0.22f, 1});
-    standingBox(lamp, Vec3(0.3f, 6.0f, 0.3f));
+    standingBox(lamp, Vec3(0.3f, 6.0f, 0.3f)).fixedInPlace = true;
     SceneObject& head = lamp.addChild("head");
     head.setLocalPosition(Vec3(0.0f, 6.0f, 0.0f));
     dressLampHead(head);
@@ -129,7 +129,7 @@ SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
         const CityBuilding& b = plan.buildings[i];
         SceneObject& building = buildings.addChild("building" + std::to_string(i));
         building.setLocalPosition(b.position);
-        standingBox(building, b.size);
+        standingBox(building, b.size).fixedInPlace = true;
         look(building, ShapeKind::Box, b.size, b.color).litWindows = true;
     }
     SceneObject& landmarks = city.addChild("landmarks");

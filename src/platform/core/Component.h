@@ -43,8 +43,10 @@ class Component : public Referable {
 
     [[nodiscard]] virtual std::unique_ptr<Component> clone() const = 0;
     // Which of the every-frame hooks this component overrides, so the frame loop visits only
-    // those that do something each frame.
-    static constexpr unsigned kFrameHook = 1, kLateFrameHook = 2;
+    // those that do something each frame. kPictureOnly: its every-frame steps only pose or
+    // colour what is drawn (a wheel's spin, a limb's swing), so a run without a window skips
+    // them. A component says so with `static constexpr bool kFeedsPictureOnly = true;`.
+    static constexpr unsigned kFrameHook = 1, kLateFrameHook = 2, kPictureOnly = 4;
     [[nodiscard]] virtual unsigned hooks() const noexcept = 0;
 
     // Runs a timed routine on this component; it ends when the component is destroyed.
@@ -76,6 +78,8 @@ class ComponentOf : public Base {
             mask |= Component::kFrameHook;
         if constexpr (!std::is_same_v<decltype(&Derived::onLateFrame), void (Component::*)()>)
             mask |= Component::kLateFrameHook;
+        if constexpr (requires { Derived::kFeedsPictureOnly; })
+            if (Derived::kFeedsPictureOnly) mask |= Component::kPictureOnly;
         return mask;
     }
 

@@ -48,13 +48,20 @@ struct Engine::State {
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<Component*> components;
     std::uint64_t componentsVersion = 0;  // counts changes to components
+    // Kept up to date with `components`, whose new ones are added at its end: a read sorts in
+    // only the components added since the last.
     struct TypedComponents {
         std::uint64_t version = ~std::uint64_t{0};
+        std::size_t scanned = 0;  // how much of `components` has been sorted into this list
         std::vector<Component*> components;
     };
     std::unordered_map<std::type_index, TypedComponents> typed;
     std::vector<Component*> frameComponents;  // those with an every-frame step, in scene order
     std::vector<Component*> lateComponents;   // those with a late step
+    // The started ones of each, in the same order: most components of a scene with many levels
+    // sit on objects never switched on, and a frame need not look at them one by one.
+    std::vector<Component*> startedFrameComponents, startedLateComponents;
+    bool startedListsStale = true;  // a component started or left since they were made
     std::vector<Component*> toLoad;
     std::vector<Component*> toStart;
     std::vector<SceneObject*> toDestroy;
@@ -81,7 +88,8 @@ Engine::Engine(EngineConfig config)
       random_(&state_->random),
       console_(&state_->console),
       scenes_(&state_->scenes),
-      templates_(&state_->templates) {
+      templates_(&state_->templates),
+      drawsPicture_(config.drawsPicture) {
     current_ = this;
 }
 
@@ -94,6 +102,8 @@ Engine::~Engine() {
     s.typed.clear();
     s.frameComponents.clear();
     s.lateComponents.clear();
+    s.startedFrameComponents.clear();
+    s.startedLateComponents.clear();
     for (auto& root : s.roots) markDestroying(*root);
     s.roots.clear();
     rootList_.clear();
@@ -198,16 +208,27 @@ void Engine::frame(double realSeconds) {
     // Components added during the pass wait for the next frame; an object destroyed during the
     // frame still takes its steps until the frame ends.
     // The lists by reference: the state never moves, so each step reloads only the list's data.
-    const std::vector<Component*>& frameComponents = state_->frameComponents;
+    // Only a frame's starts make a component started, so the lists made here hold for the pass.
+    if (state_->startedListsStale) {
+        auto started = [](const std::vector<Component*>& all, std::vector<Component*>& list) {
+            list.clear();
+            for (Component* c : all)
+                if (c->started_) list.push_back(c);
+        };
+        started(state_->frameComponents, state_->startedFrameComponents);
+        started(state_->lateComponents, state_->startedLateComponents);
+        state_->startedListsStale = false;
+    }
+    const std::vector<Component*>& frameComponents = state_->startedFrameComponents;
     for (std::size_t i = 0, n = frameComponents.size(); i < n; ++i) {
         Component* c = frameComponents[i];
-        if (c->started_ && c->object_->activeInHierarchy()) c->onFrame();
+        if (c->object_->activeInHierarchy()) c->onFrame();
     }
     state_->routines.resumeDue(*time_);
-    const std::vector<Component*>& lateComponents = state_->lateComponents;
+    const std::vector<Component*>& lateComponents = state_->startedLateComponents;
     for (std::size_t i = 0, n = lateComponents.size(); i < n; ++i) {
         Component* c = lateComponents[i];
-        if (c->started_ && c->object_->activeInHierarchy()) c->onLateFrame();
+        if (c->object_->activeInHierarchy()) c->onLateFrame();
     }
     stepServices(FrameStage::AfterLate, realSeconds);
     endOfFrame();
@@ -231,6 +252,7 @@ void Engine::runStarts() {
                 continue;
             }
             c->started_ = true;
+            state_->startedListsStale = true;
             c->onStart();
         }
     }
@@ -315,8 +337,10 @@ void Engine::registerComponent(Component& component) {
     ++state_->componentsVersion;
     state_->components.push_back(&component);
     const unsigned hooks = component.hooks();
-    if (hooks & Component::kFrameHook) state_->frameComponents.push_back(&component);
-    if (hooks & Component::kLateFrameHook) state_->lateComponents.push_back(&component);
+    // Without a window a step that only feeds the picture would be work nobody sees.
+    const bool steps = drawsPicture_ || !(hooks & Component::kPictureOnly);
+    if (steps && (hooks & Component::kFrameHook)) state_->frameComponents.push_back(&component);
+    if (steps && (hooks & Component::kLateFrameHook)) state_->lateComponents.push_back(&component);
     if (component.object_->activeInHierarchy()) {
         state_->toLoad.push_back(&component);
         if (state_->deferLoads == 0) loadPending();
@@ -326,12 +350,13 @@ void Engine::registerComponent(Component& component) {
 const std::vector<Component*>& Engine::componentsOf(const std::type_info& type,
                                                     bool (*isOfType)(const Component*)) const {
     State::TypedComponents& list = state_->typed[std::type_index(type)];
-    if (list.version != state_->componentsVersion) {
-        list.components.clear();
-        for (Component* c : state_->components)
-            if (c && isOfType(c)) list.components.push_back(c);
-        list.version = state_->componentsVersion;
-    }
+    if (list.version == state_->componentsVersion) return list.components;
+    // Components come and go every few frames (a sound, a text): only the new ones need their
+    // type tested, not the thousands of the city again.
+    const std::vector<Component*>& all = state_->components;
+    for (; list.scanned < all.size(); ++list.scanned)
+        if (Component* c = all[list.scanned]; c && isOfType(c)) list.components.push_back(c);
+    list.version = state_->componentsVersion;
     return list.components;
 }
 
@@ -395,10 +420,22 @@ void Engine::destroyNow(const std::vector<SceneObject*>& tops, bool traced) {
         farewell(*top);
     }
     auto doomed = [](const Component* c) { return c->object_->destroying_; };
+    // Each type's list loses the same components, and its place in the scene's list moves back
+    // by as many as went before it.
+    std::vector<std::size_t> gone;
+    for (std::size_t i = 0; i < state_->components.size(); ++i)
+        if (doomed(state_->components[i])) gone.push_back(i);
+    for (auto& [type, list] : state_->typed) {
+        list.scanned -= static_cast<std::size_t>(
+            std::lower_bound(gone.begin(), gone.end(), list.scanned) - gone.begin());
+        std::erase_if(list.components, doomed);
+    }
     std::erase_if(state_->components, doomed);
     ++state_->componentsVersion;
     std::erase_if(state_->frameComponents, doomed);
     std::erase_if(state_->lateComponents, doomed);
+    std::erase_if(state_->startedFrameComponents, doomed);
+    std::erase_if(state_->startedLateComponents, doomed);
     std::erase_if(state_->toStart, doomed);
     std::erase_if(state_->toLoad, doomed);
     for (SceneObject* top : tops) {

@@ -68,6 +68,8 @@ class Engine {
     // Changes whenever a component joins the scene or an object is switched on or off or starts
     // being destroyed: systems that mirror the scene rescan it only on the frames it changed.
     [[nodiscard]] std::uint64_t activityVersion() const noexcept { return activityVersion_; }
+    // False in a run without a window: components that only feed the picture take no steps.
+    [[nodiscard]] bool drawsPicture() const noexcept { return drawsPicture_; }
 
     // --- Scenes ---
     // Loads a scene at once (the first scene of a run, or tests); false if it does not exist.
@@ -105,8 +107,8 @@ class Engine {
     // Every live component of the scene and the kept objects, in scene order (may hold nulls).
     [[nodiscard]] const std::vector<Component*>& components() const noexcept;
     // Every live component of type T (or derived from it), in scene order. The list of each
-    // type is kept until a component is added or removed, so a frame's lookups do not test
-    // every component's type again.
+    // type is kept up to date (a lookup tests only the components added since the last, a
+    // destroy takes its own out), so a frame's lookups do not test every component's type again.
     template <class T>
     void forEach(auto&& visit) const {
         const std::vector<Component*>& typed = componentsOf(
@@ -169,6 +171,7 @@ class Engine {
     std::vector<void*> instances_;          // by instance kind
     std::vector<EngineService*> services_;  // by service id, null where none
     std::uint64_t activityVersion_ = 0;
+    bool drawsPicture_ = true;
     int activeScene_ = -1;
     std::uint64_t sceneLoads_ = 0;
 };

@@ -13,6 +13,9 @@ struct EngineConfig {
     SceneRegistry scenes;
     std::uint64_t seed = 1;
     int refreshRate = 60;  // the display's refresh, which caps the headless frame rate
+    // Whether anything is drawn: without a window the steps that only feed the picture are
+    // never run (see Component::kPictureOnly).
+    bool drawsPicture = true;
 };
 
 }  // namespace owl

@@ -66,14 +66,45 @@ SceneObject& SceneObject::addChild(std::string name) {
     return *children_.back();
 }
 
+void SceneObject::worldPose(Vec3& position, Quat& rotation) const noexcept {
+    // From the root down in one pass, each step the same sums as asking each ancestor in turn.
+    constexpr int kChain = 16;
+    const SceneObject* chain[kChain];
+    int depth = 0;
+    const SceneObject* top = this;
+    for (; top->parent_ && depth < kChain; top = top->parent_) chain[depth++] = top;
+    if (top->parent_) {
+        top->parent_->worldPose(position, rotation);
+        position = position + rotation * top->localPosition_;
+        rotation = rotation * top->localRotation_;
+    } else {
+        position = top->localPosition_;
+        rotation = top->localRotation_;
+    }
+    while (depth > 0) {
+        const SceneObject* o = chain[--depth];
+        position = position + rotation * o->localPosition_;
+        rotation = rotation * o->localRotation_;
+    }
+}
+
 Vec3 SceneObject::position() const noexcept {
     if (!parent_) return localPosition_;
-    return parent_->position() + parent_->rotation() * localPosition_;
+    Vec3 p;
+    Quat q;
+    parent_->worldPose(p, q);
+    return p + q * localPosition_;
 }
 
 Quat SceneObject::rotation() const noexcept {
     if (!parent_) return localRotation_;
-    return parent_->rotation() * localRotation_;
+    const SceneObject* o = this;
+    const SceneObject* chain[16];
+    int depth = 0;
+    for (; o->parent_ && depth < 16; o = o->parent_) chain[depth++] = o;
+    Quat q = o->parent_ ? o->parent_->rotation() * o->localRotation_ : o->localRotation_;
+    while (depth > 0) q = q * chain[--depth]->localRotation_;
+    return q;
 }
 
 void SceneObject::setWorldPose(const Vec3& position, const Quat& rotation) noexcept {
@@ -83,8 +114,11 @@ void SceneObject::setWorldPose(const Vec3& position, const Quat& rotation) noexc
         localRotation_ = rotation;
         return;
     }
-    const Quat inverse = glm::inverse(parent_->rotation());
-    localPosition_ = inverse * (position - parent_->position());
+    Vec3 parentPosition;
+    Quat parentRotation;
+    parent_->worldPose(parentPosition, parentRotation);
+    const Quat inverse = glm::inverse(parentRotation);
+    localPosition_ = inverse * (position - parentPosition);
     localRotation_ = inverse * rotation;
 }
 

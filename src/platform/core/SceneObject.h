@@ -107,6 +107,8 @@ class SceneObject : public Referable {
     SceneObject(Engine* engine, std::string name, bool isTemplate);
     void attach(std::unique_ptr<Component> component);
     void notifyPlaced();
+    // This object's world position and rotation, worked out together.
+    void worldPose(Vec3& position, Quat& rotation) const noexcept;
     // Recomputes the cached active-in-hierarchy flag of this object and its children.
     void refreshActiveInTree() noexcept;
 

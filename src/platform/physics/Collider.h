@@ -15,6 +15,9 @@ class Collider : public Component {
   public:
     bool isTrigger = false;
     Vec3 centre{0.0f};  // in the object's own axes
+    // A static solid whose object code moves only by placing it (the city's buildings, lamps
+    // and ground): physics then never looks whether it moved, step after step.
+    bool fixedInPlace = false;
 
     [[nodiscard]] virtual ColliderShape shape() const noexcept = 0;
     // Box: full size; sphere: (radius, -, -); capsule: (radius, total height, -) along y.

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -61,6 +62,51 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& collider) {
     return std::make_unique<btSphereShape>(0.5f);
 }
 
+// Bullet's world, but its every-step pass that saves the poses of bodies moved by code visits
+// only those: the city's solids, most of the world, are passed over by it anyway.
+class KinematicListWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+        listed_ = false;
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+        listed_ = false;
+    }
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        listed_ = false;
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        listed_ = false;
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+        listed_ = false;
+    }
+
+  protected:
+    void saveKinematicState(btScalar timeStep) override {
+        if (!listed_) {
+            kinematic_.clear();
+            for (int i = 0; i < m_collisionObjects.size(); ++i)
+                if (btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]))
+                    if (body->isKinematicObject()) kinematic_.push_back(body);
+            listed_ = true;
+        }
+        for (btRigidBody* body : kinematic_)
+            if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+    }
+
+  private:
+    std::vector<btRigidBody*> kinematic_;  // in the world's order
+    bool listed_ = false;
+};
+
 struct PairKey {
     const Collider* a;
     const Collider* b;
@@ -108,7 +154,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    KinematicListWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
 
     // Registration order, so that every run builds and steps the same world.
@@ -120,6 +166,19 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const PhysicsBody*, std::unique_ptr<Record>> bodyRecords;
     std::unordered_map<const Collider*, std::unique_ptr<Record>> looseRecords;
     std::vector<Record*> looseOrder;
+    std::vector<Record*> followOrder;  // the loose ones that may move, in the same order
+    // Solids fixed in place (the city's buildings and lamps) share a few static objects, one
+    // per square tile of the ground: compounds whose children are their shapes, in registration
+    // order, so Bullet's passes over all its objects each step see a few dozen for the whole
+    // city, not thousands, and a wheel's ray or the bus meets only the tiles about it.
+    struct FixedPlace {
+        Record* tile;
+        int child;
+    };
+    std::vector<std::unique_ptr<Record>> fixedTiles;  // in order of first use
+    std::unordered_map<const Collider*, FixedPlace> fixedIndex;
+    std::vector<Collider*> fixedColliders;  // in registration order
+    bool fixedChanged = false;
     std::vector<Record*> bodyOrder;
     std::unordered_map<const Collider*, PhysicsBody*> compoundOwner;
 
@@ -141,10 +200,17 @@ struct PhysicsWorld::Impl {
             world.removeCollisionObject(r.object.get());
     }
     void dropLoose(const Collider* c) {
+        if (auto fixed = std::find(fixedColliders.begin(), fixedColliders.end(), c);
+            fixed != fixedColliders.end()) {
+            fixedColliders.erase(fixed);
+            fixedChanged = true;
+            return;
+        }
         auto it = looseRecords.find(c);
         if (it == looseRecords.end()) return;
         removeFromWorld(*it->second);
         std::erase(looseOrder, it->second.get());
+        std::erase(followOrder, it->second.get());
         looseRecords.erase(it);
     }
     void dropBody(const PhysicsBody* b) {
@@ -159,6 +225,13 @@ struct PhysicsWorld::Impl {
     bool bounds(const Collider* c, btVector3& min, btVector3& max) const {
         const Record* r = nullptr;
         if (auto it = looseRecords.find(c); it != looseRecords.end()) r = it->second.get();
+        if (auto it = fixedIndex.find(c); it != fixedIndex.end()) {
+            const auto& [tile, child] = it->second;
+            tile->compound->getChildShape(child)->getAabb(
+                tile->object->getWorldTransform() * tile->compound->getChildTransform(child), min,
+                max);
+            return true;
+        }
         if (auto it = compoundOwner.find(c); it != compoundOwner.end())
             if (auto b = bodyRecords.find(it->second); b != bodyRecords.end()) r = b->second.get();
         if (!r || !r->object) return false;
@@ -174,6 +247,7 @@ struct PhysicsWorld::Impl {
     }
     void buildBody(PhysicsBody& body);
     void buildLoose(Collider& collider, PhysicsBody* owner);
+    void rebuildFixed();
     void reviewRests();
     void forgetPairs(const Collider* c) {
         std::erase_if(touching, [c](const auto& p) { return p.first.a == c || p.first.b == c; });
@@ -221,6 +295,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (VehicleController* v : impl_->vehicles) v->detachFromWorld();
     impl_->vehicles.clear();
     while (!impl_->looseOrder.empty()) impl_->dropLoose(impl_->looseOrder.back()->colliders[0]);
+    for (auto& tile : impl_->fixedTiles) impl_->removeFromWorld(*tile);
     while (!impl_->bodyOrder.empty()) impl_->dropBody(impl_->bodyOrder.back()->body);
 }
 
@@ -371,6 +446,11 @@ void PhysicsWorld::Impl::buildBody(PhysicsBody& body) {
 
 void PhysicsWorld::Impl::buildLoose(Collider& collider, PhysicsBody* owner) {
     Impl& m = *this;
+    if (collider.fixedInPlace && !collider.isTrigger && !owner) {
+        m.fixedColliders.push_back(&collider);
+        m.fixedChanged = true;
+        return;
+    }
     auto record = std::make_unique<Record>();
     record->body = owner;
     record->colliders.push_back(&collider);
@@ -406,7 +486,45 @@ void PhysicsWorld::Impl::buildLoose(Collider& collider, PhysicsBody* owner) {
         record->object = std::move(rigid);
     }
     m.looseOrder.push_back(record.get());
+    m.followOrder.push_back(record.get());
     m.looseRecords[&collider] = std::move(record);
+}
+
+void PhysicsWorld::Impl::rebuildFixed() {
+    constexpr float kTile = 128.0f;  // metres: a few blocks of the city
+    fixedChanged = false;
+    for (auto& tile : fixedTiles) removeFromWorld(*tile);
+    fixedTiles.clear();
+    fixedIndex.clear();
+    std::unordered_map<std::int64_t, Record*> tileAt;
+    for (Collider* collider : fixedColliders) {
+        const SceneObject& o = collider->object();
+        const Vec3 at = o.position();
+        const std::int64_t key = (static_cast<std::int64_t>(std::floor(at.x / kTile)) << 32) ^
+                                 (static_cast<std::int64_t>(std::floor(at.z / kTile)) & 0xffffffff);
+        Record*& tile = tileAt[key];
+        if (!tile) {
+            fixedTiles.push_back(std::make_unique<Record>());
+            tile = fixedTiles.back().get();
+            tile->compound = std::make_unique<btCompoundShape>();
+        }
+        auto shape = makeShape(*collider);
+        // At the world's origin, unturned, each child's place is the one its own object had.
+        const Vec3 centre = collider->centre * o.localScale();
+        const btTransform pose(toBt(o.rotation()), toBt(at + o.rotation() * centre));
+        fixedIndex[collider] = {tile, tile->compound->getNumChildShapes()};
+        tile->compound->addChildShape(pose, shape.get());
+        tile->shapes.push_back(std::move(shape));
+        tile->colliders.push_back(collider);
+    }
+    for (auto& tile : fixedTiles) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, tile->compound.get());
+        info.m_startWorldTransform = btTransform::getIdentity();
+        auto rigid = std::make_unique<btRigidBody>(info);
+        rigid->setUserPointer(tile.get());
+        world.addRigidBody(rigid.get(), kStatic, kStaticMask);
+        tile->object = std::move(rigid);
+    }
 }
 
 void PhysicsWorld::prepare() {
@@ -458,6 +576,7 @@ void PhysicsWorld::prepare() {
         if (!c->isTrigger && owner) continue;  // the owner's compound holds it
         m.buildLoose(*c, owner);
     }
+    if (m.fixedChanged) m.rebuildFixed();
 }
 
 void PhysicsWorld::Impl::reviewRests() {
@@ -533,7 +652,7 @@ void PhysicsWorld::runStep() {
     // Siblings follow each other in registration order: one walk up the chain serves them all.
     const SceneObject* lastParent = nullptr;
     std::uint64_t lastParentVersion = 0;
-    for (Record* r : m.looseOrder) {
+    for (Record* r : m.followOrder) {
         const SceneObject& o = *r->followed;
         if (o.parent() != lastParent) {
             lastParent = o.parent();
@@ -668,6 +787,16 @@ void PhysicsWorld::placed(PhysicsBody& body) {
 }
 
 void PhysicsWorld::placed(Collider& collider) {
+    if (auto fixed = impl_->fixedIndex.find(&collider); fixed != impl_->fixedIndex.end()) {
+        // Moved from code after all: its child in the shared object moves with it.
+        const SceneObject& o = collider.object();
+        const Vec3 centre = collider.centre * o.localScale();
+        const btTransform pose(toBt(o.rotation()), toBt(o.position() + o.rotation() * centre));
+        const auto& [tile, child] = fixed->second;
+        tile->compound->updateChildTransform(child, pose);
+        impl_->world.updateSingleAabb(tile->object.get());
+        return;
+    }
     auto it = impl_->looseRecords.find(&collider);
     if (it == impl_->looseRecords.end()) return;
     Record& r = *it->second;

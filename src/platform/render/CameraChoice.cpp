@@ -9,14 +9,14 @@
 namespace owl {
 
 const Camera* CameraChoice::update(const Engine& engine, double now) {
-    std::vector<Seen> nowActive;
+    nowActive_.clear();
     engine.forEach<Camera>([&](Camera& camera) {
         if (!camera.object().activeInHierarchy() || camera.object().destroying()) return;
         auto before = std::find_if(seen_.begin(), seen_.end(),
                                    [&](const Seen& s) { return s.camera == &camera; });
-        nowActive.push_back({&camera, before == seen_.end() ? now : before->activeSince});
+        nowActive_.push_back({&camera, before == seen_.end() ? now : before->activeSince});
     });
-    seen_ = std::move(nowActive);
+    seen_.swap(nowActive_);
 
     const Camera* winner = nullptr;
     double winnerSince = 0;

@@ -19,6 +19,7 @@ class CameraChoice {
         double activeSince;
     };
     std::vector<Seen> seen_;
+    std::vector<Seen> nowActive_;  // kept between frames, so a frame's choice allocates nothing
 };
 
 }  // namespace owl

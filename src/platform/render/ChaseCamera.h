@@ -16,6 +16,8 @@ class SceneObject;
 
 class ChaseCamera : public ComponentOf<ChaseCamera>, public InstanceOf<ChaseCamera> {
   public:
+    // Only what is drawn moves: a run without a window skips its steps.
+    static constexpr bool kFeedsPictureOnly = true;
     float distance = 10.0f;   // behind the target's origin, metres
     float height = 9.4f;      // above it
     float lookHeight = 1.8f;  // the point looked at, above the target's origin

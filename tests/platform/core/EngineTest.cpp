@@ -2,8 +2,11 @@
 // find, destroy, and the component lists a destroy empties when the frame ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/Application.h"
 #include "core/Engine.h"
+#include "core/EngineConfig.h"
 #include "core/SceneObject.h"
 #include "core/TemplateStore.h"
 #include "core/Time.h"
@@ -333,6 +336,28 @@ TEST(EngineTest, DestroyedComponentsLeaveTheListsWhenTheFrameEnds) {
     EXPECT_EQ(objectsOfEveryComponent(*engine), (std::vector<std::string>{"menu"}));
 }
 
+// Read between additions and destroys, a type's list is always the scene's components of that
+// type in scene order: the added ones join at the end, the destroyed ones leave.
+TEST(EngineTest, TheListOfATypeFollowsAdditionsAndDestroysInSceneOrder) {
+    TestEngine engine({{0, [](Engine& e) { e.createObject("bus").addComponent<Listed>(); }}});
+    engine->startScene(0);
+    engine.frames(1);
+    ASSERT_EQ(listedObjects(*engine), (std::vector<std::string>{"bus"}));
+
+    engine->createObject("stop").addComponent<Holder>();  // of another type: not listed
+    engine->createObject("cone").addComponent<Listed>();
+    engine->find("bus")->addChild("door").addComponent<Listed>();
+    EXPECT_EQ(listedObjects(*engine), (std::vector<std::string>{"bus", "cone", "bus/door"}));
+
+    engine->destroy(*engine->find("cone"));
+    engine.frames(1);
+    engine->createObject("lamp").addComponent<Listed>();
+    EXPECT_EQ(listedObjects(*engine), (std::vector<std::string>{"bus", "bus/door", "lamp"}));
+    engine->destroy(*engine->find("bus"));
+    engine.frames(1);
+    EXPECT_EQ(listedObjects(*engine), (std::vector<std::string>{"lamp"}));
+}
+
 TEST(EngineTest, TheHeadlessClockFollowsTheTargetFrameRateCappedByTheDisplay) {
     TestEngine engine({{0, [](Engine&) {}}});
     engine->startScene(0);
@@ -344,6 +369,43 @@ TEST(EngineTest, TheHeadlessClockFollowsTheTargetFrameRateCappedByTheDisplay) {
     engine.frames(30);
     EXPECT_NEAR(engine->time().gameTime(), 1.0, 1e-9);
     EXPECT_NEAR(engine->time().sceneTime(), 1.0, 1e-9);
+}
+
+// Counts its steps; says it only feeds the picture.
+class PictureStepCounter : public ComponentOf<PictureStepCounter> {
+  public:
+    static constexpr bool kFeedsPictureOnly = true;
+    explicit PictureStepCounter(int* steps) : steps_(steps) {}
+    void onStart() override { started = true; }
+    void onFrame() override { ++*steps_; }
+    void onLateFrame() override { ++*steps_; }
+    bool started = false;
+
+  private:
+    int* steps_;
+};
+
+TEST(EngineTest, StepsThatOnlyFeedThePictureRunOnlyWhenSomethingIsDrawn) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "no window");
+        int pictureSteps = 0;
+        std::vector<std::string> log;
+        PictureStepCounter* counter = nullptr;
+        EngineConfig config;
+        config.drawsPicture = drawn;
+        config.scenes.add(0, [&](Engine& e) {
+            SceneObject& o = e.createObject("o");
+            counter = &o.addComponent<PictureStepCounter>(&pictureSteps);
+            o.addComponent<Recorder>(&log, "game");
+        });
+        Engine engine(std::move(config));
+        engine.startScene(0);
+        for (int i = 0; i < 3; ++i) engine.frame();
+        EXPECT_EQ(engine.drawsPicture(), drawn);
+        EXPECT_EQ(pictureSteps, drawn ? 6 : 0);  // a frame and a late step in each of 3 frames
+        EXPECT_TRUE(counter->started);           // it still loads and starts
+        EXPECT_EQ(std::count(log.begin(), log.end(), "game:frame"), 3);  // the game's steps run
+    }
 }
 
 }  // namespace

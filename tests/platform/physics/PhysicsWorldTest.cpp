@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
@@ -89,6 +90,34 @@ TEST(PhysicsWorldTest, ABusDrivenIntoAnObstacleReportsOneCollision) {
     scene.drive(0.0f, 0.0f, 6.0, /*brake=*/true);
     scene.drive(1.0f, 0.0f, 8.0);
     EXPECT_EQ(ContactLog::count(busLog.collisions, "Fail"), 2);
+}
+
+// Solids fixed in place share one Bullet object; each still reports as itself, one placed by
+// code stands where it was put, and one destroyed is gone.
+TEST(PhysicsWorldTest, FixedSolidsReportAsThemselvesAndFollowPlacementsAndDestroys) {
+    ContactLog *far = nullptr, *moved = nullptr;
+    SceneObject *movedWall = nullptr, *destroyedWall = nullptr;
+    PhysicsScene scene([&](Engine& e) {
+        auto wall = [&](const char* name, float z, const char* tag) -> SceneObject& {
+            SceneObject& box = addBox(e, name, Vec3(0, 1.5f, z), Vec3(6, 3, 1));
+            box.getComponent<BoxCollider>()->fixedInPlace = true;
+            box.setTag(tag);
+            return box;
+        };
+        destroyedWall = &wall("destroyed", 20, "Gone");
+        movedWall = &wall("moved", 30, "Moved");
+        far = &wall("far", 40, "Fail").addComponent<ContactLog>();
+        moved = &movedWall->addComponent<ContactLog>();
+    });
+    scene.engine.frames(1);
+    movedWall->place(Vec3(0, 1.5f, 60), kIdentityRotation);  // beyond the far wall
+    scene.engine->destroy(*destroyedWall);
+    auto& busLog = scene.bus->addComponent<ContactLog>();
+    scene.drive(1.0f, 0.0f, 20.0);
+    EXPECT_EQ(ContactLog::count(busLog.collisions, "Fail"), 1);
+    EXPECT_EQ(busLog.collisions.size(), 1u);
+    EXPECT_EQ(ContactLog::count(far->collisions, "Player"), 1);
+    EXPECT_TRUE(moved->collisions.empty());
 }
 
 TEST(PhysicsWorldTest, ATriggerReportsOneEntryPerPass) {

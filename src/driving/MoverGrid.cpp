@@ -1,0 +1,48 @@
+#include "driving/MoverGrid.h"
+
+#include <algorithm>
+
+namespace owl {
+
+namespace {
+
+// Rounds down, below zero too, without a library call: it runs for every mover every frame.
+std::int64_t floorToCell(float metres) noexcept {
+    const float cells = metres * (1.0f / MoverGrid::kCellSize);  // exact: a power of two
+    const auto whole = static_cast<std::int64_t>(cells);
+    return static_cast<float>(whole) > cells ? whole - 1 : whole;
+}
+
+}  // namespace
+
+MoverGrid::Index MoverGrid::indexOf(const Vec3& at) noexcept {
+    // A point on a border belongs to the cell above it.
+    return {floorToCell(at.x), floorToCell(at.z)};
+}
+
+MoverGrid::Cell MoverGrid::cellOf(const Vec3& at) noexcept {
+    const Index index = indexOf(at);
+    return key(index.x, index.z);
+}
+
+MoverGrid::Cell MoverGrid::add(const PathMover* mover, const Vec3& at) {
+    const Cell cell = cellOf(at);
+    bucketOf(cell).push_back(mover);
+    ++filed_;
+    return cell;
+}
+
+void MoverGrid::move(const PathMover* mover, Cell& cell, const Vec3& at) {
+    const Cell now = cellOf(at);
+    if (now == cell) return;
+    // Only a mover filed here is refiled (a copy of a filed mover is not one).
+    if (&bucketOf(now) != &bucketOf(cell) && std::erase(bucketOf(cell), mover) > 0)
+        bucketOf(now).push_back(mover);
+    cell = now;
+}
+
+void MoverGrid::remove(const PathMover* mover, Cell cell) {
+    filed_ -= std::erase(bucketOf(cell), mover);
+}
+
+}  // namespace owl
