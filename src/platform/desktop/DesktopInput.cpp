@@ -296,9 +296,9 @@ void DesktopInput::pointerUp(std::int64_t id, Vec2 at, const std::vector<UiEleme
 // A key bound to steering, the pedals, the handbrake or the horn: pressing one puts the
 // keyboard hints in the touch controls' place.
 bool DesktopInput::drivesTheBus(int keycode, int scancode) const {
-    for (const BoundAction action : {BoundAction::SteerLeft, BoundAction::SteerRight,
-                                     BoundAction::Throttle, BoundAction::Brake,
-                                     BoundAction::Handbrake, BoundAction::Horn})
+    for (const BoundAction action :
+         {BoundAction::SteerLeft, BoundAction::SteerRight, BoundAction::Throttle,
+          BoundAction::Brake, BoundAction::Handbrake, BoundAction::Horn})
         if (isKey(action, keycode, scancode)) return true;
     return false;
 }
