@@ -9,6 +9,7 @@
 #include "driving/BusDoor.h"
 #include "driving/BusLights.h"
 #include "driving/BusWheel.h"
+#include "render/BlobShadow.h"
 #include "render/LightSource.h"
 #include "render/MeshShape.h"
 #include "scenes/BusCatalog.h"
@@ -297,6 +298,7 @@ void buildBusModel(SceneObject& bus, const BusPlan& plan) {
     ends(bus, size, screenTop);
     lamps(bus, size);
     bus.addComponent<BusLights>();
+    bus.addComponent<BlobShadow>(size.x + 1.2f, size.z + 1.2f, 0.85f);
 }
 
 }  // namespace owl

@@ -5,6 +5,7 @@
 
 #include "core/SceneObject.h"
 #include "driving/TrafficWheel.h"
+#include "render/BlobShadow.h"
 #include "render/LightSource.h"
 #include "render/MeshShape.h"
 #include "scenes/CityLook.h"
@@ -15,6 +16,8 @@ namespace {
 
 const Color kGlass{0.05f, 0.07f, 0.1f, 1};
 const Color kTrim{0.1f, 0.1f, 0.11f, 1};
+// How far the soft edge of a car's shadow reaches past its body, in all (metres).
+constexpr float kShadowMargin = 1.0f;
 
 // On the car's own object: a level or the city spawns many cars, each copied object costs.
 MeshShape& carPart(SceneObject& car, ShapeKind kind, const Vec3& size, const Vec3& centre,
@@ -87,6 +90,7 @@ void dressCar(SceneObject& car, const Vec3& size, Color paint) {
     SceneObject& glow = car.addChild("tailLights");
     glow.setLocalPosition(Vec3(0, shoulder - 0.12f, -half - 0.4f));
     glow.addComponent<LightSource>(LightKind::Point, Color{1, 0.12f, 0.08f, 1}, 4.5f, 0.7f);
+    car.addComponent<BlobShadow>(size.x + kShadowMargin, size.z + kShadowMargin, 0.85f);
 }
 
 }  // namespace owl

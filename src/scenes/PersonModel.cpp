@@ -7,6 +7,7 @@
 
 #include "core/SceneObject.h"
 #include "driving/PersonWalk.h"
+#include "render/BlobShadow.h"
 #include "render/MeshShape.h"
 #include "scenes/CityLook.h"
 
@@ -74,6 +75,8 @@ void dressPerson(SceneObject& person, Color clothes) {
     head.addComponent<MeshShape>(ShapeKind::Sphere, Vec3(0.26f, 0.16f, 0.27f), hair).offset =
         Vec3(0, 0.33f, -0.02f);
     person.addComponent<PersonWalk>();
+    // Round the feet: about a stride across, lighter than a vehicle's.
+    person.addComponent<BlobShadow>(0.9f, 0.9f, 0.7f);
 }
 
 }  // namespace owl

@@ -10,6 +10,7 @@
 #include "core/SceneObject.h"
 #include "driving/BusWheel.h"
 #include "physics/VehicleController.h"
+#include "render/BlobShadow.h"
 #include "render/MeshShape.h"
 #include "scenes/BusTemplates.h"
 #include "support/ShippedGame.h"
@@ -85,6 +86,21 @@ TEST(BusModelTest, EveryShapeFacesOutAndStaysInsideTheCollider) {
                       EXPECT_GE(centre.y, 0.0f);
                   });
         EXPECT_GT(shapes, 40);
+    }
+}
+
+TEST(BusModelTest, ASoftShadowReachesJustPastTheBusOnEverySide) {
+    auto engine = test::makeShippedGame();
+    for (SceneObject* bus : ensureBusTemplates(*engine)) {
+        SCOPED_TRACE(bus->name());
+        const Vec3 size = bus->getComponent<VehicleController>()->definition.size;
+        const auto* shadow = bus->getComponent<BlobShadow>();
+        ASSERT_NE(shadow, nullptr);
+        // Its soft edge fades out past the body, but not a lane away.
+        EXPECT_GT(shadow->width, size.x);
+        EXPECT_LT(shadow->width, size.x + 1.5f);
+        EXPECT_GT(shadow->length, size.z);
+        EXPECT_LT(shadow->length, size.z + 1.5f);
     }
 }
 

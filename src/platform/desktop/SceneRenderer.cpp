@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/Engine.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr int kStars = 500;
 constexpr int kLampUnit = 1;  // the lamp light map's texture unit (unit 0 is the upscale's)
 constexpr float kFogDensityDry = 0.0085f, kFogDensityRain = 0.016f;
+// Shadows farther than this are too small and too fogged to see.
+constexpr float kShadowReach = 90.0f;
 const glm::vec3 kFogColor(0.135f, 0.085f, 0.085f);  // the sodium glow of the city on low cloud
 
 std::unique_ptr<GlMesh> meshOf(const Geometry& g) {
@@ -47,6 +51,7 @@ glm::mat4 viewMatrix(const CameraView& view) {
 SceneRenderer::SceneRenderer()
     : sky_(SceneShaders::skyVertex, SceneShaders::skyFragment),
       stars_(SceneShaders::starVertex, SceneShaders::starFragment),
+      shadow_(SceneShaders::shadowVertex, SceneShaders::shadowFragment),
       rain_(SceneShaders::rainVertex, SceneShaders::rainFragment),
       upscale_(SceneShaders::upscaleVertex, SceneShaders::upscaleFragment),
       box_(meshOf(ShapeGeometry::box())),
@@ -64,6 +69,8 @@ SceneRenderer::SceneRenderer()
                                             SceneShaders::shapeFragment(surface, lights).c_str());
     }
     glGenVertexArrays(1, &emptyVao_);
+    const char* off = std::getenv("OWL_LOOK_OFF");
+    shadowsOn_ = !(off && std::string_view(off).find("shadows") != std::string_view::npos);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -150,6 +157,35 @@ void SceneRenderer::updateRain(const Engine& engine) {
     });
 }
 
+void SceneRenderer::gatherShadows(const Engine& engine, const CameraView& view, float reach) {
+    if (shadowsOn_)
+        blobShadows_.gather(engine, view.position, view.rotation * Vec3(0.0f, 0.0f, 1.0f),
+                            std::min(reach, kShadowReach));
+}
+
+void SceneRenderer::drawShadows() {
+    const auto& shadows = blobShadows_.instances();
+    if (!shadowsOn_ || shadows.empty()) return;
+    // Darkens what is already drawn, tested against the ground's depth but leaving it as it is;
+    // pulled towards the eye so the road under it never wins.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    shadow_.use();
+    glUniformMatrix4fv(shadow_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+    glUniform3fv(shadow_.uniform("uCamPos"), 1, glm::value_ptr(frame_.eye));
+    glUniform1f(shadow_.uniform("uFogDensity"), frame_.fogDensity);
+    plane_->drawInstanced(shadows);
+    ++drawCalls_;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
 void SceneRenderer::clear(int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.02f, 0.025f, 0.05f, 1.0f);
@@ -187,6 +223,7 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
                          {view.position, view.rotation * Vec3(0.0f, 0.0f, 1.0f), cullDistance,
                           ViewFrustum(viewProj), 0.5f * pixelAngle},
                          lights_);
+    gatherShadows(engine, view, cullDistance);
     frame_ = {width, height, windowWidth, windowHeight, viewProj, view.position, fogDensity};
 }
 
@@ -250,6 +287,7 @@ void SceneRenderer::draw(double time) {
         if (kind == MeshKind::Box) glFlush();
     }
     glDisable(GL_CULL_FACE);
+    drawShadows();
 
     // The sky last, only where nothing else was drawn, at the far plane.
     glDepthFunc(GL_LEQUAL);

@@ -12,6 +12,7 @@
 #include "desktop/GlLightMap.h"
 #include "desktop/GlMesh.h"
 #include "desktop/GlProgram.h"
+#include "render/BlobShadows.h"
 #include "render/CameraDirector.h"
 #include "render/LightMap.h"
 #include "render/LightPicker.h"
@@ -45,6 +46,9 @@ class SceneRenderer {
 
   private:
     void updateRain(const Engine& engine);
+    // Blob shadows under the buses, cars and people: blended onto the ground after the shapes.
+    void gatherShadows(const Engine& engine, const CameraView& view, float reach);
+    void drawShadows();
     // The picked lights as the shape shaders read them: three vec4 per light.
     struct LightUniforms {
         std::array<float, 4 * LightPicker::kTableSize> position{}, color{}, cone{};
@@ -69,12 +73,15 @@ class SceneRenderer {
 
     // One per surface and number of moving lights.
     std::array<std::unique_ptr<GlProgram>, kSurfaceCount * ShapeBatches::kLightCounts> shapes_;
-    GlProgram sky_, stars_, rain_, upscale_;
+    GlProgram sky_, stars_, shadow_, rain_, upscale_;
     std::unique_ptr<GlMesh> box_, rim_, cylinder_, sphere_, plane_, quad_;
     LightPicker lights_;
     LightMap lampMap_;
     GlLightMap lampTextures_;
     ShapeBatches shapeBatches_;
+    BlobShadows blobShadows_;
+    // OWL_LOOK_OFF=shadows leaves them out, to measure what they cost.
+    bool shadowsOn_ = true;
     GLuint emptyVao_ = 0;
     GLuint framebuffer_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
