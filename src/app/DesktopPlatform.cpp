@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/ResidentMemory.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "shell/AnimatorStates.h"
@@ -50,7 +51,7 @@ bool DesktopPlatform::open(std::ostream& err) {
 
 void DesktopPlatform::finish(std::ostream& out) {
     devices_.showLastPicture();
-    if (options_.frameStats) stats_.print(out);
+    if (options_.frameStats) stats_.print(out, ResidentMemory::megabytes());
 }
 
 PlayerInput DesktopPlatform::pollInput() {
@@ -61,10 +62,9 @@ PlayerInput DesktopPlatform::pollInput() {
 }
 
 std::optional<double> DesktopPlatform::frameSeconds() {
-    frameSeconds_ =
-        std::min(std::chrono::duration<double>(frameStart_ - last_).count(), kLongestFrame);
+    measuredSeconds_ = std::chrono::duration<double>(frameStart_ - last_).count();
     last_ = frameStart_;
-    return frameSeconds_;
+    return std::min(measuredSeconds_, kLongestFrame);
 }
 
 void DesktopPlatform::mixAudio() {
@@ -77,7 +77,8 @@ void DesktopPlatform::capture(const std::filesystem::path& file) {
 }
 
 void DesktopPlatform::present() {
-    devices_.draw(resolution_.scale());
+    const float scale = options_.fullResolution ? 1.0f : resolution_.scale();
+    devices_.draw(scale);
     if (namedShot_) capture(shotFolder_ / *std::exchange(namedShot_, {}));
     if (scheduled_)
         for (const std::string& name : schedule_.due(engine_))
@@ -97,8 +98,9 @@ void DesktopPlatform::present() {
         const double period = target > 0 && target < refresh ? 1.0 / target : 0.95 / refresh;
         std::this_thread::sleep_until(frameStart_ + std::chrono::duration<double>(period));
     }
-    stats_.add(frameSeconds_);
-    resolution_.add(frameSeconds_);
+    // The figures and the dynamic resolution see how long frames really took.
+    stats_.add(measuredSeconds_, scale < 1.0f);
+    resolution_.add(measuredSeconds_);
 }
 
 bool DesktopPlatform::requestScreenshot(const std::string& name, std::string&) {

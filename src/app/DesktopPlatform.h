@@ -54,7 +54,7 @@ class DesktopPlatform : public Platform {
     bool stampedShot_ = false;
     int shots_ = 0;
     std::chrono::steady_clock::time_point last_, frameStart_;
-    double frameSeconds_ = 0;
+    double measuredSeconds_ = 0;  // the last frame's duration on the real clock, unclamped
 };
 
 }  // namespace owl

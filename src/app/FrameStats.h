@@ -10,16 +10,21 @@ class FrameStats {
     // Frames in the first second are left out: shaders compile and caches fill then.
     static constexpr double kWarmUpSeconds = 1.0;
 
-    void add(double frameSeconds);
+    // `reduced`: the scene of this frame was drawn below the window's full size.
+    void add(double frameSeconds, bool reduced = false);
     // Median over whole seconds of the frames drawn in each.
     [[nodiscard]] double medianFps() const;
     [[nodiscard]] double p99Milliseconds() const;
+    // The share (0..1) of the frames counted whose scene was drawn below full size.
+    [[nodiscard]] double reducedShare() const noexcept;
     [[nodiscard]] std::size_t frames() const noexcept { return times_.size(); }
-    void print(std::ostream& out) const;
+    // `residentMegabytes`: the process's resident size at the end, printed as it is given.
+    void print(std::ostream& out, double residentMegabytes) const;
 
   private:
     double elapsed_ = 0;
     std::vector<double> times_;
+    std::size_t reduced_ = 0;
 };
 
 }  // namespace owl
