@@ -12,6 +12,7 @@
 #include "desktop/SceneShaders.h"
 #include "desktop/ShapeGeometry.h"
 #include "render/RainArea.h"
+#include "render/StreetGrid.h"
 
 namespace owl::desktop {
 
@@ -151,6 +152,14 @@ void SceneRenderer::updateRain(const Engine& engine) {
     });
 }
 
+const BlockVisibility* SceneRenderer::streetBlocks(const Engine& engine) {
+    const BlockVisibility* blocks = nullptr;
+    engine.forEach<StreetGrid>([&](StreetGrid& grid) {
+        if (grid.object().activeInHierarchy() && !grid.object().destroying()) blocks = &grid.blocks;
+    });
+    return blocks;
+}
+
 void SceneRenderer::layBoxDepth(GlMesh& box) {
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     depth_.use();
@@ -201,7 +210,7 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
         2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f) / static_cast<float>(height);
     shapeBatches_.gather(engine,
                          {view.position, view.rotation * Vec3(0.0f, 0.0f, 1.0f), cullDistance,
-                          ViewFrustum(viewProj), 0.5f * pixelAngle},
+                          ViewFrustum(viewProj), 0.5f * pixelAngle, streetBlocks(engine)},
                          lights_);
     frame_ = {width, height, windowWidth, windowHeight, viewProj, view.position, fogDensity};
 }

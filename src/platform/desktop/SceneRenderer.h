@@ -45,6 +45,8 @@ class SceneRenderer {
 
   private:
     void updateRain(const Engine& engine);
+    // The active city's street grid, for what its canyons hide; null without one.
+    [[nodiscard]] static const BlockVisibility* streetBlocks(const Engine& engine);
     // The picked lights as the shape shaders read them: three vec4 per light.
     struct LightUniforms {
         std::array<float, 4 * LightPicker::kTableSize> position{}, color{}, cone{};

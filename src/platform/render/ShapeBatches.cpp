@@ -22,7 +22,8 @@ bool ShapeBatches::inView(const Vec3& centre, float radius) const noexcept {
     const Vec3 toShape = centre - view_.eye;
     const float reach = view_.cullDistance + radius;
     return glm::dot(toShape, toShape) <= reach * reach &&
-           glm::dot(toShape, view_.forward) >= -radius && view_.frustum.mayShow(centre, radius);
+           glm::dot(toShape, view_.forward) >= -radius && view_.frustum.mayShow(centre, radius) &&
+           !(view_.blocks && view_.blocks->hides(view_.eye, centre, radius));
 }
 
 void ShapeBatches::add(MeshKind kind, const glm::mat4& model, const Vec3& centre, float radius,
