@@ -21,14 +21,19 @@ float BlockVisibility::cover(int x, int z) const {
     return cover_[static_cast<std::size_t>(x * layout_.blocksZ + z)];
 }
 
-BlockVisibility::AxisPlace BlockVisibility::place(float at, int blocks) const noexcept {
+BlockVisibility::AxisPlace BlockVisibility::place(float at, int blocks, float across,
+                                                  int acrossBlocks) const noexcept {
     const float pitch = layout_.pitch;
     // Between the building faces on either side of a street...
     const float face = 0.5f * layout_.streetWidth + layout_.sidewalk;
     // ...and as far beyond them as a sight line can still pass down a cross street's canyon
-    // without meeting a building: the canyon is 2 * face wide and pitch - 2 * face long.
+    // without meeting a building: the canyon is 2 * face wide and pitch - 2 * face long, and
+    // the camera stands up to `distance` from its mouth (farther out on the ring road).
     const float depth = std::max(pitch - 2.0f * face, 1.0f);
-    const float reach = face + (2.0f * face) * (2.0f * face) / depth;
+    const float outside =
+        std::max({0.0f, -across, across - pitch * static_cast<float>(acrossBlocks)});
+    const float distance = 2.0f * face + outside;
+    const float reach = face + (2.0f * face) * distance / depth;
     AxisPlace p;
     const int nearest = static_cast<int>(std::lround(at / pitch));
     const int line = std::clamp(nearest, 0, blocks);
@@ -60,13 +65,13 @@ float BlockVisibility::frontCover(int line, int row, int from, int to, bool alon
     return lowest;
 }
 
-bool BlockVisibility::hides(const Vec3& eye, const Vec3& centre, float radius) const noexcept {
+bool BlockVisibility::hides(const Vec3& eye, const Vec3& low, const Vec3& high) const noexcept {
     if (cover_.empty()) return false;
-    const int bx = blockOf(centre.x - radius, centre.x + radius, layout_.blocksX);
-    const int bz = blockOf(centre.z - radius, centre.z + radius, layout_.blocksZ);
+    const int bx = blockOf(low.x, high.x, layout_.blocksX);
+    const int bz = blockOf(low.z, high.z, layout_.blocksZ);
     if (bx < 0 || bz < 0) return false;
-    const AxisPlace x = place(eye.x, layout_.blocksX);
-    const AxisPlace z = place(eye.z, layout_.blocksZ);
+    const AxisPlace x = place(eye.x, layout_.blocksX, eye.z, layout_.blocksZ);
+    const AxisPlace z = place(eye.z, layout_.blocksZ, eye.x, layout_.blocksX);
     // Inside a block (on its pavement, or lost among its buildings): nothing is assumed hidden.
     if (x.inside >= 0 && z.inside >= 0) return false;
     // A street running along z (on an x line) shows the blocks on either side of it, all along.
@@ -77,7 +82,7 @@ bool BlockVisibility::hides(const Vec3& eye, const Vec3& centre, float radius) c
     float cover = std::numeric_limits<float>::max();
     if (z.line >= 0) cover = std::min(cover, frontCover(z.line, bz, x.cell, bx, true));
     if (x.line >= 0) cover = std::min(cover, frontCover(x.line, bx, z.cell, bz, false));
-    return eye.y < cover && centre.y + radius <= cover;
+    return eye.y < cover && high.y <= cover;
 }
 
 }  // namespace owl

@@ -29,8 +29,9 @@ class BlockVisibility {
     void setCover(int x, int z, float height);
     [[nodiscard]] float cover(int x, int z) const;
 
-    // True only when the sphere lies wholly on one block that the street canyons hide from `eye`.
-    [[nodiscard]] bool hides(const Vec3& eye, const Vec3& centre, float radius) const noexcept;
+    // True only when the box from `low` to `high` (world axes) stands wholly on one block that
+    // the street canyons hide from `eye`.
+    [[nodiscard]] bool hides(const Vec3& eye, const Vec3& low, const Vec3& high) const noexcept;
 
     [[nodiscard]] const BlockLayout& layout() const noexcept { return layout_; }
 
@@ -42,7 +43,10 @@ class BlockVisibility {
         int inside = -1;
         int cell = 0;  // the block row the camera is over or next to, clamped to the city
     };
-    [[nodiscard]] AxisPlace place(float at, int blocks) const noexcept;
+    // `across` is where the camera stands on the other axis, which sets how far off a cross
+    // street's line it can still see down that street.
+    [[nodiscard]] AxisPlace place(float at, int blocks, float across,
+                                  int acrossBlocks) const noexcept;
     // The block row that holds [low, high] wholly between two kerbs, or -1.
     [[nodiscard]] int blockOf(float low, float high, int blocks) const noexcept;
     // The lowest cover along the first row between the camera's street `line` and row `row`,

@@ -95,9 +95,10 @@ class ShapeBatches {
         const MeshShape* shape;
         float seed;
     };
-    // Whether a sphere can show at all: in front of the eye, on screen, not lost in the fog and
-    // not behind the first row of buildings.
+    // Whether a sphere can show at all: in front of the eye, on screen, and not lost in the fog.
     [[nodiscard]] bool inView(const Vec3& centre, float radius) const noexcept;
+    // Whether the unit mesh placed by `model` stands on a block behind the street's first row.
+    [[nodiscard]] bool hiddenByStreets(const glm::mat4& model) const noexcept;
     // Cuts a flat shape into tiles and adds each.
     void addTiled(MeshKind kind, const Vec3& centre, const Quat& rotation, const Vec3& size,
                   const MeshShape& shape, float seed, float lift = 0.0f);

@@ -15,9 +15,13 @@ BlockVisibility fourByFour() {
     return blocks;
 }
 
-// The middle of block (x, z), and something 10 m tall standing there.
-Vec3 block(int x, int z) {
-    return {80.0f * x + 40.0f, 5.0f, 80.0f * z + 40.0f};
+// Something 10 m tall and 20 m wide standing in the middle of block (x, z).
+struct Footprint {
+    Vec3 low, high;
+};
+Footprint block(int x, int z) {
+    const Vec3 middle(80.0f * x + 40.0f, 0.0f, 80.0f * z + 40.0f);
+    return {middle - Vec3(10, 0, 10), middle + Vec3(10, 10, 10)};
 }
 
 TEST(BlockVisibility, HidesOnlyTheBlocksBehindTheFirstRowOfTheStreetsTheCameraStandsIn) {
@@ -50,22 +54,24 @@ TEST(BlockVisibility, HidesOnlyTheBlocksBehindTheFirstRowOfTheStreetsTheCameraSt
         {"inside a block", {120, 3, 100}, 3, 3, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(blocks.hides(c.eye, block(c.x, c.z), 5.0f), c.hidden) << c.where;
+        EXPECT_EQ(blocks.hides(c.eye, block(c.x, c.z).low, block(c.x, c.z).high), c.hidden)
+            << c.where;
 }
 
 TEST(BlockVisibility, KeepsWhatRisesAboveTheFirstRowOrStraddlesAStreet) {
     const BlockVisibility blocks = fourByFour();
     const Vec3 eye(120, 3, 82);
-    // A tower behind the first row shows over its roofs.
-    EXPECT_FALSE(blocks.hides(eye, {120, 15, 200}, 10.0f));
+    // A tower behind the first row shows over its roofs; a block's whole pavement does not.
+    EXPECT_FALSE(blocks.hides(eye, {110, 0, 190}, {130, 25, 210}));
+    EXPECT_TRUE(blocks.hides(eye, {87, 0, 167}, {153, 0.2f, 233}));
     // Anything reaching into a street belongs to no block, so it is never hidden by one.
-    EXPECT_FALSE(blocks.hides(eye, {160, 2, 200}, 2.0f));
+    EXPECT_FALSE(blocks.hides(eye, {150, 0, 190}, {170, 2, 210}));
     // A row whose lowest roof is lower than the tall thing behind it.
     BlockVisibility low = fourByFour();
     low.setCover(1, 1, 8.0f);
-    EXPECT_FALSE(low.hides(eye, block(1, 2), 5.0f));
+    EXPECT_FALSE(low.hides(eye, block(1, 2).low, block(1, 2).high));
     // A grid with no blocks hides nothing.
-    EXPECT_FALSE(BlockVisibility().hides(eye, block(1, 2), 5.0f));
+    EXPECT_FALSE(BlockVisibility().hides(eye, block(1, 2).low, block(1, 2).high));
 }
 
 }  // namespace
