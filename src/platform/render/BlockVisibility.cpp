@@ -56,13 +56,26 @@ int BlockVisibility::blockOf(float low, float high, int blocks) const noexcept {
     return low >= start + kerb && high <= start + layout_.pitch - kerb ? row : -1;
 }
 
-float BlockVisibility::frontCover(int line, int row, int from, int to, bool alongX) const noexcept {
-    // The first row on the block's side of the street.
+bool BlockVisibility::coveredByFrontRow(int line, int row, int from, int to, bool alongX,
+                                        const Vec3& eye, const Vec3& low,
+                                        const Vec3& high) const noexcept {
+    // The first row on the block's side of the street, and its lowest roof between the camera
+    // and the block.
     const int front = row < line ? line - 1 : line;
     float lowest = std::numeric_limits<float>::max();
     for (int cross = std::min(from, to); cross <= std::max(from, to); ++cross)
         lowest = std::min(lowest, alongX ? cover(cross, front) : cover(front, cross));
-    return lowest;
+    if (eye.y >= lowest) return false;
+    // A sight line rising from the eye to the shape's top is highest over the first row at its
+    // far face: below the roofs there, it meets the row's buildings all the way across.
+    const float face = 0.5f * layout_.streetWidth + layout_.sidewalk;
+    const float eyeAt = alongX ? eye.z : eye.x;
+    const float farFace = row < line ? layout_.pitch * static_cast<float>(front) + face
+                                     : layout_.pitch * static_cast<float>(front + 1) - face;
+    const float nearEdge = row < line ? (alongX ? high.z : high.x) : (alongX ? low.z : low.x);
+    const float toFar = std::abs(farFace - eyeAt), toShape = std::abs(nearEdge - eyeAt);
+    if (toShape <= toFar) return false;
+    return eye.y + (high.y - eye.y) * toFar / toShape <= lowest;
 }
 
 bool BlockVisibility::hides(const Vec3& eye, const Vec3& low, const Vec3& high) const noexcept {
@@ -77,12 +90,14 @@ bool BlockVisibility::hides(const Vec3& eye, const Vec3& low, const Vec3& high) 
     // A street running along z (on an x line) shows the blocks on either side of it, all along.
     if (x.line >= 0 && (bx == x.line - 1 || bx == x.line)) return false;
     if (z.line >= 0 && (bz == z.line - 1 || bz == z.line)) return false;
-    // Behind the first row: hidden below its roofs. Every sight line to the block crosses the
-    // first row of each street the camera stands in, between the camera and the block.
-    float cover = std::numeric_limits<float>::max();
-    if (z.line >= 0) cover = std::min(cover, frontCover(z.line, bz, x.cell, bx, true));
-    if (x.line >= 0) cover = std::min(cover, frontCover(x.line, bx, z.cell, bz, false));
-    return eye.y < cover && high.y <= cover;
+    // Behind the first row. Every sight line to the block crosses the first row of a street the
+    // camera stands in through that row's buildings (at a junction, of one street or the
+    // other), so it is hidden when every such row covers it.
+    if (z.line >= 0 && !coveredByFrontRow(z.line, bz, x.cell, bx, true, eye, low, high))
+        return false;
+    if (x.line >= 0 && !coveredByFrontRow(x.line, bx, z.cell, bz, false, eye, low, high))
+        return false;
+    return true;
 }
 
 }  // namespace owl

@@ -1,10 +1,10 @@
 #pragma once
 // What the street canyons hide: a coarse grid over the city's blocks, built once when a level
 // loads. From a camera in a street only the blocks that face it can be seen, along the whole
-// street's line; a block behind that first row of buildings is hidden when the camera is below
-// the row's roofs and the thing behind is no taller than them. A camera at a junction sees
-// both streets' blocks, one on the ring road the outer row facing it, and one inside a block
-// (or above the roofs) everything. Pure logic, so it is tested headless.
+// street's line; what stands on a block behind that first row of buildings is hidden when the
+// camera is below the row's lowest roof and the sight line to its top still is over the row. A
+// camera at a junction sees both streets' blocks, one on the ring road the outer row facing it, and
+// one inside a block (or above the roofs) everything. Pure logic, so it is tested headless.
 #include <vector>
 
 #include "core/Math.h"
@@ -49,9 +49,12 @@ class BlockVisibility {
                                   int acrossBlocks) const noexcept;
     // The block row that holds [low, high] wholly between two kerbs, or -1.
     [[nodiscard]] int blockOf(float low, float high, int blocks) const noexcept;
-    // The lowest cover along the first row between the camera's street `line` and row `row`,
-    // over the cross rows `from`..`to`; `alongX` when the street runs along x.
-    [[nodiscard]] float frontCover(int line, int row, int from, int to, bool alongX) const noexcept;
+    // Whether the first row between the camera's street `line` and row `row` (over the cross
+    // rows `from`..`to`; `alongX` when the street runs along x) covers the box from `low` to
+    // `high` from `eye`.
+    [[nodiscard]] bool coveredByFrontRow(int line, int row, int from, int to, bool alongX,
+                                         const Vec3& eye, const Vec3& low,
+                                         const Vec3& high) const noexcept;
 
     BlockLayout layout_;
     std::vector<float> cover_;  // x * blocksZ + z

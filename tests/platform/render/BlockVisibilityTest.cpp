@@ -61,14 +61,17 @@ TEST(BlockVisibility, HidesOnlyTheBlocksBehindTheFirstRowOfTheStreetsTheCameraSt
 TEST(BlockVisibility, KeepsWhatRisesAboveTheFirstRowOrStraddlesAStreet) {
     const BlockVisibility blocks = fourByFour();
     const Vec3 eye(120, 3, 82);
-    // A tower behind the first row shows over its roofs; a block's whole pavement does not.
-    EXPECT_FALSE(blocks.hides(eye, {110, 0, 190}, {130, 25, 210}));
+    // A tower behind the first row shows over its roofs (20 m, 67 m away at its far face),
+    // unless it is far enough behind for the sight line to its top to pass below them.
+    EXPECT_FALSE(blocks.hides(eye, {110, 0, 190}, {130, 40, 210}));
+    EXPECT_TRUE(blocks.hides(eye, {110, 0, 190}, {130, 25, 210}));
+    // A block's whole pavement is hidden.
     EXPECT_TRUE(blocks.hides(eye, {87, 0, 167}, {153, 0.2f, 233}));
     // Anything reaching into a street belongs to no block, so it is never hidden by one.
     EXPECT_FALSE(blocks.hides(eye, {150, 0, 190}, {170, 2, 210}));
     // A row whose lowest roof is lower than the tall thing behind it.
     BlockVisibility low = fourByFour();
-    low.setCover(1, 1, 8.0f);
+    low.setCover(1, 1, 5.0f);
     EXPECT_FALSE(low.hides(eye, block(1, 2).low, block(1, 2).high));
     // A grid with no blocks hides nothing.
     EXPECT_FALSE(BlockVisibility().hides(eye, block(1, 2).low, block(1, 2).high));
