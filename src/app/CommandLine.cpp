@@ -174,7 +174,10 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     app.add_option("--screenshots", screenshots,
                    "Save a PNG into this folder at each scene load, panel shown and every 5 s");
     app.add_flag("--frame-stats", o.frameStats,
-                 "Print the median frame rate and the 99th percentile frame time at the end");
+                 "Print the median frame rate, the 99th percentile frame time, the share of\n"
+                 "frames drawn below full size and the resident memory at the end");
+    app.add_flag("--full-resolution", o.fullResolution,
+                 "Draw the scene at the window's full size always (dynamic resolution off)");
     app.add_flag("--print-prefs", o.printPrefs,
                  "Print every stored preference as one JSON object and exit");
 

@@ -10,6 +10,7 @@
 
 #include "app/LaunchClock.h"
 #include "app/ScreenshotFolder.h"
+#include "app/ResidentMemory.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "render/VectorIcon.h"
@@ -97,7 +98,7 @@ void DesktopPlatform::printNotices() {
 
 void DesktopPlatform::finish(std::ostream& out) {
     devices_.showLastPicture();
-    if (options_.frameStats) stats_.print(out);
+    if (options_.frameStats) stats_.print(out, ResidentMemory::megabytes());
 }
 
 void DesktopPlatform::applySettings() {
@@ -132,10 +133,9 @@ PlayerInput DesktopPlatform::pollInput() {
 }
 
 std::optional<double> DesktopPlatform::frameSeconds() {
-    frameSeconds_ =
-        std::min(std::chrono::duration<double>(frameStart_ - last_).count(), kLongestFrame);
+    measuredSeconds_ = std::chrono::duration<double>(frameStart_ - last_).count();
     last_ = frameStart_;
-    return frameSeconds_;
+    return std::min(measuredSeconds_, kLongestFrame);
 }
 
 void DesktopPlatform::mixAudio() {
@@ -152,7 +152,8 @@ void DesktopPlatform::present() {
         scheduled_ ? schedule_.due(engine_) : std::vector<std::string>{};
     // A picture to be saved is drawn even when nothing changed.
     const bool saving = namedShot_ || stampedShot_ || !due.empty();
-    const bool drawn = devices_.draw(resolution_.scale(), saving);
+    const float scale = options_.fullResolution ? 1.0f : resolution_.scale();
+    const bool drawn = devices_.draw(scale, saving);
     if (drawn) {
         if (namedShot_) capture(shotFolder_ / *std::exchange(namedShot_, {}));
         for (const std::string& name : due) capture(*options_.screenshots / name);
@@ -181,8 +182,10 @@ void DesktopPlatform::present() {
         const double period = target > 0 && target < refresh ? 1.0 / target : 0.95 / refresh;
         std::this_thread::sleep_until(frameStart_ + std::chrono::duration<double>(period));
     }
-    stats_.add(frameSeconds_, drawn);
-    if (drawn) resolution_.add(frameSeconds_);
+    // The figures and the dynamic resolution see how long frames really took, and only the
+    // frames that drew a picture.
+    stats_.add(measuredSeconds_, drawn, scale < 1.0f);
+    if (drawn) resolution_.add(measuredSeconds_);
 }
 
 bool DesktopPlatform::requestScreenshot(const std::string& name, std::string&) {

@@ -61,11 +61,11 @@ class DesktopPlatform : public Platform {
     std::size_t noticesPrinted_ = 0;
     int shots_ = 0;
     std::chrono::steady_clock::time_point last_, frameStart_;
-    double frameSeconds_ = 0;
     std::uint64_t settingsSeen_ = 0;
     bool vsync_ = true;
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
+    double measuredSeconds_ = 0;  // the last frame's duration on the real clock, unclamped
 };
 
 }  // namespace owl

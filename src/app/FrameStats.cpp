@@ -6,11 +6,17 @@
 
 namespace owl {
 
-void FrameStats::add(double frameSeconds, bool drawn) {
+void FrameStats::add(double frameSeconds, bool drawn, bool reduced) {
     elapsed_ += frameSeconds;
     if (elapsed_ <= kWarmUpSeconds) return;
     times_.push_back(frameSeconds);
     if (drawn) ++drawn_;
+    if (drawn && reduced) ++reduced_;
+}
+
+double FrameStats::reducedShare() const noexcept {
+    return times_.empty() ? 0.0
+                          : static_cast<double>(reduced_) / static_cast<double>(times_.size());
 }
 
 double FrameStats::medianFps() const {
@@ -41,12 +47,14 @@ double FrameStats::p99Milliseconds() const {
     return 1000.0 * sorted[std::min(index, sorted.size() - 1)];
 }
 
-void FrameStats::print(std::ostream& out) const {
+void FrameStats::print(std::ostream& out, double residentMegabytes) const {
     out << std::fixed << std::setprecision(1) << "frames: " << frames() << '\n'
         << "render_fps: " << medianFps() << " fps\n"
         << "frame_time_p99_ms: " << p99Milliseconds() << " ms\n"
         << "frames_drawn: " << framesDrawn() << '\n'
-        << "startup_first_frame_ms: " << firstPictureMs_ << " ms\n";
+        << "startup_first_frame_ms: " << firstPictureMs_ << " ms\n"
+        << "half_size_share: " << 100.0 * reducedShare() << " %\n"
+        << "resident_mb: " << residentMegabytes << " MB\n";
 }
 
 }  // namespace owl

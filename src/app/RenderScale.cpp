@@ -5,6 +5,17 @@
 
 namespace owl {
 
+void RenderScale::stepDown() {
+    scale_ = kLowest;
+    holdWindows_ = kHoldWindows;
+    calmWindows_ = 0;
+    halfWindows_ = 0;
+    // A try that did not keep up waits twice as long before the next; any other slow spell
+    // (a busier street) starts the count afresh.
+    tryWindows_ = trying_ ? std::min(2 * tryWindows_, kLongestTryWindows) : kFirstTryWindows;
+    trying_ = false;
+}
+
 void RenderScale::add(double frameSeconds) {
     frames_[count_] = frameSeconds;
     if (++count_ < kWindowFrames) return;
@@ -17,18 +28,25 @@ void RenderScale::add(double frameSeconds) {
     if (holdWindows_ > 0) --holdWindows_;
     // Vsync holds a frame at the display's period, so "kept up" means close to it.
     if (scale_ >= 1.0f) {
-        if (median > kTargetFrame * 1.08) {
-            scale_ = kLowest;
-            holdWindows_ = kHoldWindows;
-            calmWindows_ = 0;
-        }
-    } else if (average < kTargetFrame * kRoomToGrow) {
+        if (median > kTargetFrame * 1.08)
+            stepDown();
+        else
+            trying_ = false;  // full size keeps up: the next slow spell starts a new count
+        return;
+    }
+    ++halfWindows_;
+    if (average < kTargetFrame * kRoomToGrow) {
         if (++calmWindows_ >= kCalmWindows && holdWindows_ == 0) {
             scale_ = 1.0f;
             calmWindows_ = 0;
         }
     } else {
         calmWindows_ = 0;
+    }
+    if (scale_ < 1.0f && halfWindows_ >= tryWindows_) {
+        scale_ = 1.0f;
+        calmWindows_ = 0;
+        trying_ = true;
     }
 }
 

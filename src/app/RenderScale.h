@@ -1,7 +1,8 @@
 #pragma once
 // Dynamic resolution: the share of the window's pixels the 3D scene is drawn at, halved when
-// frames come slower than 60 per second and raised again when there is time to spare. The UI is
-// always drawn at the window's full size, so text stays sharp.
+// frames come slower than 60 per second and raised again when there is time to spare, or when a
+// try at full size, made now and then, shows that full size keeps up after all. The UI is always
+// drawn at the window's full size, so text stays sharp.
 namespace owl {
 
 class RenderScale {
@@ -20,17 +21,27 @@ class RenderScale {
     // one may come (at 60 frames per second, 2 s and 10 s).
     static constexpr int kCalmWindows = 12;
     static constexpr int kHoldWindows = 60;
+    // Half size cannot tell whether full size would keep up when its frames are held at the
+    // display's rate (vsync) or slowed by what full size also pays: windows at half size before
+    // a try at full size (20 s), doubled after each try that did not keep up, up to 16 times.
+    static constexpr int kFirstTryWindows = 2 * kHoldWindows;
+    static constexpr int kLongestTryWindows = 16 * kFirstTryWindows;
 
     // One frame's duration; may change `scale()`.
     void add(double frameSeconds);
     [[nodiscard]] float scale() const noexcept { return scale_; }
 
   private:
+    void stepDown();
+
     float scale_ = 1.0f;
     double frames_[kWindowFrames] = {};
     int count_ = 0;
     int calmWindows_ = 0;  // windows in a row with room to grow
     int holdWindows_ = 0;  // after a step down, wait this many windows before a step up
+    int halfWindows_ = 0;  // windows at half size since the last step down
+    int tryWindows_ = kFirstTryWindows;
+    bool trying_ = false;  // at full size on a try, its first window not judged yet
 };
 
 }  // namespace owl

@@ -51,6 +51,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> settingsFile;
     std::optional<std::filesystem::path> screenshots;
     bool frameStats = false;
+    bool fullResolution = false;  // the scene always at the window's size, never reduced
 };
 
 // The profile folder when none is given: $XDG_DATA_HOME/owlroute, else ~/.local/share/owlroute.

@@ -1,5 +1,9 @@
 // The night city from its plan: the ground and pavements of the street grid, the buildings,
 // landmarks, lamps, shelters and crossings, and the cars and people that move through it.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "driving/PathMover.h"
@@ -8,6 +12,7 @@
 #include "physics/CapsuleCollider.h"
 #include "physics/PhysicsBody.h"
 #include "render/LightSource.h"
+#include "render/StreetGrid.h"
 #include "scenes/CityLook.h"
 #include "scenes/CityPlan.h"
 #include "scenes/DataLimits.h"
@@ -118,11 +123,42 @@ void buildMovingCar(SceneObject& car, const MovingPlan& m) {
     dressCar(car, m.size, m.color);
 }
 
+// Buildings must stand on this share of a block's ground inside its pavements for the block to
+// hide what lies behind it; the rest is the alleys between them.
+constexpr float kCoveringShare = 0.75f;
+
+// The street grid the renderer culls by: each block covers up to its lowest roof when its
+// buildings fill it, else (a park, a landmark's grounds) nothing.
+void buildStreetGrid(SceneObject& city, const CityPlan& plan) {
+    const CityGrid& grid = plan.grid;
+    const int blocks = grid.blocksX * grid.blocksZ;
+    std::vector<float> area(static_cast<std::size_t>(blocks), 0.0f);
+    std::vector<float> lowest(static_cast<std::size_t>(blocks), limits::kHighestPlace);
+    for (const CityBuilding& b : plan.buildings) {
+        const int x = static_cast<int>(std::floor(b.position.x / grid.pitch()));
+        const int z = static_cast<int>(std::floor(b.position.z / grid.pitch()));
+        if (x < 0 || z < 0 || x >= grid.blocksX || z >= grid.blocksZ) continue;
+        const auto at = static_cast<std::size_t>(x * grid.blocksZ + z);
+        area[at] += b.size.x * b.size.z;
+        lowest[at] = std::min(lowest[at], b.position.y + b.size.y);
+    }
+    const float inner = std::max(grid.blockSize - 2.0f * grid.sidewalk, 1.0f);
+    BlockVisibility visibility(
+        {grid.blocksX, grid.blocksZ, grid.pitch(), grid.streetWidth, grid.sidewalk});
+    for (int x = 0; x < grid.blocksX; ++x)
+        for (int z = 0; z < grid.blocksZ; ++z) {
+            const auto at = static_cast<std::size_t>(x * grid.blocksZ + z);
+            if (area[at] >= kCoveringShare * inner * inner) visibility.setCover(x, z, lowest[at]);
+        }
+    city.addComponent<StreetGrid>().blocks = std::move(visibility);
+}
+
 SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
     SceneObject& city = engine.createObject("city");
     city.setActive(false);
     buildGround(city, plan.grid);
     paintLaneMarkings(city, plan.grid);
+    buildStreetGrid(city, plan);
 
     SceneObject& buildings = city.addChild("buildings");
     for (std::size_t i = 0; i < plan.buildings.size(); ++i) {

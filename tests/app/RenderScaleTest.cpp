@@ -1,6 +1,8 @@
-// The dynamic resolution halves the scene when frames are slow and goes back to full size only
-// when half size leaves room for four times the pixels.
+// The dynamic resolution halves the scene when frames are slow and goes back to full size when
+// half size leaves room for four times the pixels, or when a try at full size keeps up.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/RenderScale.h"
 
@@ -21,8 +23,8 @@ TEST(RenderScale, HalvesWhenSlowAndReturnsToFullSizeOnlyWithRoomAfterAHold) {
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);  // straight to half size
     feed(scale, 1.0 / 20, 5);
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);  // nothing lower
-    // Keeping up at half size is no reason to quadruple the pixels.
-    feed(scale, 1.0 / 60, 3 * RenderScale::kHoldWindows);
+    // Keeping up at half size is no reason to quadruple the pixels, short of a try.
+    feed(scale, 1.0 / 60, RenderScale::kFirstTryWindows - 20);
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
     feed(scale, kRoomy, RenderScale::kCalmWindows - 1);
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);  // a few roomy windows are not enough
@@ -57,12 +59,64 @@ TEST(RenderScale, OneHitchNeitherHalvesThePictureNorCountsAsRoomToSpare) {
     EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
     feed(scale, 1.0 / 30, 1);
     ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
-    // At half size, roomy windows with a hitch in each never step back up.
-    for (int w = 0; w < 3 * RenderScale::kHoldWindows; ++w) {
+    // At half size, roomy windows with a hitch in each never step back up, short of a try.
+    for (int w = 0; w < RenderScale::kFirstTryWindows - 1; ++w) {
         for (int i = 0; i < RenderScale::kWindowFrames - 1; ++i) scale.add(kRoomy * 0.5);
         scale.add(0.1);
     }
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
+}
+
+// A scene whose frames take `halfSize` at half size and four times that at full size (the
+// pixels), but never less than the display's period (vsync).
+void play(RenderScale& scale, double halfSize, int windows) {
+    for (int i = 0; i < windows * RenderScale::kWindowFrames; ++i) {
+        const double drawn = scale.scale() < 1.0f ? halfSize : 4.0 * halfSize;
+        scale.add(std::max(drawn, RenderScale::kTargetFrame));
+    }
+}
+
+TEST(RenderScale, UnderVsyncTriesFullSizeAgainAndStaysWhileItKeepsUp) {
+    RenderScale scale;
+    // A slow spell (a busy junction) halves the picture.
+    feed(scale, 1.0 / 30, 1);
+    ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
+    // Then full size would keep up, but vsync holds half size at the display's period: never
+    // roomy, so only a try brings full size back.
+    play(scale, 0.003, RenderScale::kFirstTryWindows - 1);
+    EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
+    play(scale, 0.003, 1);
+    EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
+    play(scale, 0.003, 10 * RenderScale::kFirstTryWindows);
+    EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
+}
+
+TEST(RenderScale, ATryThatDoesNotKeepUpWaitsTwiceAsLongBeforeTheNext) {
+    RenderScale scale;
+    feed(scale, 1.0 / 30, 1);
+    ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
+    // Full size is too slow here (40 ms a frame): each try lasts one window, and the waits
+    // between them double up to the longest.
+    int wait = RenderScale::kFirstTryWindows;
+    for (int tries = 0; tries < 6; ++tries) {
+        play(scale, 0.010, wait - 1);
+        EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest) << "try " << tries;
+        play(scale, 0.010, 1);
+        EXPECT_FLOAT_EQ(scale.scale(), 1.0f) << "try " << tries;
+        play(scale, 0.010, 1);
+        EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest) << "try " << tries;
+        wait = std::min(2 * wait, RenderScale::kLongestTryWindows);
+    }
+    // A try that keeps up ends the doubling: the next slow spell waits the first wait again.
+    play(scale, 0.003, wait);
+    ASSERT_FLOAT_EQ(scale.scale(), 1.0f);
+    play(scale, 0.003, 5);
+    feed(scale, 1.0 / 30, 1);
+    ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
+    play(scale, 0.010, RenderScale::kFirstTryWindows - 1);
+    EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
+    play(scale, 0.010, 1);
+    EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
 }
 
 }  // namespace

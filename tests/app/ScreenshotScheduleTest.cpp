@@ -61,7 +61,7 @@ TEST(FrameStats, CountsThePicturesDrawnAfterTheWarmUpAndPrintsTheFirstOnesTime) 
     EXPECT_EQ(stats.frames(), 120u);
     EXPECT_EQ(stats.framesDrawn(), 4u);
     std::ostringstream printed;
-    stats.print(printed);
+    stats.print(printed, 150);
     EXPECT_NE(printed.str().find("\nframes_drawn: 4\n"), std::string::npos) << printed.str();
     EXPECT_NE(printed.str().find("\nstartup_first_frame_ms: 180.5 ms\n"), std::string::npos)
         << printed.str();

@@ -14,6 +14,7 @@
 #include "desktop/SceneShaders.h"
 #include "desktop/ShapeGeometry.h"
 #include "render/RainArea.h"
+#include "render/StreetGrid.h"
 
 namespace owl::desktop {
 
@@ -49,7 +50,8 @@ glm::mat4 viewMatrix(const CameraView& view) {
 }  // namespace
 
 SceneRenderer::SceneRenderer()
-    : sky_(SceneShaders::skyVertex, SceneShaders::skyFragment),
+    : depth_(SceneShaders::depthVertex, SceneShaders::depthFragment),
+      sky_(SceneShaders::skyVertex, SceneShaders::skyFragment),
       stars_(SceneShaders::starVertex, SceneShaders::starFragment),
       shadow_(SceneShaders::shadowVertex, SceneShaders::shadowFragment),
       rain_(SceneShaders::rainVertex, SceneShaders::rainFragment),
@@ -186,6 +188,29 @@ void SceneRenderer::drawShadows() {
     glDisable(GL_BLEND);
 }
 
+const BlockVisibility* SceneRenderer::streetBlocks(const Engine& engine) {
+    const BlockVisibility* blocks = nullptr;
+    engine.forEach<StreetGrid>([&](StreetGrid& grid) {
+        if (grid.object().activeInHierarchy() && !grid.object().destroying()) blocks = &grid.blocks;
+    });
+    return blocks;
+}
+
+void SceneRenderer::layBoxDepth(GlMesh& box) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    depth_.use();
+    glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+    for (int surface = 0; surface < kSurfaceCount; ++surface)
+        for (int lights = ShapeBatches::kLightCounts - 1; lights >= 0; --lights) {
+            const auto& batch =
+                shapeBatches_.batch(MeshKind::Box, static_cast<Surface>(surface), lights);
+            if (batch.empty()) continue;
+            box.drawInstanced(batch);
+            ++drawCalls_;
+        }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
 void SceneRenderer::clear(int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.02f, 0.025f, 0.05f, 1.0f);
@@ -221,7 +246,7 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
         2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f) / static_cast<float>(height);
     shapeBatches_.gather(engine,
                          {view.position, view.rotation * Vec3(0.0f, 0.0f, 1.0f), cullDistance,
-                          ViewFrustum(viewProj), 0.5f * pixelAngle},
+                          ViewFrustum(viewProj), 0.5f * pixelAngle, streetBlocks(engine)},
                          lights_);
     gatherShadows(engine, view, cullDistance);
     frame_ = {width, height, windowWidth, windowHeight, viewProj, view.position, fogDensity};
@@ -230,8 +255,10 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
 void SceneRenderer::draw(double time) {
     const auto& [width, height, windowWidth, windowHeight, viewProj, eye, fogDensity] = frame_;
     drawCalls_ = 0;
-    resizeTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    // At full size the scene is drawn straight onto the window: there is nothing to copy.
+    const bool ontoWindow = width == windowWidth && height == windowHeight;
+    if (!ontoWindow) resizeTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, ontoWindow ? 0 : framebuffer_);
     if (std::exchange(lampMapChanged_, false)) lampTextures_.upload(lampMap_);
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
@@ -268,6 +295,15 @@ void SceneRenderer::draw(double time) {
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
+        // Near to far by their centres still leaves a big building's faces shaded under the
+        // nearer ones drawn after it (about 0.9 box fragments shaded per pixel where 0.5 show):
+        // their depth goes first, so the facades are shaded once, only where they show.
+        const bool depthFirst = kind == MeshKind::Box;
+        if (depthFirst) {
+            layBoxDepth(*mesh);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+        }
         // The wet road before the ground it lies on.
         using Surfaces = std::array<Surface, kSurfaceCount>;
         static constexpr Surfaces kUsual{Surface::Plain, Surface::Facade, Surface::WetRoad};
@@ -281,6 +317,10 @@ void SceneRenderer::draw(double time) {
                 mesh->drawInstanced(batch);
                 ++drawCalls_;
             }
+        }
+        if (depthFirst) {
+            glDepthFunc(GL_LESS);
+            glDepthMask(GL_TRUE);
         }
         // A software rasteriser starts shading only what has been flushed: the buildings are
         // shaded while the rest of the city is still being sent.
@@ -326,10 +366,14 @@ void SceneRenderer::draw(double time) {
     }
     glBindVertexArray(0);
 
-    // Copied (or doubled) onto the window as one unfiltered, unblended quad of a BGRA texture on
-    // a window without depth: a software rasteriser fills that along its fast path (at full
-    // size a plain copy of rows), quicker than a framebuffer blit or a filtered quad (about 1
-    // and 2 ms against 4.5 on two cores at 720p).
+    if (ontoWindow) {
+        // Sent at once, so the rasteriser shades while the UI is laid out and sent after it.
+        glFlush();
+        return;
+    }
+    // Doubled onto the window as one unfiltered, unblended quad of a BGRA texture with the
+    // depth test off: a software rasteriser fills that along its fast path, quicker than a
+    // framebuffer blit or a filtered quad (about 2 ms against 4.5 on two cores at 720p).
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);

@@ -2,8 +2,8 @@
 // Draws the 3D scene from the camera director's view: every MeshShape instanced by kind (one
 // draw per kind, surface and number of moving lights, near to far), lit by the baked street
 // lamps and the few moving LightSources that reach it, then the sky and stars where nothing else
-// was drawn, and rain while a RainArea is active. The scene is drawn into a texture of its own, at
-// full or half size, and copied onto the window.
+// was drawn, and rain while a RainArea is active. At full size the scene is drawn straight onto
+// the window; at half size into a texture of its own, doubled onto the window.
 #include <array>
 #include <glm/mat4x4.hpp>
 #include <memory>
@@ -49,6 +49,8 @@ class SceneRenderer {
     // Blob shadows under the buses, cars and people: blended onto the ground after the shapes.
     void gatherShadows(const Engine& engine, const CameraView& view, float reach);
     void drawShadows();
+    // The active city's street grid, for what its canyons hide; null without one.
+    [[nodiscard]] static const BlockVisibility* streetBlocks(const Engine& engine);
     // The picked lights as the shape shaders read them: three vec4 per light.
     struct LightUniforms {
         std::array<float, 4 * LightPicker::kTableSize> position{}, color{}, cone{};
@@ -60,7 +62,7 @@ class SceneRenderer {
     // What `prepare` chose, for `draw`.
     struct Frame {
         int width = 0, height = 0;              // the scene's own target
-        int windowWidth = 0, windowHeight = 0;  // the window it is copied onto
+        int windowWidth = 0, windowHeight = 0;  // the window it is shown on
         glm::mat4 viewProj{1.0f};
         Vec3 eye{0.0f};
         float fogDensity = 0;
@@ -73,7 +75,10 @@ class SceneRenderer {
 
     // One per surface and number of moving lights.
     std::array<std::unique_ptr<GlProgram>, kSurfaceCount * ShapeBatches::kLightCounts> shapes_;
-    GlProgram sky_, stars_, shadow_, rain_, upscale_;
+    // Lays the depth of every box of the frame without shading it.
+    void layBoxDepth(GlMesh& box);
+
+    GlProgram depth_, sky_, stars_, shadow_, rain_, upscale_;
     std::unique_ptr<GlMesh> box_, rim_, cylinder_, sphere_, plane_, quad_;
     LightPicker lights_;
     LightMap lampMap_;

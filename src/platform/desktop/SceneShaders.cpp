@@ -19,6 +19,8 @@ layout(location = 9) in vec4 iLights;  // indices into the light table, -1 for n
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform float uFogDensity;
+// The boxes' depth is laid first by the depth shader, which must land on the very same depths.
+invariant gl_Position;
 out vec3 vWorld;
 // Wet ground is flat, so its normal need not be interpolated.
 #ifdef WET
@@ -233,6 +235,26 @@ std::string SceneShaders::shapeVertex(Surface surface) {
 std::string SceneShaders::shapeFragment(Surface surface, int lights) {
     return forSurface(surface, shapeFragmentBody, lights);
 }
+
+// Only where a shape lies, with the shape shader's own sums, for the depth laid before shading.
+const char* const SceneShaders::depthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+    mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 w = m * vec4(aPos, 1.0);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const SceneShaders::depthFragment = R"(#version 330 core
+void main() {}
+)";
 
 const char* const SceneShaders::skyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;

@@ -14,6 +14,9 @@ struct SceneShaders {
     // lights reach.
     static std::string shapeVertex(Surface surface);
     static std::string shapeFragment(Surface surface, int lights);
+    // Depth alone, at the same depths as the shape shaders.
+    static const char* const depthVertex;
+    static const char* const depthFragment;
     static const char* const skyVertex;
     static const char* const skyFragment;
     static const char* const starVertex;

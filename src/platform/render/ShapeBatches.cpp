@@ -25,6 +25,16 @@ bool ShapeBatches::inView(const Vec3& centre, float radius) const noexcept {
            glm::dot(toShape, view_.forward) >= -radius && view_.frustum.mayShow(centre, radius);
 }
 
+bool ShapeBatches::hiddenByStreets(const glm::mat4& model) const noexcept {
+    if (!view_.blocks) return false;
+    // The unit mesh's box in world axes: each axis reaches half the sum of the model's columns
+    // along it.
+    Vec3 half(0.0f);
+    for (int column = 0; column < 3; ++column) half += 0.5f * glm::abs(Vec3(model[column]));
+    const Vec3 centre(model[3]);
+    return view_.blocks->hides(view_.eye, centre - half, centre + half);
+}
+
 void ShapeBatches::add(MeshKind kind, const glm::mat4& model, const Vec3& centre, float radius,
                        const MeshShape& shape, float seed) {
     const Vec3 toShape = centre - view_.eye;
@@ -33,6 +43,7 @@ void ShapeBatches::add(MeshKind kind, const glm::mat4& model, const Vec3& centre
     // vertices.
     if (!inView(centre, radius)) return;
     if (radius * radius < view_.smallestAngle * view_.smallestAngle * distance2) return;
+    if (hiddenByStreets(model)) return;
     Sorted entry{distance2, {}};
     ShapeInstance& instance = entry.instance;
     std::copy_n(glm::value_ptr(model), 16, instance.model);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "render/BlockVisibility.h"
 #include "render/LightPicker.h"
 #include "render/ViewFrustum.h"
 
@@ -54,6 +55,8 @@ class ShapeBatches {
         ViewFrustum frustum;          // nor those wholly off screen
         // Nor those whose radius over their distance is below this: smaller than a pixel or so.
         float smallestAngle = 0.0f;
+        // Nor those the street canyons hide, when the scene has a street grid.
+        const BlockVisibility* blocks = nullptr;
     };
 
     // Rebuilds every list for this view, lit from `lights` (already picked for the view).
@@ -94,6 +97,8 @@ class ShapeBatches {
     };
     // Whether a sphere can show at all: in front of the eye, on screen, and not lost in the fog.
     [[nodiscard]] bool inView(const Vec3& centre, float radius) const noexcept;
+    // Whether the unit mesh placed by `model` stands on a block behind the street's first row.
+    [[nodiscard]] bool hiddenByStreets(const glm::mat4& model) const noexcept;
     // Cuts a flat shape into tiles and adds each.
     void addTiled(MeshKind kind, const Vec3& centre, const Quat& rotation, const Vec3& size,
                   const MeshShape& shape, float seed, float lift = 0.0f);
