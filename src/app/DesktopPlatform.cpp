@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/LaunchClock.h"
-#include "app/ScreenshotFolder.h"
 #include "app/ResidentMemory.h"
+#include "app/ScreenshotFolder.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "render/VectorIcon.h"
