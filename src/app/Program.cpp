@@ -128,9 +128,9 @@ void startSettings(Engine& engine, const RunOptions& options, bool windowed, boo
 void printPlaybackLine(std::ostream& out, const Replay& replay, double gameSeconds, double wall) {
     char line[200];
     std::snprintf(line, sizeof line,
-                  "replay: level %d, %u frames, %.1f s of game time in %.2f s, %.1fx\n",
-                  replay.level.level + 1, replay.level.endFrame, gameSeconds, wall,
-                  wall > 0 ? gameSeconds / wall : 0.0);
+                  "replay: level %lld, %u frames, %.1f s of game time in %.2f s, %.1fx\n",
+                  static_cast<long long>(replay.level.level) + 1, replay.level.endFrame,
+                  gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
     out << line;
 }
 

@@ -47,9 +47,10 @@ bool samePlayer(const PlayerInput& a, const PlayerInput& b) {
            a.focusLost == b.focusLost && a.camera == b.camera;
 }
 
+// Counted from 1 as the player reads it; widened first, as a hostile store may hold any int.
 std::string levelName(int level) {
     char name[32];
-    std::snprintf(name, sizeof name, "level-%02d", level + 1);
+    std::snprintf(name, sizeof name, "level-%02lld", static_cast<long long>(level) + 1);
     return name;
 }
 
@@ -254,7 +255,8 @@ std::string ReplayRecorder::write(const Replay& replay, const std::filesystem::p
     }
     std::filesystem::remove(temporary, ec);
     if (!ReplayFile::save(replay, best, error))
-        return "the best run of level " + std::to_string(level + 1) + " was not saved: " + error;
+        return "the best run of level " + std::to_string(static_cast<long long>(level) + 1) +
+               " was not saved: " + error;
     return {};
 }
 
