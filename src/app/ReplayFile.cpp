@@ -178,9 +178,18 @@ void readGhost(Reader& r, LevelRunSummary& l) {
     std::int64_t last[4] = {0, 0, 0, 0};
     for (std::size_t i = 0, n = r.count(); i < n && r.error.empty(); ++i) {
         for (auto& v : last) {
+            // Each step and the place it reaches are bounded before they are added, so a
+            // damaged path is refused rather than overflowing.
             const std::int64_t step = r.signedVarint();
-            if (step > (1ll << 40) || step < -(1ll << 40)) r.fail("the bus's path jumps too far");
+            if (step > (1ll << 40) || step < -(1ll << 40)) {
+                r.fail("the bus's path jumps too far");
+                return;
+            }
             v += step;
+            if (v > (1ll << 50) || v < -(1ll << 50)) {
+                r.fail("the bus's path leaves the world");
+                return;
+            }
         }
         l.path.push_back(
             {static_cast<float>(last[0]) / 100.0f, static_cast<float>(last[1]) / 100.0f,
