@@ -160,7 +160,6 @@ TEST(AutopilotTest, TheScriptCommandDrivesAndLetsGo) {
 // allocated before: the same game drove the wrong route on some runs. A new bus is a new run
 // wherever it lands.
 TEST(AutopilotTest, ANewBusDrivesItsOwnLevelsRouteEvenWhereTheLastBusWas) {
-    if (kThreadSanitizer) GTEST_SKIP() << "levels are driven in the other builds";
     const auto levels = std::make_shared<const LevelCatalog>(
         LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath()).catalog);
     auto engine = test::makeShippedGame();
