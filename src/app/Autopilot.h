@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "core/Ref.h"
 
 namespace owl {
 
@@ -42,7 +43,9 @@ class Autopilot {
     Engine& engine_;
     std::shared_ptr<const LevelCatalog> levels_;
     bool driving_ = false;
-    SceneObject* bus_ = nullptr;  // the bus of the run being driven
+    // The bus of the run being driven. A reference, not an address: the next level's bus may be
+    // built where the last one's memory was, and must still start a run of its own.
+    ObjectRef bus_;
     std::vector<Vec3> route_;
     RoutePlace place_;  // where the bus's rear axle is on the route
     float stuckFor_ = 0.0f;

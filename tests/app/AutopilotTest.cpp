@@ -2,12 +2,25 @@
 // fresh profile through the menus and all fifteen levels, and drives when a script asks it to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
+#include "app/Autopilot.h"
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "driving/GameplayManager.h"
+#include "physics/VehicleController.h"
+#include "scenes/CityPlan.h"
+#include "scenes/LevelCatalog.h"
 #include "support/OwlrouteRun.h"
+#include "support/ShippedGame.h"
 #include "support/TempDir.h"
 
 namespace owl {
@@ -140,6 +153,69 @@ TEST(AutopilotTest, TheScriptCommandDrivesAndLetsGo) {
     EXPECT_TRUE(run.trace.of("pref").where("key", "Level0Finished").empty());
     const test::DrivingRun bad("autopilot maybe\n", {}, 2);
     EXPECT_NE(bad.err().find("autopilot: expected on or off"), std::string::npos) << bad.err();
+}
+
+// The next run's bus is often built in the very memory the last one's was freed from (the
+// allocator hands the block straight back), and where that happened depended on everything
+// allocated before: the same game drove the wrong route on some runs. A new bus is a new run
+// wherever it lands.
+TEST(AutopilotTest, ANewBusDrivesItsOwnLevelsRouteEvenWhereTheLastBusWas) {
+    const auto levels = std::make_shared<const LevelCatalog>(
+        LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath()).catalog);
+    auto engine = test::makeShippedGame();
+    engine->startScene(2);
+    Autopilot autopilot(*engine, levels);
+    autopilot.setDriving(true);
+    auto drive = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            autopilot.beforeFrame();
+            engine->frame();
+        }
+    };
+    drive(14.0);  // the story panel, then level 1's first metres
+    GameplayManager* manager = GameplayManager::instance;
+    ASSERT_TRUE(manager && manager->spawnedBus && !manager->busPrefabs.empty());
+    const auto lastBus = reinterpret_cast<std::uintptr_t>(manager->spawnedBus.get());
+
+    // Level 2's bus at its start, in the last one's memory where the allocator still has that
+    // block: blocks of its size are taken until it comes, and then it alone is let go, so the
+    // next one asked for (the new bus) is given it. An allocator that keeps freed memory back
+    // (the address sanitizer's) still gets a new bus to drive.
+    const LevelPlan& next = levels->levels[1];
+    engine->destroy(*manager->spawnedBus);
+    engine->frame();
+    std::vector<void*> taken;
+    for (int i = 0; i < 100000; ++i) {
+        void* block = std::malloc(sizeof(SceneObject));
+        if (reinterpret_cast<std::uintptr_t>(block) == lastBus) {
+            // Two more held first, so the allocator's short list of freed blocks of this size
+            // has room for it on top.
+            taken.push_back(std::malloc(sizeof(SceneObject)));
+            taken.push_back(std::malloc(sizeof(SceneObject)));
+            std::free(block);
+            break;
+        }
+        taken.push_back(block);
+    }
+    SceneObject* bus = &engine->instantiate(*manager->busPrefabs[0], next.start().position,
+                                            next.start().rotation());
+    for (void* block : taken) std::free(block);
+    RecordProperty("sameAddress", reinterpret_cast<std::uintptr_t>(bus) == lastBus ? 1 : 0);
+    bus->getComponent<VehicleController>()->canControl = true;
+    manager->spawnedBus = bus;
+    manager->currentLevel = 1;
+    drive(12.0);
+
+    // Along level 2's route: well on from its start, and on its line.
+    const Vec2 at(bus->position().x, bus->position().z);
+    float offRoute = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i + 1 < next.route.size(); ++i) {
+        const Vec2 a(next.route[i].x, next.route[i].z), b(next.route[i + 1].x, next.route[i + 1].z);
+        const float t = std::clamp(glm::dot(at - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+        offRoute = std::min(offRoute, glm::length(a + (b - a) * t - at));
+    }
+    EXPECT_GT(glm::length(at - Vec2(next.start().position.x, next.start().position.z)), 40.0f);
+    EXPECT_LT(offRoute, 4.0f) << "at " << at.x << ", " << at.y;
 }
 
 }  // namespace
