@@ -18,12 +18,15 @@ class DestinationDisplay : public ComponentOf<DestinationDisplay> {
   public:
     static constexpr const char* kGarageText = "NOT IN SERVICE";
     static constexpr Color kPanelColor{0.015f, 0.015f, 0.02f, 1.0f};
+    // The panel's own faint amber: from afar, where its lamps are too small to draw, the board
+    // still reads as lit.
+    static constexpr Color kPanelGlow{0.3f, 0.17f, 0.03f, 1.0f};
     static constexpr Color kLampColor{1.0f, 0.62f, 0.12f, 1.0f};
-    static constexpr Color kLampGlow{2.4f, 1.35f, 0.22f, 1.0f};
+    static constexpr Color kLampGlow{4.0f, 2.3f, 0.4f, 1.0f};
     // The lamps' share of the panel's height, and of its width at most.
-    static constexpr float kFillHeight = 0.78f, kFillWidth = 0.94f;
+    static constexpr float kFillHeight = 0.86f, kFillWidth = 0.96f;
     // A lit block is this much of a lamp's pitch short of its neighbours, so the lamps show.
-    static constexpr float kLampGap = 0.18f;
+    static constexpr float kLampGap = 0.12f;
 
     // What a bus on level `levelIndex` (from 0) shows: its number, two spaces and the
     // destination in capitals; the number alone for a level with no destination.

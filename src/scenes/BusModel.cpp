@@ -186,8 +186,10 @@ SceneObject& destinationPanel(SceneObject& bus, const char* name, const Vec3& at
     SceneObject& panel = bus.addChild(name);
     panel.setLocalPosition(at);
     panel.setLocalRotation(eulerDegrees(0.0f, yawDegrees, 0.0f));
-    panel.addComponent<MeshShape>(ShapeKind::Box, Vec3(width, height, 0.05f),
-                                  DestinationDisplay::kPanelColor);
+    panel
+        .addComponent<MeshShape>(ShapeKind::Box, Vec3(width, height, 0.05f),
+                                 DestinationDisplay::kPanelColor)
+        .emissive = DestinationDisplay::kPanelGlow;
     markLookPart(panel, LookPart::Display);
     return panel;
 }
@@ -197,18 +199,18 @@ SceneObject& destinationPanel(SceneObject& bus, const char* name, const Vec3& at
 void destinationDisplay(SceneObject& bus, const Vec3& size, float screenTop, float doorZ,
                         bool twoDecks) {
     const float half = size.z * 0.5f, w = size.x * 0.5f;
-    const float boardY = screenTop + 0.22f;
+    const float boardY = screenTop + 0.23f;
     auto& display = bus.addComponent<DestinationDisplay>();
     display.panels.emplace_back(&destinationPanel(
-        bus, "destinationFront", Vec3(0, boardY, half + 0.055f), 0.0f, size.x - 0.5f, 0.34f));
-    const float sideLength = 1.9f, sideHeight = twoDecks ? 0.26f : 0.34f;
+        bus, "destinationFront", Vec3(0, boardY, half + 0.055f), 0.0f, size.x - 0.4f, 0.4f));
+    const float sideLength = 3.6f, sideHeight = twoDecks ? 0.26f : 0.38f;
     const float sideY = twoDecks ? 2.38f : (2.45f + size.y) * 0.5f;
     display.panels.emplace_back(
         &destinationPanel(bus, "destinationSide",
                           Vec3(w + 0.04f, sideY, doorZ - kDoorHalf - 0.25f - sideLength * 0.5f),
                           90.0f, sideLength, sideHeight));
     SceneObject& rear = destinationPanel(bus, "destinationRear", Vec3(0, boardY, -half - 0.045f),
-                                         180.0f, 0.9f, 0.34f);
+                                         180.0f, 1.1f, 0.4f);
     display.panels.emplace_back(&rear);
     display.numberOnly.emplace_back(&rear);
 }
