@@ -79,6 +79,11 @@ ROUTES = [
 ALLOWANCES = [30, 27, 25, 22, 20, 18, 16, 14, 12, 11, 10, 8, 7, 6, 5]
 CHECKPOINTS = [1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6]
 
+# Where each level's route goes, as the bus's destination display shows it.
+DESTINATIONS = ["CITY AVENUE", "CAFE SQUARE", "MARKET STREET", "HARBOUR ROAD", "PARK NORTH",
+                "TRAM SQUARE", "CLOCK TOWER", "DOCKS ROAD", "NEW CROSSINGS", "HOSPITAL",
+                "RIVERSIDE HALL", "DEPOT", "HARBOUR", "OLD TOWN", "DEPOT"]
+
 STORIES = [
     "The night shift begins at the depot: the first riders wait on the avenue, dressed up for "
     "the weekend, and the city's lights are just coming on.",
@@ -274,6 +279,7 @@ def make_level(index):
     for a, b in zip(route, route[1:]):
         length += math.dist(a, b)
     return {
+        "name": DESTINATIONS[index],
         "story": STORIES[index],
         "hitsAllowed": ALLOWANCES[index],
         "points": [dict(name="Reset Point", tag="Reset Point", **start_pose),

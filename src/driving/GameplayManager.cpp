@@ -5,6 +5,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/SceneObject.h"
+#include "driving/DestinationDisplay.h"
 #include "driving/NumberFormat.h"
 #include "shell/GameTags.h"
 #include "shell/PrefKeys.h"
@@ -46,6 +47,11 @@ void GameplayManager::onStart() {
         const SceneObject* start = level->child(1);
         spawnedBus = &engine().instantiate(*busPrefabs[static_cast<std::size_t>(bus)],
                                            start->position(), start->rotation());
+        if (auto* display = spawnedBus->getComponent<DestinationDisplay>()) {
+            const auto index = static_cast<std::size_t>(currentLevel);
+            display->show(DestinationDisplay::routeText(
+                currentLevel, index < destinations.size() ? destinations[index] : ""));
+        }
     }
 
     respawnTransform = engine().findByTag(tag::kResetPoint);

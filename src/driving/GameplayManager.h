@@ -67,6 +67,8 @@ class GameplayManager : public ComponentOf<GameplayManager>,
         levels.assign(levelObjects.begin(), levelObjects.end());
     }
     void setStoryTexts(std::vector<std::string> lines) { storyTextsList = std::move(lines); }
+    // Where each level's route goes, for the bus's destination display.
+    std::vector<std::string> destinations;
     [[nodiscard]] const std::vector<ObjectRef>& levelObjects() const noexcept { return levels; }
     // The object of the level being played.
     [[nodiscard]] SceneObject* currentLevelObject() const noexcept;

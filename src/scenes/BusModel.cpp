@@ -9,8 +9,10 @@
 #include "driving/BusDoor.h"
 #include "driving/BusLights.h"
 #include "driving/BusWheel.h"
+#include "driving/DestinationDisplay.h"
 #include "render/BlobShadow.h"
 #include "render/LightSource.h"
+#include "render/LookPart.h"
 #include "render/MeshShape.h"
 #include "scenes/BusCatalog.h"
 
@@ -142,6 +144,7 @@ void lamps(SceneObject& bus, const Vec3& size) {
         auto& beam = beamAt.addComponent<LightSource>(LightKind::Spot, Color{1, 0.95f, 0.85f, 1},
                                                       35.0f, 2.0f);
         beam.spotAngle = 55.0f;
+        beam.lookPart = LookPart::BusLights;
         lamp(bus, left ? "tailLightLeft" : "tailLightRight",
              Vec3(side * (w - 0.22f), 1.15f, -half - 0.05f), Vec3(0.26f, 0.5f, 0.06f),
              Color{1, 0.1f, 0.1f, 1})
@@ -156,8 +159,7 @@ void lamps(SceneObject& bus, const Vec3& size) {
     }
 }
 
-// Bumpers, mirrors on arms at the front corners, the windscreen, rear window and the lit
-// destination display over the windscreen with the route number at its left.
+// Bumpers, mirrors on arms at the front corners, the windscreen and the rear window.
 void ends(SceneObject& bus, const Vec3& size, float screenTop) {
     const float half = size.z * 0.5f, w = size.x * 0.5f;
     for (float end : {-1.0f, 1.0f})
@@ -176,12 +178,41 @@ void ends(SceneObject& bus, const Vec3& size, float screenTop) {
         .emissive = Color{0.05f, 0.05f, 0.04f, 1};
     box(bus, Vec3(size.x - 0.7f, 0.8f, 0.04f), Vec3(0, screenTop - 0.5f, -half - 0.01f), kGlass)
         .emissive = scaled(kInteriorGlow, 0.3f);
-    box(bus, Vec3(size.x * 0.62f, 0.32f, 0.06f), Vec3(0.2f, screenTop + 0.22f, half + 0.02f),
-        Color{1.0f, 0.6f, 0.1f, 1})
-        .emissive = Color{1.6f, 0.9f, 0.1f, 1};
-    box(bus, Vec3(0.42f, 0.32f, 0.06f),
-        Vec3(-size.x * 0.31f - 0.06f, screenTop + 0.22f, half + 0.02f), Color{1, 0.8f, 0.3f, 1})
-        .emissive = Color{2.0f, 1.3f, 0.3f, 1};
+}
+
+// A dark destination panel facing out along its own forward, `yawDegrees` from the bus's.
+SceneObject& destinationPanel(SceneObject& bus, const char* name, const Vec3& at, float yawDegrees,
+                              float width, float height) {
+    SceneObject& panel = bus.addChild(name);
+    panel.setLocalPosition(at);
+    panel.setLocalRotation(eulerDegrees(0.0f, yawDegrees, 0.0f));
+    panel
+        .addComponent<MeshShape>(ShapeKind::Box, Vec3(width, height, 0.05f),
+                                 DestinationDisplay::kPanelColor)
+        .emissive = DestinationDisplay::kPanelGlow;
+    markLookPart(panel, LookPart::Display);
+    return panel;
+}
+
+// The route board: above the windscreen, beside the door above the windows (on a double-decker
+// on the band between the decks) and on the rear above its window, which shows the number.
+void destinationDisplay(SceneObject& bus, const Vec3& size, float screenTop, float doorZ,
+                        bool twoDecks) {
+    const float half = size.z * 0.5f, w = size.x * 0.5f;
+    const float boardY = screenTop + 0.23f;
+    auto& display = bus.addComponent<DestinationDisplay>();
+    display.panels.emplace_back(&destinationPanel(
+        bus, "destinationFront", Vec3(0, boardY, half + 0.055f), 0.0f, size.x - 0.4f, 0.4f));
+    const float sideLength = 3.6f, sideHeight = twoDecks ? 0.26f : 0.38f;
+    const float sideY = twoDecks ? 2.38f : (2.45f + size.y) * 0.5f;
+    display.panels.emplace_back(
+        &destinationPanel(bus, "destinationSide",
+                          Vec3(w + 0.04f, sideY, doorZ - kDoorHalf - 0.25f - sideLength * 0.5f),
+                          90.0f, sideLength, sideHeight));
+    SceneObject& rear = destinationPanel(bus, "destinationRear", Vec3(0, boardY, -half - 0.045f),
+                                         180.0f, 1.1f, 0.4f);
+    display.panels.emplace_back(&rear);
+    display.numberOnly.emplace_back(&rear);
 }
 
 }  // namespace
@@ -296,6 +327,7 @@ void buildBusModel(SceneObject& bus, const BusPlan& plan) {
             wheel(bus, index++, Vec3(side * wheelX, d.wheelRadius, axles[i]), d.wheelRadius,
                   i == 0);
     ends(bus, size, screenTop);
+    destinationDisplay(bus, size, screenTop, doorZ, twoDecks);
     lamps(bus, size);
     bus.addComponent<BusLights>();
     bus.addComponent<BlobShadow>(size.x + 1.2f, size.z + 1.2f, 0.85f);

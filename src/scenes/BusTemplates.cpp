@@ -8,6 +8,7 @@
 #include "core/SceneObject.h"
 #include "core/TemplateStore.h"
 #include "driving/Bus.h"
+#include "driving/DestinationDisplay.h"
 #include "driving/DropOffPassenger.h"
 #include "menu/BusTuningTable.h"
 #include "physics/VehicleController.h"
@@ -77,6 +78,9 @@ void dressBusModel(SceneObject& model, int busIndex) {
     const BusCatalog& catalog = standardBuses();
     if (busIndex < 0 || busIndex >= static_cast<int>(catalog.buses.size())) return;
     buildBusModel(model, catalog.buses[static_cast<std::size_t>(busIndex)]);
+    // In the garage no bus is on a route.
+    if (auto* display = model.getComponent<DestinationDisplay>())
+        display->show(DestinationDisplay::kGarageText);
 }
 
 std::vector<SceneObject*> ensureDropOffPassengerTemplates(Engine& engine) {

@@ -7,6 +7,7 @@
 #include "driving/TrafficWheel.h"
 #include "render/BlobShadow.h"
 #include "render/LightSource.h"
+#include "render/LookPart.h"
 #include "render/MeshShape.h"
 #include "scenes/CityLook.h"
 
@@ -91,6 +92,9 @@ void dressCar(SceneObject& car, const Vec3& size, Color paint) {
     glow.setLocalPosition(Vec3(0, shoulder - 0.12f, -half - 0.4f));
     glow.addComponent<LightSource>(LightKind::Point, Color{1, 0.12f, 0.08f, 1}, 4.5f, 0.7f);
     car.addComponent<BlobShadow>(size.x + kShadowMargin, size.z + kShadowMargin, 0.85f);
+    markLookPart(car, LookPart::Cars);
+    markLookPart(beams, LookPart::CarLights);
+    markLookPart(glow, LookPart::CarLights);
 }
 
 }  // namespace owl

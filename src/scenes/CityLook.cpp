@@ -4,6 +4,7 @@
 
 #include "core/SceneObject.h"
 #include "physics/BoxCollider.h"
+#include "render/LookPart.h"
 #include "scenes/LevelCatalog.h"
 
 namespace owl {
@@ -101,6 +102,7 @@ void dressShelter(SceneObject& shelter) {
     part(shelter, "signPlate", ShapeKind::Box, Vec3(0.6f, 0.6f, 0.05f), Color{0.1f, 0.5f, 0.2f, 1},
          Vec3(-2.6f, 2.7f, 1.2f))
         .emissive = Color{0.2f, 0.9f, 0.4f, 1};
+    markLookPart(shelter, LookPart::Furniture);
 }
 
 }  // namespace owl

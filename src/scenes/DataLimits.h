@@ -23,6 +23,7 @@ inline constexpr std::size_t kWalkPoints = 100;        // 2
 inline constexpr std::size_t kLevelTraffic = 100;      // 4
 inline constexpr std::size_t kLevelCars = 100;         // 18
 inline constexpr std::size_t kRoutePoints = 2000;      // 144
+inline constexpr std::size_t kDestinationLength = 16;  // 14
 // The sides of a finish area, of an obstacle and of a parked car, in metres (7 and 4.4).
 inline constexpr float kSmallestFinishSide = 0.5f;
 inline constexpr float kLargestPlacedSide = 100.0f;

@@ -58,6 +58,7 @@ void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& 
         levels.push_back(&buildLevel(engine, plan, "levels" + std::to_string(i)));
         manager.hitsAllowed.push_back(plan.hitsAllowed);
         stories.push_back(plan.story);
+        manager.destinations.push_back(plan.name);
     }
     manager.setLevels(std::move(levels));
     manager.setStoryTexts(std::move(stories));

@@ -1,7 +1,10 @@
 #include "scenes/LevelCatalog.h"
 
+#include <algorithm>
 #include <sstream>
+#include <string>
 
+#include "driving/LedFont.h"
 #include "scenes/DataFolder.h"
 #include "scenes/DataLimits.h"
 #include "scenes/DataReader.h"
@@ -84,6 +87,14 @@ std::vector<PedestrianPlan> readPedestrians(DataReader& in, const Json& level,
 LevelPlan readLevel(DataReader& in, const Json& level, const std::string& field) {
     LevelPlan plan;
     plan.story = in.text(level, field, "story");
+    plan.name = in.text(level, field, "name", "");
+    // The display fits a short name on the bus's front, in the lamps' letters.
+    if (plan.name.size() > limits::kDestinationLength)
+        in.fail(field + ".name",
+                "must be at most " + std::to_string(limits::kDestinationLength) + " characters");
+    else if (!std::all_of(plan.name.begin(), plan.name.end(), LedFont::has))
+        in.fail(field + ".name",
+                "may hold only letters, digits, spaces and - . ' / & (the destination display's)");
     // The gauge divides by the allowance: a level must allow at least one hit.
     plan.hitsAllowed = in.whole(level, field, "hitsAllowed", 1, 1000);
     plan.points = readLevelPoints(in, level, field);

@@ -34,6 +34,8 @@ struct PedestrianPlan {
 
 struct LevelPlan {
     std::string story;
+    // Where the route goes, as the bus's destination display shows it ("HARBOUR ROAD").
+    std::string name;
     int hitsAllowed = 1;
     // The level object's first children: the one tagged "Reset Point" and, as child 1, the
     // start point "startPoint" where the bus is placed.

@@ -8,6 +8,7 @@
 #include "core/SceneObject.h"
 #include "driving/PersonWalk.h"
 #include "render/BlobShadow.h"
+#include "render/LookPart.h"
 #include "render/MeshShape.h"
 #include "scenes/CityLook.h"
 
@@ -77,6 +78,7 @@ void dressPerson(SceneObject& person, Color clothes) {
     person.addComponent<PersonWalk>();
     // Round the feet: about a stride across, lighter than a vehicle's.
     person.addComponent<BlobShadow>(0.9f, 0.9f, 0.7f);
+    markLookPart(person, LookPart::People);
 }
 
 }  // namespace owl

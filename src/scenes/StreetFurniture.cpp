@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/SceneObject.h"
+#include "render/LookPart.h"
 #include "render/MeshShape.h"
 #include "scenes/CityPlan.h"
 
@@ -91,6 +92,8 @@ void placeStreetFurniture(SceneObject& city, const CityGrid& grid) {
             trafficLight(junction, Vec3(c, 0, c));
             trafficLight(junction, Vec3(-c, 0, -c));
         }
+    markLookPart(furniture, LookPart::Furniture);
+    markLookPart(lights, LookPart::Furniture);
 }
 
 }  // namespace owl

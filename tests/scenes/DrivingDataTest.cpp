@@ -106,7 +106,9 @@ TEST(DrivingDataTest, ShippedFilesHoldFifteenDrivableLevelsInTheCity) {
             EXPECT_LE(level.passengers.size(), 8u);
         }
         EXPECT_EQ(level.points[1].name, "startPoint");
+        EXPECT_FALSE(level.name.empty());  // the bus's display shows where it goes
     }
+    EXPECT_EQ(catalog.levels[3].name, "HARBOUR ROAD");
     EXPECT_EQ(catalog.levels.front().hitsAllowed, 30);
     EXPECT_EQ(catalog.levels.back().hitsAllowed, 5);
     EXPECT_EQ(catalog.city.grid.blocksX, 10);
@@ -157,6 +159,12 @@ TEST(DrivingDataTest, BadLevelFilesAreRefusedNamingTheLevelAndTheField) {
              j["levels"][9]["route"] = Json::array({{0, 0, 0}});
          },
          "levels[9].route: needs at least 2 points"},
+        {"a destination too long for the display",
+         [](Json& j) { j["levels"][4]["name"] = "THE LONG WAY ROUND"; },
+         "x.json: levels[4].name: must be at most 16 characters"},
+        {"a destination the display cannot spell",
+         [](Json& j) { j["levels"][4]["name"] = "CAF\u00c9 #2"; },
+         "x.json: levels[4].name: may hold only letters, digits, spaces and"},
         {"fourteen levels", [](Json& j) { j["levels"].erase(14); },
          "x.json: levels: must list 15 levels (lists 14)"},
         {"no levels", [](Json& j) { j.erase("levels"); }, "x.json: levels: is missing"},

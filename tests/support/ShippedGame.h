@@ -15,11 +15,13 @@
 
 namespace owl::test {
 
-inline std::unique_ptr<Engine> makeShippedGame() {
+// `drawsPicture` false makes it a run without a window, as headless.
+inline std::unique_ptr<Engine> makeShippedGame(bool drawsPicture = true) {
     static const auto levels = std::make_shared<const LevelCatalog>(
         LevelCatalog::loadWithCity(LevelCatalog::defaultPath(), CityPlan::defaultPath()).catalog);
     EngineConfig config;
     config.scenes = gameScenes(AdsConfig{}, UiLayoutFile{}, levels);
+    config.drawsPicture = drawsPicture;
     auto engine = std::make_unique<Engine>(std::move(config));
     registerGameServices(*engine, {});
     PhysicsWorld::install(*engine);

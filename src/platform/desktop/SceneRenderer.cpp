@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -71,8 +72,17 @@ SceneRenderer::SceneRenderer()
                                             SceneShaders::shapeFragment(surface, lights).c_str());
     }
     glGenVertexArrays(1, &emptyVao_);
-    const char* off = std::getenv("OWL_LOOK_OFF");
-    shadowsOn_ = !(off && std::string_view(off).find("shadows") != std::string_view::npos);
+    // OWL_LOOK_OFF=shadows,furniture,... leaves those parts of the look out, for measuring.
+    if (const char* off = std::getenv("OWL_LOOK_OFF")) {
+        const LookSwitches switches = parseLookOff(off);
+        for (const std::string& name : switches.unknown)
+            std::fprintf(stderr, "OWL_LOOK_OFF: no part of the look is called \"%s\" (%s)\n",
+                         name.c_str(), lookPartNames().c_str());
+        lookOff_ = switches.off;
+    }
+    shapeBatches_.hideParts(lookOff_);
+    lights_.hideParts(lookOff_);
+    blobShadows_.hideParts(lookOff_);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -160,14 +170,14 @@ void SceneRenderer::updateRain(const Engine& engine) {
 }
 
 void SceneRenderer::gatherShadows(const Engine& engine, const CameraView& view, float reach) {
-    if (shadowsOn_)
+    if (!(lookOff_ & lookBit(LookPart::Shadows)))
         blobShadows_.gather(engine, view.position, view.rotation * Vec3(0.0f, 0.0f, 1.0f),
                             std::min(reach, kShadowReach));
 }
 
 void SceneRenderer::drawShadows() {
     const auto& shadows = blobShadows_.instances();
-    if (!shadowsOn_ || shadows.empty()) return;
+    if ((lookOff_ & lookBit(LookPart::Shadows)) || shadows.empty()) return;
     // Darkens what is already drawn, tested against the ground's depth but leaving it as it is;
     // pulled towards the eye so the road under it never wins.
     glEnable(GL_BLEND);
@@ -265,7 +275,10 @@ void SceneRenderer::draw(double time) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // Without the sky nothing covers the pixels no shape is drawn on.
+    const bool skyOn = !(lookOff_ & lookBit(LookPart::Sky));
+    if (!skyOn) glClearColor(kFogColor.r, kFogColor.g, kFogColor.b, 1.0f);
+    glClear(skyOn ? GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
     // Near to far within each list, big occluders first, the ground last: hidden fragments
     // fail the depth test before they are shaded. The view flips handedness, so outward faces
     // arrive clockwise.
@@ -338,9 +351,9 @@ void SceneRenderer::draw(double time) {
                        glm::value_ptr(glm::inverse(viewProj)));
     glUniform3fv(sky_.uniform("uCamPos"), 1, glm::value_ptr(eye));
     glUniform3fv(sky_.uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, skyOn ? 3 : 0);
     ++drawCalls_;
-    if (rainDensity_ < 1.0f) {
+    if (rainDensity_ < 1.0f && skyOn) {
         stars_.use();
         glUniformMatrix4fv(stars_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(kStars * (1.0f - rainDensity_)));

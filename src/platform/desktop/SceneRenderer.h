@@ -16,6 +16,7 @@
 #include "render/CameraDirector.h"
 #include "render/LightMap.h"
 #include "render/LightPicker.h"
+#include "render/LookPart.h"
 #include "render/ShapeBatches.h"
 
 namespace owl {
@@ -85,8 +86,8 @@ class SceneRenderer {
     GlLightMap lampTextures_;
     ShapeBatches shapeBatches_;
     BlobShadows blobShadows_;
-    // OWL_LOOK_OFF=shadows leaves them out, to measure what they cost.
-    bool shadowsOn_ = true;
+    // The parts of the look OWL_LOOK_OFF leaves out, to measure what they cost.
+    LookParts lookOff_ = 0;
     GLuint emptyVao_ = 0;
     GLuint framebuffer_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;

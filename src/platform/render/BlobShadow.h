@@ -3,6 +3,7 @@
 // the road reads as standing on it. Plain data: the object's origin is where it meets the
 // ground, and the patch turns with the object's heading but never tilts with its body.
 #include "core/Component.h"
+#include "render/LookPart.h"
 
 namespace owl {
 
@@ -17,6 +18,8 @@ class BlobShadow : public ComponentOf<BlobShadow> {
     float length = 1.0f;
     // How much of the ground's light the middle of the patch takes away (0 to 1).
     float darkness = 0.6f;
+    // Which element of the look it belongs to, so it can be left out for measuring.
+    LookPart lookPart = LookPart::Base;
 };
 
 }  // namespace owl

@@ -29,6 +29,7 @@ void BlobShadows::gather(const Engine& engine, const Vec3& eye, const Vec3& forw
     engine.forEach<BlobShadow>([&](BlobShadow& shadow) {
         const SceneObject& object = shadow.object();
         if (!object.activeInHierarchy() || object.destroying()) return;
+        if (hiddenParts_ & lookBit(shadow.lookPart)) return;
         const Vec3 at = object.position();
         const float radius = 0.5f * std::max(shadow.width, shadow.length);
         const Vec3 toShadow = at - eye;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "render/LookPart.h"
 #include "render/ShapeBatches.h"
 
 namespace owl {
@@ -28,9 +29,12 @@ class BlobShadows {
     [[nodiscard]] const std::vector<ShapeInstance>& instances() const noexcept {
         return instances_;
     }
+    // Parts of the look left out of the picture (OWL_LOOK_OFF), for measuring what they cost.
+    void hideParts(LookParts parts) noexcept { hiddenParts_ = parts; }
 
   private:
     std::vector<ShapeInstance> instances_;
+    LookParts hiddenParts_ = 0;
 };
 
 }  // namespace owl

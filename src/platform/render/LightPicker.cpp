@@ -12,6 +12,7 @@ void LightPicker::pick(const Engine& engine, const Vec3& eye, float cullDistance
     std::vector<PickedLight> lights;
     engine.forEach<LightSource>([&](LightSource& light) {
         if (!light.object().activeInHierarchy() || light.intensity <= 0 || light.range <= 0) return;
+        if (hiddenParts_ & lookBit(light.lookPart)) return;
         // The fixed lamps are baked into the light map; the table holds the lights that move.
         if (light.fixed && light.kind == LightKind::Point) return;
         const Color& c = light.color;

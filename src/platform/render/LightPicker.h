@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "render/LookPart.h"
 
 namespace owl {
 
@@ -37,6 +38,8 @@ class LightPicker {
     // Same, from a ready list (tests, tools).
     void pick(std::vector<PickedLight> lights, const Vec3& eye, float cullDistance);
     [[nodiscard]] const std::vector<PickedLight>& table() const noexcept { return table_; }
+    // Parts of the look left out of the picture (OWL_LOOK_OFF), for measuring what they cost.
+    void hideParts(LookParts parts) noexcept { hiddenParts_ = parts; }
 
     // The table indices of the lights reaching a sphere, strongest first; the rest of `out` is
     // -1. Returns how many were written.
@@ -44,6 +47,7 @@ class LightPicker {
 
   private:
     std::vector<PickedLight> table_;
+    LookParts hiddenParts_ = 0;
 };
 
 }  // namespace owl

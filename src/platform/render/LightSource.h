@@ -3,6 +3,7 @@
 // lights with the brightest lights nearest the camera; spots shine along the object's forward.
 #include "core/Color.h"
 #include "core/Component.h"
+#include "render/LookPart.h"
 
 namespace owl {
 
@@ -23,6 +24,8 @@ class LightSource : public ComponentOf<LightSource> {
     // lamp): the renderer bakes its light into the city's light map once instead of adding it
     // again in every pixel of every frame.
     bool fixed = false;
+    // Which element of the look it belongs to, so it can be left out for measuring.
+    LookPart lookPart = LookPart::Base;
 };
 
 }  // namespace owl

@@ -4,6 +4,7 @@
 #include "core/Color.h"
 #include "core/Component.h"
 #include "core/Math.h"
+#include "render/LookPart.h"
 
 namespace owl {
 
@@ -38,6 +39,8 @@ class MeshShape : public ComponentOf<MeshShape> {
     // neighbouring lamps can take turns.
     float blinkSeconds = 0.0f;
     float blinkPhase = 0.0f;
+    // Which element of the look it belongs to, so it can be left out for measuring.
+    LookPart lookPart = LookPart::Base;
 };
 
 }  // namespace owl

@@ -120,6 +120,7 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
     engine.forEach<MeshShape>([&](MeshShape& shape) {
         const SceneObject& object = shape.object();
         if (!object.activeInHierarchy() || object.destroying()) return;
+        if (hiddenParts_ & lookBit(shape.lookPart)) return;
         const Quat rotation = object.rotation();
         const Vec3 centre = object.position() + rotation * shape.offset;
         const Vec3 size = shape.size * object.localScale();

@@ -14,6 +14,7 @@
 #include "core/Math.h"
 #include "render/BlockVisibility.h"
 #include "render/LightPicker.h"
+#include "render/LookPart.h"
 #include "render/ViewFrustum.h"
 
 namespace owl {
@@ -68,6 +69,8 @@ class ShapeBatches {
         return batches_[index(kind, surface, lights)];
     }
     [[nodiscard]] std::size_t instanceCount() const noexcept;
+    // Parts of the look left out of the picture (OWL_LOOK_OFF), for measuring what they cost.
+    void hideParts(LookParts parts) noexcept { hiddenParts_ = parts; }
 
     static constexpr int kLightCounts = LightPicker::kLightsPerShape + 1;
 
@@ -106,6 +109,7 @@ class ShapeBatches {
     void addCells(const Tiling& tiling, int x0, int x1, int z0, int z1);
 
     View view_;
+    LookParts hiddenParts_ = 0;
     double gameTime_ = 0;  // what blinking lamps are timed by
     const LightPicker* lights_ = nullptr;
     std::array<std::vector<Sorted>, kBatchCount> sorting_;
