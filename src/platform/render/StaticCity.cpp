@@ -199,7 +199,7 @@ bool StaticCity::update(const Engine& engine, const std::function<bool(std::uint
             leaves = true;
         }
         if (leaves) {
-            held_.erase(shape);
+            held_.erase(held.address);
             dirty.insert(cellKey(held.cell));
         }
         return leaves;
@@ -207,7 +207,7 @@ bool StaticCity::update(const Engine& engine, const std::function<bool(std::uint
     // Those that appeared (a new scene, a building switched on) join.
     engine.forEach<MeshShape>([&](MeshShape& shape) {
         if (!shape.litWindows || held_.contains(&shape) || !eligible(shape) || moved(shape)) return;
-        Held held{&shape, placed(shape), {}};
+        Held held{&shape, &shape, placed(shape), {}};
         held.cell = cellOf(held.box.centre);
         dirty.insert(cellKey(held.cell));
         held_.insert(&shape);

@@ -88,6 +88,7 @@ class StaticCity {
   private:
     struct Held {
         Ref<MeshShape> shape;
+        const MeshShape* address;  // what `held_` knows it by, also once it is freed
         BakedBox box;
         std::array<int, 2> cell{};
     };

@@ -156,6 +156,7 @@ TEST(StaticCity, ABuildingThatMovesGoesOrIsSwitchedOffIsDrawnAsAShapeAgain) {
     EXPECT_TRUE(city.update(*engine));
     EXPECT_EQ(city.chunks().size(), 2u);
     for (const CityChunk& chunk : city.chunks()) EXPECT_GT(chunk.low.x, 50.0f);
+    EXPECT_FALSE(city.holds(*b));  // nor does it know it: a shape made there later is new
 }
 
 TEST(StaticCity, TheSameCityLoadedAgainFindsItsMeshesMade) {
