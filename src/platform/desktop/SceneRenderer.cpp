@@ -22,7 +22,8 @@ namespace owl::desktop {
 namespace {
 
 constexpr int kStars = 500;
-constexpr int kLampUnit = 1;  // the lamp light map's texture unit (unit 0 is the upscale's)
+constexpr int kLampUnit = 1;    // the lamp light map's texture unit (unit 0 is the upscale's)
+constexpr int kFacadeUnit = 2;  // the baked city's window atlas
 constexpr float kFogDensityDry = 0.0085f, kFogDensityRain = 0.016f;
 // Shadows farther than this are too small and too fogged to see.
 constexpr float kShadowReach = 90.0f;
@@ -83,6 +84,7 @@ SceneRenderer::SceneRenderer()
     shapeBatches_.hideParts(lookOff_);
     lights_.hideParts(lookOff_);
     blobShadows_.hideParts(lookOff_);
+    bakedCityOn_ = !(lookOff_ & lookBit(LookPart::BakedCity));
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -221,6 +223,61 @@ void SceneRenderer::layBoxDepth(GlMesh& box) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
+void SceneRenderer::prepareCity(const Engine& engine, const ShapeBatches::View& view) {
+    shownBoxes_.clear();
+    if (!bakedCityOn_) return;
+    if (staticCity_.update(engine, [this](std::uint64_t key) { return cityMeshes_.known(key); }))
+        cityChanged_ = true;
+    staticCity_.visible(view, visibleChunks_);
+    for (const int index : visibleChunks_) {
+        const CityChunk& chunk = staticCity_.chunks()[static_cast<std::size_t>(index)];
+        for (std::size_t box = 0; box < chunk.boxes.size(); ++box) {
+            const BakedBox& b = chunk.boxes[box];
+            ShownBoxes shown{chunk.key, box, box + 1, 0, {}};
+            shown.lights =
+                lights_.lightsFor(b.centre, 0.5f * glm::length(b.size), shown.lightIndices);
+            ShownBoxes* last = shownBoxes_.empty() ? nullptr : &shownBoxes_.back();
+            if (last && last->key == chunk.key && last->end == box &&
+                last->lights == shown.lights && last->lightIndices == shown.lightIndices)
+                last->end = box + 1;
+            else
+                shownBoxes_.push_back(shown);
+        }
+    }
+}
+
+void SceneRenderer::drawCity(const LightUniforms& lights) {
+    if (std::exchange(cityChanged_, false)) cityMeshes_.upload(staticCity_);
+    if (shownBoxes_.empty()) return;
+    for (int count = 0; count < ShapeBatches::kLightCounts; ++count) {
+        GlProgram& program = cityMeshes_.program(count);
+        program.use();
+        glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(frame_.viewProj));
+        glUniform3fv(program.uniform("uCamPos"), 1, glm::value_ptr(frame_.eye));
+        glUniform3fv(program.uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
+        glUniform1f(program.uniform("uFogDensity"), frame_.fogDensity);
+        glUniform1i(program.uniform("uFacades"), kFacadeUnit);
+        glUniform1i(program.uniform("uLampCells"), kLampUnit);
+        glUniform4fv(program.uniform("uLampMap"), 1, lampTextures_.placement());
+        glUniform3fv(program.uniform("uLampColor"), 1, glm::value_ptr(lampTextures_.color()));
+        glUniform1f(program.uniform("uLampHeightInverse"), 1.0f / lampTextures_.lampHeight());
+        if (count > 0) setLights(program, lights);
+    }
+    cityMeshes_.bindAtlas(kFacadeUnit);
+    glEnable(GL_CULL_FACE);
+    // Near to far: the nearest blocks hide most of the rest, which then fail the depth test.
+    for (const ShownBoxes& run : shownBoxes_) {
+        GlProgram& program = cityMeshes_.program(run.lights);
+        program.use();
+        if (run.lights > 0) glUniform4fv(program.uniform("uBoxLights"), 1, run.lightIndices.data());
+        cityMeshes_.draw(run.key, run.first, run.end);
+        ++drawCalls_;
+    }
+    // The city is shaded while the shapes are still being sent.
+    glFlush();
+}
+
 void SceneRenderer::clear(int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.02f, 0.025f, 0.05f, 1.0f);
@@ -254,10 +311,15 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
     // A shape narrower than about a pixel would be drawn as a flickering speck, if at all.
     const float pixelAngle =
         2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f) / static_cast<float>(height);
-    shapeBatches_.gather(engine,
-                         {view.position, view.rotation * Vec3(0.0f, 0.0f, 1.0f), cullDistance,
-                          ViewFrustum(viewProj), 0.5f * pixelAngle, streetBlocks(engine)},
-                         lights_);
+    const ShapeBatches::View shapesView{view.position,
+                                        view.rotation * Vec3(0.0f, 0.0f, 1.0f),
+                                        cullDistance,
+                                        ViewFrustum(viewProj),
+                                        0.5f * pixelAngle,
+                                        streetBlocks(engine),
+                                        bakedCityOn_ ? &staticCity_ : nullptr};
+    prepareCity(engine, shapesView);
+    shapeBatches_.gather(engine, shapesView, lights_);
     gatherShadows(engine, view, cullDistance);
     frame_ = {width, height, windowWidth, windowHeight, viewProj, view.position, fogDensity};
 }
@@ -302,6 +364,7 @@ void SceneRenderer::draw(double time) {
     }
     lampTextures_.bind(kLampUnit);
     glFrontFace(GL_CW);
+    drawCity(lightTable);
     for (const auto& [kind, mesh] : order) {
         // Planes and quads are seen from both sides.
         if (kind == MeshKind::Quad || kind == MeshKind::Plane)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "desktop/GlCityChunks.h"
 #include "desktop/GlLightMap.h"
 #include "desktop/GlMesh.h"
 #include "desktop/GlProgram.h"
@@ -18,6 +19,7 @@
 #include "render/LightPicker.h"
 #include "render/LookPart.h"
 #include "render/ShapeBatches.h"
+#include "render/StaticCity.h"
 
 namespace owl {
 class Engine;
@@ -78,6 +80,10 @@ class SceneRenderer {
     std::array<std::unique_ptr<GlProgram>, kSurfaceCount * ShapeBatches::kLightCounts> shapes_;
     // Lays the depth of every box of the frame without shading it.
     void layBoxDepth(GlMesh& box);
+    // The baked city: follows the scene and picks the chunks the view shows (no GL)...
+    void prepareCity(const Engine& engine, const ShapeBatches::View& view);
+    // ...and draws them, nearest first, before every shape.
+    void drawCity(const LightUniforms& lights);
 
     GlProgram depth_, sky_, stars_, shadow_, rain_, upscale_;
     std::unique_ptr<GlMesh> box_, rim_, cylinder_, sphere_, plane_, quad_;
@@ -86,6 +92,21 @@ class SceneRenderer {
     GlLightMap lampTextures_;
     ShapeBatches shapeBatches_;
     BlobShadows blobShadows_;
+    StaticCity staticCity_;
+    GlCityChunks cityMeshes_;
+    bool cityChanged_ = false;  // chunks baked since they were last uploaded
+    // What the frame shows of the baked city: runs of a chunk's boxes (near chunks first) that
+    // the same moving lights reach, most of a chunk one run without any.
+    struct ShownBoxes {
+        std::uint64_t key;
+        std::size_t first, end;
+        int lights;
+        std::array<float, LightPicker::kLightsPerShape> lightIndices;
+    };
+    std::vector<ShownBoxes> shownBoxes_;
+    std::vector<int> visibleChunks_;
+    // OWL_LOOK_OFF=baked draws the buildings as shapes again, to measure what baking saves.
+    bool bakedCityOn_ = true;
     // The parts of the look OWL_LOOK_OFF leaves out, to measure what they cost.
     LookParts lookOff_ = 0;
     GLuint emptyVao_ = 0;

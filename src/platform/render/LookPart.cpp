@@ -12,7 +12,7 @@ namespace owl {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, LookPart>, 8> kNames{{
+constexpr std::array<std::pair<std::string_view, LookPart>, 9> kNames{{
     {"shadows", LookPart::Shadows},
     {"furniture", LookPart::Furniture},
     {"carlights", LookPart::CarLights},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<std::string_view, LookPart>, 8> kNames{{
     {"cars", LookPart::Cars},
     {"sky", LookPart::Sky},
     {"display", LookPart::Display},
+    {"baked", LookPart::BakedCity},
 }};
 
 std::string_view trimmed(std::string_view s) {

@@ -21,6 +21,7 @@ enum class LookPart : std::uint8_t {
     Cars,       // the cars' bodies and wheels
     Sky,        // the sky's gradient, moon, stars and skyline
     Display,    // the buses' destination displays
+    BakedCity,  // the buildings drawn as baked meshes (off: drawn as shapes, to compare)
 };
 
 // A set of parts, one bit each.

@@ -9,6 +9,7 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "render/MeshShape.h"
+#include "render/StaticCity.h"
 
 namespace owl {
 
@@ -121,6 +122,7 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
         const SceneObject& object = shape.object();
         if (!object.activeInHierarchy() || object.destroying()) return;
         if (hiddenParts_ & lookBit(shape.lookPart)) return;
+        if (view.baked && shape.litWindows && view.baked->holds(shape)) return;
         const Quat rotation = object.rotation();
         const Vec3 centre = object.position() + rotation * shape.offset;
         const Vec3 size = shape.size * object.localScale();

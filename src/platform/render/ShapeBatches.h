@@ -21,6 +21,7 @@ namespace owl {
 
 class Engine;
 class MeshShape;
+class StaticCity;
 
 // One drawn copy of a unit mesh, laid out as the GPU reads it.
 struct ShapeInstance {
@@ -58,6 +59,8 @@ class ShapeBatches {
         float smallestAngle = 0.0f;
         // Nor those the street canyons hide, when the scene has a street grid.
         const BlockVisibility* blocks = nullptr;
+        // Nor the buildings this baked city draws itself.
+        const StaticCity* baked = nullptr;
     };
 
     // Rebuilds every list for this view, lit from `lights` (already picked for the view).
