@@ -156,6 +156,7 @@ void PathMover::place() {
             heading_ = Vec3(way.x, 0.0f, way.z) / glm::length(Vec2(way.x, way.z) + 1e-6f);
         const float yaw = length > 0.0f ? glm::degrees(std::atan2(way.x, way.z)) : 0.0f;
         facing_ = eulerDegrees(0.0f, yaw, 0.0f);
+        localFacingSegment_ = SIZE_MAX;
     }
     if (registered_) moverGrid().move(this, cell_, at_);
     const SceneObject* parent = object().parent();
@@ -171,9 +172,15 @@ void PathMover::place() {
         parentVersion_ = version;
         parentPosition_ = parent->position();
         parentInverse_ = glm::inverse(parent->rotation());
+        localFacingSegment_ = SIZE_MAX;
+    }
+    // The facing changes only at a corner or when the parent turns.
+    if (localFacingSegment_ != facingSegment_) {
+        localFacingSegment_ = facingSegment_;
+        localFacing_ = parentInverse_ * facing_;
     }
     object().setLocalPosition(parentInverse_ * (at_ - parentPosition_));
-    object().setLocalRotation(parentInverse_ * facing_);
+    object().setLocalRotation(localFacing_);
 }
 
 }  // namespace owl

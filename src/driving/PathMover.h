@@ -65,6 +65,8 @@ class PathMover : public ComponentOf<PathMover> {
     std::uint64_t parentVersion_ = 0;
     Vec3 parentPosition_{0.0f};
     Quat parentInverse_ = kIdentityRotation;
+    Quat localFacing_ = kIdentityRotation;  // `facing_` in the parent's frame
+    std::size_t localFacingSegment_ = SIZE_MAX;
 };
 
 }  // namespace owl

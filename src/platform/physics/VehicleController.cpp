@@ -1,10 +1,12 @@
 #include "physics/VehicleController.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
@@ -27,23 +29,35 @@ constexpr float kHardContact = 3.0f;   // m/s before the contact: a crash
 
 // Wheel rays that see only solid things: not the bus itself, not triggers (a finish line or a
 // checkpoint must not lift a wheel off the road).
+struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
+    SolidRayCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+        : ClosestRayResultCallback(from, to), self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != self && object->hasContactResponse() &&
+               ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* self;
+};
+
+// The four wheels cast their rays in one place at one moment of a step, while the broadphase
+// stands still: it is searched once per step for what lies about the first ray, and each ray
+// then meets those of them it passes through, in the broadphase's own order and by its own
+// test, so every hit is the one the world's ray test finds, to the bit.
 class SolidRaycaster : public btVehicleRaycaster {
   public:
     SolidRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
-        : world_(world), chassis_(chassis) {}
+        : world_(world),
+          chassis_(chassis),
+          broadphase_(dynamic_cast<btDbvtBroadphase*>(world.getBroadphase())) {}
+
+    // A new step: what the broadphase holds may have moved since the last rays.
+    void newStep() noexcept { gathered_ = false; }
+
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
-        struct Callback : btCollisionWorld::ClosestRayResultCallback {
-            Callback(const btVector3& f, const btVector3& t, const btCollisionObject* self)
-                : ClosestRayResultCallback(f, t), self(self) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                return object != self && object->hasContactResponse() &&
-                       ClosestRayResultCallback::needsCollision(proxy);
-            }
-            const btCollisionObject* self;
-        } callback(from, to, &chassis_);
-        world_.rayTest(from, to, callback);
+        SolidRayCallback callback(from, to, &chassis_);
+        if (!castAmongGathered(from, to, callback)) world_.rayTest(from, to, callback);
         if (!callback.hasHit()) return nullptr;
         result.m_hitPointInWorld = callback.m_hitPointWorld;
         result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
@@ -52,8 +66,74 @@ class SolidRaycaster : public btVehicleRaycaster {
     }
 
   private:
+    // Metres about the first ray that the search covers: the whole bus and then some.
+    static constexpr btScalar kAround = 12.0f;
+
+    struct Gather : btDbvt::ICollide {
+        using btDbvt::ICollide::Process;
+        explicit Gather(std::vector<const btDbvtNode*>& leaves) : leaves(leaves) {}
+        void Process(const btDbvtNode* leaf) override { leaves.push_back(leaf); }
+        std::vector<const btDbvtNode*>& leaves;
+    };
+
+    void gather(const btVector3& low, const btVector3& high) {
+        leaves_.clear();
+        gatheredLow_ = low;
+        gatheredHigh_ = high;
+        const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+        Gather gather(leaves_);
+        // The dynamic set, then the fixed one, each walked as its ray test walks it.
+        for (btDbvt& set : broadphase_->m_sets) set.collideTV(set.m_root, box, gather);
+        gathered_ = true;
+    }
+
+    // False when the ray is not wholly inside this step's search (then the world casts it).
+    bool castAmongGathered(const btVector3& from, const btVector3& to, SolidRayCallback& callback) {
+        if (!broadphase_) return false;
+        btVector3 rayLow = from, rayHigh = from;
+        rayLow.setMin(to);
+        rayHigh.setMax(to);
+        const btVector3 around(kAround, kAround, kAround);
+        if (!gathered_) gather(rayLow - around, rayHigh + around);
+        for (int i = 0; i < 3; ++i)
+            if (!(rayLow[i] >= gatheredLow_[i] && rayHigh[i] <= gatheredHigh_[i])) return false;
+
+        // The ray as the world's ray test sets it up for its broadphase.
+        btVector3 direction = to - from;
+        direction.normalize();
+        btVector3 inverse;
+        unsigned int signs[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT)
+                                                       : btScalar(1.0) / direction[i];
+            signs[i] = inverse[i] < 0.0;
+        }
+        const btScalar lambdaMax = direction.dot(to - from);
+        btTransform fromPose = btTransform::getIdentity(), toPose = btTransform::getIdentity();
+        fromPose.setOrigin(from);
+        toPose.setOrigin(to);
+        const btVector3 none(0, 0, 0);
+        for (const btDbvtNode* leaf : leaves_) {
+            // The broadphase's ray test on a leaf: a leaf inside its parents passes theirs too.
+            btVector3 bounds[2] = {leaf->volume.Mins() - none, leaf->volume.Maxs() - none};
+            btScalar tmin = 1.f;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.f, lambdaMax)) continue;
+            if (callback.m_closestHitFraction == btScalar(0.f)) break;  // nothing comes closer
+            auto* object = static_cast<btCollisionObject*>(
+                static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+            if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback);
+        }
+        return true;
+    }
+
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
+    btDbvtBroadphase* broadphase_;  // null for another kind: every ray goes to the world
+    std::vector<const btDbvtNode*> leaves_;
+    btVector3 gatheredLow_{0, 0, 0}, gatheredHigh_{0, 0, 0};
+    bool gathered_ = false;
 };
 
 // A sleeping bus (parked by the win cinematic) takes no suspension impulses: they would pile
@@ -205,6 +285,7 @@ void VehicleController::fixedStep(float dt) {
     if (!chassis) return release();
     if (!wheels_ || wheels_->chassis != chassis) build();
     if (!wheels_) return;
+    wheels_->raycaster.newStep();
     btRaycastVehicle& v = wheels_->vehicle;
     const VehicleDefinition& d = definition;
 

@@ -1,5 +1,6 @@
 // The bus on the raycast vehicle: acceleration, brakes, torque, the can-control flag, the
-// automatic gearbox, and that a minute of driving replays to the bit.
+// automatic gearbox, wheels that see what came under them, and that a minute of driving
+// replays to the bit.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -92,6 +93,29 @@ TEST(VehicleControllerTest, TeleportPlacesTheBusMovingTowardsThePoint) {
     EXPECT_NEAR(scene.bus->position().x, 100.0f, 0.05f);
     EXPECT_GT(scene.bus->position().z, 100.1f);
     EXPECT_NEAR(scene.vehicle->speedKmh(), 36.0f, 2.0f);
+}
+
+// The wheels look for what is under them afresh every step: a slab slid in beneath the standing
+// bus lifts it, and after a jump far across the world the wheels find the road there.
+TEST(VehicleControllerTest, TheWheelsSeeWhatCameUnderThemSinceTheLastStep) {
+    SceneObject* slab = nullptr;
+    PhysicsScene scene([&](Engine& e) {
+        slab = &test::addBox(e, "Slab", Vec3(500, 0.1f, 500), Vec3(6, 0.2f, 20));
+    });
+    scene.engine.seconds(1.0);
+    const float restHeight = scene.bus->position().y;
+    // The bus may have gone to sleep standing: woken, it settles on what is under it now.
+    auto& body = *scene.bus->getComponent<PhysicsBody>();
+    slab->setLocalPosition(Vec3(scene.bus->position().x, 0.1f, scene.bus->position().z));
+    body.wakeUp();
+    scene.engine.seconds(1.0);
+    EXPECT_GT(scene.bus->position().y, restHeight + 0.1f);  // up on the 0.2 m slab
+
+    scene.vehicle->teleport(Vec3(-300, 0.3f, 200), Vec3(-300, 0.3f, 300), 0.0f);
+    body.wakeUp();
+    scene.engine.seconds(1.0);
+    EXPECT_NEAR(scene.bus->position().y, restHeight, 0.05f);
+    EXPECT_NEAR(scene.bus->position().x, -300.0f, 0.5f);
 }
 
 // Positions after a minute of driving with turns, from two fresh worlds.
