@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "physics/DrivingInput.h"
 #include "scenes/InputText.h"
@@ -244,23 +246,63 @@ bool isNanoseconds(double seconds) {
            std::bit_cast<std::uint64_t>(seconds);
 }
 
+// A pose's four numbers are written as small as they fit, four poses' sizes in a byte ahead
+// of them: within -1..1 two bits each, within -8..7 four bits each, else a varint each.
+enum class PoseSize : std::uint8_t { Tiny = 0, Small = 1, Large = 2 };
+
+PoseSize poseSize(const std::array<std::int64_t, 4>& steps) {
+    PoseSize size = PoseSize::Tiny;
+    for (const std::int64_t step : steps) {
+        if (step < -8 || step > 7) return PoseSize::Large;
+        if (step < -1 || step > 1) size = PoseSize::Small;
+    }
+    return size;
+}
+
 void writeGhost(Writer& w, const LevelRunSummary& l) {
     w.varint(l.checkpointTimes.size());
     for (const float t : l.checkpointTimes) w.f32(t);
     // The path in centimetres and milliradians, each pose as its difference from where the two
     // before it would put it: a bus keeps its speed and turn from one pose to the next.
-    w.varint(l.path.size());
+    std::vector<std::array<std::int64_t, 4>> steps;
+    steps.reserve(l.path.size());
     std::int64_t last[4] = {0, 0, 0, 0}, moved[4] = {0, 0, 0, 0};
     for (const GhostPose& p : l.path) {
         const double units[4] = {p.x * 100.0, p.y * 100.0, p.z * 100.0, p.yaw * 1000.0};
+        std::array<std::int64_t, 4>& step = steps.emplace_back();
         for (int i = 0; i < 4; ++i) {
             // A bus lost far off the city is kept at the world's edge: the file stays readable.
             const double far = static_cast<double>(kFarthest);
             const double unit = std::isfinite(units[i]) ? units[i] : 0.0;
             const std::int64_t now = std::llround(std::clamp(unit, -far, far));
-            w.signedVarint(now - last[i] - moved[i]);
+            step[i] = now - last[i] - moved[i];
             moved[i] = now - last[i];
             last[i] = now;
+        }
+    }
+    w.varint(steps.size());
+    for (std::size_t group = 0; group < steps.size(); group += 4) {
+        const std::size_t end = std::min(group + 4, steps.size());
+        std::uint8_t sizes = 0;
+        for (std::size_t i = group; i < end; ++i)
+            sizes |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(poseSize(steps[i]))
+                                               << 2 * (i - group));
+        w.byte(sizes);
+        for (std::size_t i = group; i < end; ++i) {
+            const auto& step = steps[i];
+            switch (poseSize(step)) {
+                case PoseSize::Tiny:
+                    w.byte(static_cast<std::uint8_t>((step[0] + 1) | (step[1] + 1) << 2 |
+                                                     (step[2] + 1) << 4 | (step[3] + 1) << 6));
+                    break;
+                case PoseSize::Small:
+                    w.byte(static_cast<std::uint8_t>((step[0] + 8) | (step[1] + 8) << 4));
+                    w.byte(static_cast<std::uint8_t>((step[2] + 8) | (step[3] + 8) << 4));
+                    break;
+                case PoseSize::Large:
+                    for (const std::int64_t v : step) w.signedVarint(v);
+                    break;
+            }
         }
     }
 }
@@ -269,16 +311,38 @@ void readGhost(Reader& r, LevelRunSummary& l) {
     for (std::size_t i = 0, n = r.count(); i < n && r.error.empty(); ++i)
         l.checkpointTimes.push_back(r.finite("a checkpoint time"));
     std::int64_t last[4] = {0, 0, 0, 0}, moved[4] = {0, 0, 0, 0};
+    std::uint8_t sizes = 0;
     for (std::size_t i = 0, n = r.count(); i < n && r.error.empty(); ++i) {
+        if (i % 4 == 0) sizes = r.byte();
+        std::int64_t step[4] = {0, 0, 0, 0};
+        switch ((sizes >> 2 * (i % 4)) & 3) {
+            case static_cast<int>(PoseSize::Tiny): {
+                const std::uint8_t b = r.byte();
+                for (int k = 0; k < 4; ++k) step[k] = ((b >> 2 * k) & 3) - 1;
+                break;
+            }
+            case static_cast<int>(PoseSize::Small):
+                for (int k = 0; k < 4; k += 2) {
+                    const std::uint8_t b = r.byte();
+                    step[k] = (b & 15) - 8;
+                    step[k + 1] = (b >> 4) - 8;
+                }
+                break;
+            case static_cast<int>(PoseSize::Large):
+                for (std::int64_t& v : step) v = r.signedVarint();
+                break;
+            default:
+                r.fail("the bus's path is damaged");
+                return;
+        }
         for (int k = 0; k < 4; ++k) {
             // Each step and the place it reaches are bounded before they are added, so a
             // damaged path is refused rather than overflowing.
-            const std::int64_t step = r.signedVarint();
-            if (step > 4 * kFarthest || step < -4 * kFarthest) {
+            if (step[k] > 4 * kFarthest || step[k] < -4 * kFarthest) {
                 r.fail("the bus's path jumps too far");
                 return;
             }
-            const std::int64_t now = last[k] + moved[k] + step;
+            const std::int64_t now = last[k] + moved[k] + step[k];
             if (now > kFarthest || now < -kFarthest) {
                 r.fail("the bus's path leaves the world");
                 return;
