@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,6 +105,19 @@ quit
     const double pathBytes = 4.0 * static_cast<double>(loaded.replay.level.path.size());
     EXPECT_LT(static_cast<double>(fs::file_size(file)), 400.0 + pathBytes) << fs::file_size(file);
     expectSamePlayback(recorded, file);
+}
+
+TEST(ReplayRecorder, RecordsTheDrivingInputBitForBit) {
+    // A steer of -0 is another number than 0 to the game's arithmetic: a playback gives it too.
+    const OwlrouteRun recorded("wait 11.5\ndrive 1 0 1\ndrive 1 -0 1\nquit\n", {"--scene", "2"});
+    const ReplayFile::Loaded loaded =
+        ReplayFile::load(fs::path(recorded.profile()) / "replays" / "level-01-last-1.owlreplay");
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_TRUE(std::any_of(loaded.replay.events.begin(), loaded.replay.events.end(),
+                            [](const ReplayEvent& e) {
+                                return e.kind == ReplayEvent::Kind::Driving &&
+                                       std::bit_cast<std::uint32_t>(e.value2) == 0x80000000u;
+                            }));
 }
 
 }  // namespace
