@@ -129,6 +129,8 @@ float Autopilot::clearance(const Vec3& front, const Vec3& heading, float reach) 
 
 bool Autopilot::beforeFrame() {
     if (!driving_) return false;
+    ++framesDriven_;
+    lastWritten_.reset();
     GameplayManager* manager = GameplayManager::instance;
     SceneObject* bus = manager ? manager->spawnedBus : nullptr;
     auto* vehicle = bus ? bus->getComponent<VehicleController>() : nullptr;
@@ -137,6 +139,7 @@ bool Autopilot::beforeFrame() {
     if (!vehicle || !manager->controllerButtons ||
         !manager->controllerButtons->activeInHierarchy() || !vehicle->canControl) {
         input = DrivingInput{};
+        lastWritten_ = input;
         return false;
     }
     if (bus != bus_) startRun(*bus);
@@ -187,6 +190,7 @@ bool Autopilot::beforeFrame() {
     else
         input.throttle = 0.0f;
     input.brake = false;
+    lastWritten_ = input;
 
     stuckFor_ = !blocked && wanted > 2.0f && std::abs(speed) < 0.3f
                     ? stuckFor_ + engine_.time().deltaTime()

@@ -5,11 +5,14 @@
 // speed is planned from the bends ahead, and the bus slows and waits for cars and people in its
 // way. It drives only while the on-screen controls are shown, reads the scene and the level
 // data, and changes no game state itself.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Math.h"
 #include "core/Ref.h"
+#include "physics/DrivingInput.h"
 
 namespace owl {
 
@@ -26,6 +29,12 @@ class Autopilot {
     // Before every frame: writes the driving input while driving. True when it asks the player's
     // respawn button to be pressed (the bus is stuck).
     bool beforeFrame();
+    // How many frames it has driven so far (a replay notes when it takes and leaves the wheel),
+    // and the driving input it wrote in the last of them, if it wrote one.
+    [[nodiscard]] std::uint64_t framesDriven() const noexcept { return framesDriven_; }
+    [[nodiscard]] const std::optional<DrivingInput>& lastWritten() const noexcept {
+        return lastWritten_;
+    }
 
   private:
     // A place on the route: a leg and the metres along it.
@@ -49,6 +58,8 @@ class Autopilot {
     std::vector<Vec3> route_;
     RoutePlace place_;  // where the bus's rear axle is on the route
     float stuckFor_ = 0.0f;
+    std::uint64_t framesDriven_ = 0;
+    std::optional<DrivingInput> lastWritten_;
 };
 
 }  // namespace owl

@@ -293,6 +293,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         err << "owlroute: there is no scene with build index " << options.scene << '\n';
         return 2;
     }
+    Autopilot autopilot(engine, catalog);
     std::optional<ReplayRecorder> recorder;
     if (!replay) {
         Replay header;
@@ -301,10 +302,9 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         header.start = replayStartOf(options, std::move(storedAtStart));
         header.start.screenWidth = engine.app().screenWidth();
         header.start.screenHeight = engine.app().screenHeight();
-        recorder.emplace(engine, std::move(header), options.profileDir / "replays", err);
+        recorder.emplace(engine, autopilot, std::move(header), options.profileDir / "replays", err);
     }
     std::string wentAstray;
-    Autopilot autopilot(engine, catalog);
     // Without a script the autopilot plays the whole game; with one it drives when told to (or
     // from the start, with --autopilot).
     std::optional<AutopilotRun> play;
@@ -331,7 +331,7 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         });
         runner.setMaxSeconds(cap);
         if (replay) {
-            ReplayPlayer player(engine, *replay, runner);
+            ReplayPlayer player(engine, *replay, runner, autopilot);
             loop.setTap(&player);
             const auto began = std::chrono::steady_clock::now();
             playBack(loop, player, runner);

@@ -43,6 +43,12 @@ struct ReplayEvent {
         Player,        // the devices' input handed to the game: `player`
         FrameSeconds,  // the frames from here last `seconds` (0: the headless clock's step)
         Ghost,         // the level run just begun races the best run in `words` (ReplayFile)
+        // The autopilot is at the wheel (`flag`) from this frame on: it looks at the road each
+        // frame, before any input of the frame is handed over.
+        Autopilot,
+        // From this frame the driving input is the autopilot's, each frame it writes one, up to
+        // the next `Driving`: its steering changes every frame, and so needs no record.
+        AutopilotInput,
     };
     std::uint32_t frame = 0;
     Kind kind = Kind::Quit;

@@ -3,13 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <vector>
 
+#include "physics/DrivingInput.h"
 #include "scenes/InputText.h"
 
 namespace owl {
@@ -19,6 +23,9 @@ namespace {
 constexpr std::string_view kMagic = "OWLREPLAY";
 constexpr std::size_t kLongestWords = 4096;
 constexpr std::size_t kMostEntries = 10'000'000;
+// The farthest a ghost's pose may be, in centimetres (42 km) or milliradians: small enough that
+// a float holds it to the unit, so a path read back writes back the same.
+constexpr std::int64_t kFarthest = 1 << 22;
 
 std::uint64_t fnv1a(std::string_view bytes) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -151,23 +158,151 @@ PrefValue readPref(Reader& r) {
     return r.f32();
 }
 
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+// An input's kind and the frames since the one before share a byte: the kind in the low four
+// bits (0: a kind past 15, in a byte of its own after), the frames in the high four (15: more,
+// in a number after).
+void writeEventHead(Writer& w, ReplayEvent::Kind kind, std::uint32_t gap) {
+    const auto k = static_cast<std::uint8_t>(kind);
+    w.byte(static_cast<std::uint8_t>((k < 16 ? k : 0) | std::min<std::uint32_t>(gap, 15) << 4));
+    if (k >= 16) w.byte(k);
+    if (gap >= 15) w.varint(gap - 15);
+}
+
+std::uint8_t readEventHead(Reader& r, std::uint64_t& gap) {
+    const std::uint8_t head = r.byte();
+    const std::uint8_t kind = head & 15 ? head & 15 : r.byte();
+    gap = head >> 4;
+    if (gap == 15) {
+        const std::uint64_t more = r.varint();
+        gap = more > (1u << 30) ? more : 15 + more;
+    }
+    return kind;
+}
+
 std::uint8_t playerBits(const PlayerInput& p) {
     return static_cast<std::uint8_t>(p.horn | p.pause << 1 | p.respawn << 2 | p.screenshot << 3 |
                                      p.fullscreen << 4 | p.focusLost << 5 | p.camera << 6);
 }
 
+// A pad's stick reads as a whole number of 32767ths: such a value is written as the change of
+// that number from the one before; anything else (a key's 1, the autopilot's steering) as the
+// bits that changed. The lowest bit of the number written says which.
+std::int64_t padSteps(float value) {
+    return std::llround(std::clamp(static_cast<double>(value), -2.0, 2.0) * 32767.0);
+}
+
+bool isPadValue(float value) {
+    const std::int64_t steps = padSteps(value);
+    return steps >= -32768 && steps <= 32767 &&
+           std::bit_cast<std::uint32_t>(static_cast<float>(steps) / 32767.0f) ==
+               std::bit_cast<std::uint32_t>(value);
+}
+
+void writeAxis(Writer& w, float value, float before) {
+    if (isPadValue(value)) {
+        const std::int64_t step = padSteps(value) - padSteps(before);
+        w.varint(((static_cast<std::uint64_t>(step) << 1) ^ static_cast<std::uint64_t>(step >> 63))
+                 << 1);
+    } else {
+        w.varint(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(value) ^
+                                            std::bit_cast<std::uint32_t>(before))
+                     << 1 |
+                 1);
+    }
+}
+
+float readAxis(Reader& r, float before, const char* what) {
+    const std::uint64_t code = r.varint();
+    float value = 0;
+    if (code & 1) {
+        if (code >> 1 > 0xffffffffu) return r.fail(std::string(what) + " is out of range"), 0.0f;
+        value = std::bit_cast<float>(static_cast<std::uint32_t>(code >> 1) ^
+                                     std::bit_cast<std::uint32_t>(before));
+    } else {
+        const std::uint64_t zigzag = code >> 1;
+        const std::int64_t step =
+            static_cast<std::int64_t>(zigzag >> 1) ^ -static_cast<std::int64_t>(zigzag & 1);
+        const std::int64_t steps = padSteps(before) + step;
+        if (steps < -32768 || steps > 32767)
+            return r.fail(std::string(what) + " is out of range"), 0.0f;
+        value = static_cast<float>(steps) / 32767.0f;
+    }
+    if (!std::isfinite(value)) return r.fail(std::string(what) + " is not a finite number"), 0.0f;
+    return value;
+}
+
+// A frame's length on the desktop's clock is a whole number of nanoseconds: written as the
+// change from the frame before; any other length as its bits.
+std::int64_t nanoseconds(double seconds) {
+    return std::llround(std::clamp(seconds, 0.0, 1.0) * 1e9);
+}
+
+bool isNanoseconds(double seconds) {
+    return std::bit_cast<std::uint64_t>(static_cast<double>(nanoseconds(seconds)) / 1e9) ==
+           std::bit_cast<std::uint64_t>(seconds);
+}
+
+// A pose's four numbers are written as small as they fit, four poses' sizes in a byte ahead
+// of them: within -1..1 two bits each, within -8..7 four bits each, else a varint each.
+enum class PoseSize : std::uint8_t { Tiny = 0, Small = 1, Large = 2 };
+
+PoseSize poseSize(const std::array<std::int64_t, 4>& steps) {
+    PoseSize size = PoseSize::Tiny;
+    for (const std::int64_t step : steps) {
+        if (step < -8 || step > 7) return PoseSize::Large;
+        if (step < -1 || step > 1) size = PoseSize::Small;
+    }
+    return size;
+}
+
 void writeGhost(Writer& w, const LevelRunSummary& l) {
     w.varint(l.checkpointTimes.size());
     for (const float t : l.checkpointTimes) w.f32(t);
-    // The path in centimetres and milliradians, each pose as the change from the one before.
-    w.varint(l.path.size());
-    std::int64_t last[4] = {0, 0, 0, 0};
+    // The path in centimetres and milliradians, each pose as its difference from where the two
+    // before it would put it: a bus keeps its speed and turn from one pose to the next.
+    std::vector<std::array<std::int64_t, 4>> steps;
+    steps.reserve(l.path.size());
+    std::int64_t last[4] = {0, 0, 0, 0}, moved[4] = {0, 0, 0, 0};
     for (const GhostPose& p : l.path) {
-        const std::int64_t now[4] = {std::llround(p.x * 100.0), std::llround(p.y * 100.0),
-                                     std::llround(p.z * 100.0), std::llround(p.yaw * 1000.0)};
+        const double units[4] = {p.x * 100.0, p.y * 100.0, p.z * 100.0, p.yaw * 1000.0};
+        std::array<std::int64_t, 4>& step = steps.emplace_back();
         for (int i = 0; i < 4; ++i) {
-            w.signedVarint(now[i] - last[i]);
-            last[i] = now[i];
+            // A bus lost far off the city is kept at the world's edge: the file stays readable.
+            const double far = static_cast<double>(kFarthest);
+            const double unit = std::isfinite(units[i]) ? units[i] : 0.0;
+            const std::int64_t now = std::llround(std::clamp(unit, -far, far));
+            step[i] = now - last[i] - moved[i];
+            moved[i] = now - last[i];
+            last[i] = now;
+        }
+    }
+    w.varint(steps.size());
+    for (std::size_t group = 0; group < steps.size(); group += 4) {
+        const std::size_t end = std::min(group + 4, steps.size());
+        std::uint8_t sizes = 0;
+        for (std::size_t i = group; i < end; ++i)
+            sizes |= static_cast<std::uint8_t>(static_cast<std::uint8_t>(poseSize(steps[i]))
+                                               << 2 * (i - group));
+        w.byte(sizes);
+        for (std::size_t i = group; i < end; ++i) {
+            const auto& step = steps[i];
+            switch (poseSize(step)) {
+                case PoseSize::Tiny:
+                    w.byte(static_cast<std::uint8_t>((step[0] + 1) | (step[1] + 1) << 2 |
+                                                     (step[2] + 1) << 4 | (step[3] + 1) << 6));
+                    break;
+                case PoseSize::Small:
+                    w.byte(static_cast<std::uint8_t>((step[0] + 8) | (step[1] + 8) << 4));
+                    w.byte(static_cast<std::uint8_t>((step[2] + 8) | (step[3] + 8) << 4));
+                    break;
+                case PoseSize::Large:
+                    for (const std::int64_t v : step) w.signedVarint(v);
+                    break;
+            }
         }
     }
 }
@@ -175,21 +310,45 @@ void writeGhost(Writer& w, const LevelRunSummary& l) {
 void readGhost(Reader& r, LevelRunSummary& l) {
     for (std::size_t i = 0, n = r.count(); i < n && r.error.empty(); ++i)
         l.checkpointTimes.push_back(r.finite("a checkpoint time"));
-    std::int64_t last[4] = {0, 0, 0, 0};
+    std::int64_t last[4] = {0, 0, 0, 0}, moved[4] = {0, 0, 0, 0};
+    std::uint8_t sizes = 0;
     for (std::size_t i = 0, n = r.count(); i < n && r.error.empty(); ++i) {
-        for (auto& v : last) {
+        if (i % 4 == 0) sizes = r.byte();
+        std::int64_t step[4] = {0, 0, 0, 0};
+        switch ((sizes >> 2 * (i % 4)) & 3) {
+            case static_cast<int>(PoseSize::Tiny): {
+                const std::uint8_t b = r.byte();
+                for (int k = 0; k < 4; ++k) step[k] = ((b >> 2 * k) & 3) - 1;
+                break;
+            }
+            case static_cast<int>(PoseSize::Small):
+                for (int k = 0; k < 4; k += 2) {
+                    const std::uint8_t b = r.byte();
+                    step[k] = (b & 15) - 8;
+                    step[k + 1] = (b >> 4) - 8;
+                }
+                break;
+            case static_cast<int>(PoseSize::Large):
+                for (std::int64_t& v : step) v = r.signedVarint();
+                break;
+            default:
+                r.fail("the bus's path is damaged");
+                return;
+        }
+        for (int k = 0; k < 4; ++k) {
             // Each step and the place it reaches are bounded before they are added, so a
             // damaged path is refused rather than overflowing.
-            const std::int64_t step = r.signedVarint();
-            if (step > (1ll << 40) || step < -(1ll << 40)) {
+            if (step[k] > 4 * kFarthest || step[k] < -4 * kFarthest) {
                 r.fail("the bus's path jumps too far");
                 return;
             }
-            v += step;
-            if (v > (1ll << 50) || v < -(1ll << 50)) {
+            const std::int64_t now = last[k] + moved[k] + step[k];
+            if (now > kFarthest || now < -kFarthest) {
                 r.fail("the bus's path leaves the world");
                 return;
             }
+            moved[k] = now - last[k];
+            last[k] = now;
         }
         l.path.push_back(
             {static_cast<float>(last[0]) / 100.0f, static_cast<float>(last[1]) / 100.0f,
@@ -250,11 +409,12 @@ std::string ReplayFile::encode(const Replay& replay) {
 
     w.varint(replay.events.size());
     std::uint32_t frame = 0;
-    std::uint32_t driving[2] = {0, 0};  // the last throttle's and steering's bits
+    DrivingInput driving;  // the last driving input
+    PlayerInput player;    // the last devices' input
+    double frameSeconds = 0;
     for (const ReplayEvent& e : replay.events) {
-        w.varint(e.frame - frame);
+        writeEventHead(w, e.kind, e.frame - frame);
         frame = e.frame;
-        w.byte(static_cast<std::uint8_t>(e.kind));
         using K = ReplayEvent::Kind;
         switch (e.kind) {
             case K::Press:
@@ -268,6 +428,7 @@ std::string ReplayFile::encode(const Replay& replay) {
                 w.f32(e.value);
                 break;
             case K::Network:
+            case K::Autopilot:
                 w.byte(e.flag);
                 break;
             case K::Command:
@@ -276,23 +437,48 @@ std::string ReplayFile::encode(const Replay& replay) {
                 break;
             case K::CloseAd:
             case K::Quit:
+            case K::AutopilotInput:
                 break;
-            case K::Driving:
-                // Steering moves a little each frame: of its bits, only the low ones change.
-                w.varint(std::bit_cast<std::uint32_t>(e.value) ^ driving[0]);
-                w.varint(std::bit_cast<std::uint32_t>(e.value2) ^ driving[1]);
-                driving[0] = std::bit_cast<std::uint32_t>(e.value);
-                driving[1] = std::bit_cast<std::uint32_t>(e.value2);
-                w.byte(e.flag);
+            case K::Driving: {
+                // The devices' input handed on as it was needs no numbers of its own.
+                const bool asDevices =
+                    sameBits(e.value, std::clamp(player.throttle, -1.0f, 1.0f)) &&
+                    sameBits(e.value2, std::clamp(player.steer, -1.0f, 1.0f));
+                const bool throttle = !asDevices && !sameBits(e.value, driving.throttle);
+                const bool steer = !asDevices && !sameBits(e.value2, driving.steer);
+                w.byte(static_cast<std::uint8_t>(e.flag | throttle << 1 | steer << 2 |
+                                                 asDevices << 3));
+                if (throttle) writeAxis(w, e.value, driving.throttle);
+                if (steer) writeAxis(w, e.value2, driving.steer);
+                driving = {e.value, e.value2, e.flag};
                 break;
-            case K::Player:
-                w.f32(e.player.throttle);
-                w.f32(e.player.brake);
-                w.f32(e.player.steer);
-                w.byte(playerBits(e.player));
+            }
+            case K::Player: {
+                const PlayerInput& p = e.player;
+                const bool throttle = !sameBits(p.throttle, player.throttle);
+                const bool brake = !sameBits(p.brake, player.brake);
+                const bool steer = !sameBits(p.steer, player.steer);
+                const std::uint8_t pressed = playerBits(p) >> 1;  // all but the horn
+                w.byte(static_cast<std::uint8_t>(throttle | brake << 1 | steer << 2 | p.horn << 3 |
+                                                 (pressed != 0) << 4));
+                if (pressed) w.byte(pressed);
+                if (throttle) writeAxis(w, p.throttle, player.throttle);
+                if (brake) writeAxis(w, p.brake, player.brake);
+                if (steer) writeAxis(w, p.steer, player.steer);
+                player = p;
                 break;
+            }
             case K::FrameSeconds:
-                w.f64(e.seconds);
+                if (isNanoseconds(e.seconds)) {
+                    const std::int64_t change = nanoseconds(e.seconds) - nanoseconds(frameSeconds);
+                    w.varint(((static_cast<std::uint64_t>(change) << 1) ^
+                              static_cast<std::uint64_t>(change >> 63))
+                             << 1);
+                } else {
+                    w.varint(1);
+                    w.f64(e.seconds);
+                }
+                frameSeconds = e.seconds;
                 break;
             case K::Ghost:
                 w.text(e.words);
@@ -366,19 +552,21 @@ ReplayFile::Decoded ReplayFile::decode(std::string_view bytes) {
     l.endDigest = r.fixed64();
 
     std::uint32_t frame = 0;
-    std::uint32_t driving[2] = {0, 0};
+    DrivingInput driving;
+    PlayerInput player;
+    double frameSeconds = 0;
     for (std::size_t i = 0, n = r.count(); i < n && r.error.empty(); ++i) {
         ReplayEvent e;
-        const std::uint64_t gap = r.varint();
+        using K = ReplayEvent::Kind;
+        std::uint64_t gap = 0;
+        const std::uint8_t kind = readEventHead(r, gap);
         if (gap > l.endFrame - frame) {
             r.fail("an input comes after the last frame");
             break;
         }
         frame += static_cast<std::uint32_t>(gap);
         e.frame = frame;
-        const std::uint8_t kind = r.byte();
-        using K = ReplayEvent::Kind;
-        if (kind < 1 || kind > static_cast<std::uint8_t>(K::Ghost)) {
+        if (kind < 1 || kind > static_cast<std::uint8_t>(K::AutopilotInput)) {
             r.fail("an input of no known kind");
             break;
         }
@@ -395,6 +583,7 @@ ReplayFile::Decoded ReplayFile::decode(std::string_view bytes) {
                 e.value = r.f32();
                 break;
             case K::Network:
+            case K::Autopilot:
                 e.flag = r.byte() != 0;
                 break;
             case K::Command:
@@ -403,35 +592,65 @@ ReplayFile::Decoded ReplayFile::decode(std::string_view bytes) {
                 break;
             case K::CloseAd:
             case K::Quit:
+            case K::AutopilotInput:
                 break;
-            case K::Driving:
-                for (std::uint32_t& bits : driving)
-                    bits ^= static_cast<std::uint32_t>(r.counter(0xffffffffu, "the driving input"));
-                e.value = std::bit_cast<float>(driving[0]);
-                e.value2 = std::bit_cast<float>(driving[1]);
-                if (!std::isfinite(e.value) || !std::isfinite(e.value2))
-                    r.fail("the driving input is not a finite number");
-                e.flag = r.byte() != 0;
-                break;
-            case K::Player: {
-                e.player.throttle = r.finite("the throttle");
-                e.player.brake = r.finite("the brake");
-                e.player.steer = r.finite("the steering");
+            case K::Driving: {
                 const std::uint8_t bits = r.byte();
-                e.player.horn = bits & 1;
-                e.player.pause = bits & 2;
-                e.player.respawn = bits & 4;
-                e.player.screenshot = bits & 8;
-                e.player.fullscreen = bits & 16;
-                e.player.focusLost = bits & 32;
-                e.player.camera = bits & 64;
+                if (bits > 15 || (bits & 8 && bits & 6)) r.fail("the driving input is damaged");
+                e.flag = bits & 1;
+                if (bits & 8) {
+                    e.value = std::clamp(player.throttle, -1.0f, 1.0f);
+                    e.value2 = std::clamp(player.steer, -1.0f, 1.0f);
+                } else {
+                    e.value =
+                        bits & 2 ? readAxis(r, driving.throttle, "the throttle") : driving.throttle;
+                    e.value2 =
+                        bits & 4 ? readAxis(r, driving.steer, "the steering") : driving.steer;
+                }
+                driving = {e.value, e.value2, e.flag};
                 break;
             }
-            case K::FrameSeconds:
-                e.seconds = r.f64();
+            case K::Player: {
+                const std::uint8_t bits = r.byte();
+                if (bits > 31) r.fail("the devices' input is damaged");
+                const std::uint8_t pressed = bits & 16 ? r.byte() : 0;
+                if (pressed > 63) r.fail("the devices' input is damaged");
+                PlayerInput& p = e.player;
+                p.throttle =
+                    bits & 1 ? readAxis(r, player.throttle, "the throttle") : player.throttle;
+                p.brake = bits & 2 ? readAxis(r, player.brake, "the brake") : player.brake;
+                p.steer = bits & 4 ? readAxis(r, player.steer, "the steering") : player.steer;
+                p.horn = bits & 8;
+                p.pause = pressed & 1;
+                p.respawn = pressed & 2;
+                p.screenshot = pressed & 4;
+                p.fullscreen = pressed & 8;
+                p.focusLost = pressed & 16;
+                p.camera = pressed & 32;
+                player = p;
+                break;
+            }
+            case K::FrameSeconds: {
+                const std::uint64_t code = r.varint();
+                if (code == 1) {
+                    e.seconds = r.f64();
+                } else if (code & 1) {
+                    r.fail("a frame's length is damaged");
+                } else {
+                    const std::uint64_t zigzag = code >> 1;
+                    const std::int64_t change = static_cast<std::int64_t>(zigzag >> 1) ^
+                                                -static_cast<std::int64_t>(zigzag & 1);
+                    // Bounded before it is added: a frame lasts at most a second.
+                    if (change < -1'000'000'000 || change > 1'000'000'000)
+                        r.fail("a frame's length is out of range");
+                    else
+                        e.seconds = static_cast<double>(nanoseconds(frameSeconds) + change) / 1e9;
+                }
                 if (!std::isfinite(e.seconds) || e.seconds < 0 || e.seconds > 1)
                     r.fail("a frame's length is out of range");
+                frameSeconds = e.seconds;
                 break;
+            }
             case K::Ghost: {
                 e.words = r.text(kLargestFile);
                 LevelRunSummary ghost;

@@ -17,7 +17,7 @@ class ReplayFile {
     // Larger files are refused unread (an hour of driving takes well under a megabyte).
     static constexpr std::size_t kLargestFile = 16u << 20;
     // The version the game writes into its replays and the only one it plays.
-    static constexpr std::string_view kGameVersion = "Owl Route 1.7, replay format 2";
+    static constexpr std::string_view kGameVersion = "Owl Route 1.7, replay format 3";
 
     [[nodiscard]] static std::string encode(const Replay& replay);
     // The checksum that ends a file, of every byte before it.

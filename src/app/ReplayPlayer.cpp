@@ -1,6 +1,7 @@
 #include "app/ReplayPlayer.h"
 
 #include "adnetworks/AdNetworks.h"
+#include "app/Autopilot.h"
 #include "app/GhostRace.h"
 #include "app/ScenarioRunner.h"
 #include "core/Application.h"
@@ -25,8 +26,25 @@ T* componentAt(const Engine& engine, std::uint32_t index) {
 
 }  // namespace
 
-ReplayPlayer::ReplayPlayer(Engine& engine, const Replay& replay, ScenarioRunner& runner)
-    : engine_(engine), replay_(replay), runner_(runner), watch_(engine) {}
+ReplayPlayer::ReplayPlayer(Engine& engine, const Replay& replay, ScenarioRunner& runner,
+                           Autopilot& autopilot)
+    : engine_(engine),
+      replay_(replay),
+      runner_(runner),
+      autopilot_(autopilot),
+      watch_(engine),
+      autopilotFrames_(autopilot.framesDriven()) {
+    autopilot_.setDriving(false);
+    seatAutopilot();
+}
+
+void ReplayPlayer::seatAutopilot() {
+    for (; nextSeat_ < replay_.events.size() && replay_.events[nextSeat_].frame <= frames_;
+         ++nextSeat_)
+        if (const ReplayEvent& e = replay_.events[nextSeat_];
+            e.kind == ReplayEvent::Kind::Autopilot)
+            autopilot_.setDriving(e.flag);
+}
 
 void ReplayPlayer::apply(const ReplayEvent& e) {
     using K = ReplayEvent::Kind;
@@ -81,6 +99,12 @@ void ReplayPlayer::apply(const ReplayEvent& e) {
             break;
         case K::Driving:
             driving_ = {e.value, e.value2, e.flag};
+            followingAutopilot_ = false;
+            break;
+        case K::AutopilotInput:
+            followingAutopilot_ = true;
+            break;
+        case K::Autopilot:  // seated before the frame began
             break;
         case K::Player:
             player_ = e.player;
@@ -101,18 +125,22 @@ void ReplayPlayer::applyDue() {
 }
 
 void ReplayPlayer::beforeInput(PlayerInput& input) {
+    autopilotWrote_ = autopilot_.framesDriven() != autopilotFrames_ && autopilot_.lastWritten();
+    autopilotFrames_ = autopilot_.framesDriven();
     applyDue();
     deviceInput_ = input;
     input = player_;
 }
 
 void ReplayPlayer::beforeFrame(std::optional<double>& seconds) {
-    drivingInput(engine_) = driving_;
+    drivingInput(engine_) =
+        followingAutopilot_ && autopilotWrote_ ? *autopilot_.lastWritten() : driving_;
     seconds = seconds_ > 0 ? std::optional<double>(seconds_) : std::nullopt;
 }
 
 void ReplayPlayer::afterFrame() {
     ++frames_;
+    seatAutopilot();
     if (std::optional<LevelRunSummary> ended = watch_.afterFrame(frames_)) ended_ = ended;
 }
 

@@ -16,12 +16,16 @@
 
 namespace owl {
 
+class Autopilot;
 class Engine;
 class ScenarioRunner;
 
 class ReplayPlayer : public FrameTap {
   public:
-    ReplayPlayer(Engine& engine, const Replay& replay, ScenarioRunner& runner);
+    // The autopilot is put at the wheel where it was in the recorded run, so it writes the
+    // driving input the replay left to it.
+    ReplayPlayer(Engine& engine, const Replay& replay, ScenarioRunner& runner,
+                 Autopilot& autopilot);
 
     void beforeInput(PlayerInput& input) override;
     void beforeFrame(std::optional<double>& seconds) override;
@@ -42,10 +46,13 @@ class ReplayPlayer : public FrameTap {
   private:
     void apply(const ReplayEvent& event);
     void applyDue();
+    // Before a frame begins: the autopilot at the wheel or not, as in the recorded run.
+    void seatAutopilot();
 
     Engine& engine_;
     const Replay& replay_;
     ScenarioRunner& runner_;
+    Autopilot& autopilot_;
     LevelRunWatch watch_;
     std::optional<LevelRunSummary> ended_;
     std::size_t next_ = 0;
@@ -53,6 +60,10 @@ class ReplayPlayer : public FrameTap {
     PlayerInput player_;
     PlayerInput deviceInput_;
     DrivingInput driving_;
+    std::size_t nextSeat_ = 0;  // the next event looked at by seatAutopilot
+    std::uint64_t autopilotFrames_ = 0;
+    bool autopilotWrote_ = false;  // this frame
+    bool followingAutopilot_ = false;
     double seconds_ = 0;
     std::string diverged_;
 };

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
+#include "app/Autopilot.h"
 #include "app/GhostRace.h"
 #include "app/ReplayFile.h"
 #include "core/Application.h"
@@ -40,10 +42,19 @@ ReplayEvent eventAt(std::uint32_t frame, ReplayEvent::Kind kind) {
     return e;
 }
 
+// Bit for bit: a playback hands the game the very same numbers (a -0 steers as 0 does not).
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool sameDriving(const DrivingInput& a, const DrivingInput& b) {
+    return sameBits(a.throttle, b.throttle) && sameBits(a.steer, b.steer) && a.brake == b.brake;
+}
+
 bool samePlayer(const PlayerInput& a, const PlayerInput& b) {
-    return a.throttle == b.throttle && a.brake == b.brake && a.steer == b.steer &&
-           a.horn == b.horn && a.pause == b.pause && a.respawn == b.respawn &&
-           a.screenshot == b.screenshot && a.fullscreen == b.fullscreen &&
+    return sameBits(a.throttle, b.throttle) && sameBits(a.brake, b.brake) &&
+           sameBits(a.steer, b.steer) && a.horn == b.horn && a.pause == b.pause &&
+           a.respawn == b.respawn && a.screenshot == b.screenshot && a.fullscreen == b.fullscreen &&
            a.focusLost == b.focusLost && a.camera == b.camera;
 }
 
@@ -56,15 +67,17 @@ std::string levelName(int level) {
 
 }  // namespace
 
-ReplayRecorder::ReplayRecorder(Engine& engine, Replay header, std::filesystem::path folder,
-                               std::ostream& err)
+ReplayRecorder::ReplayRecorder(Engine& engine, const Autopilot& autopilot, Replay header,
+                               std::filesystem::path folder, std::ostream& err)
     : engine_(engine),
+      autopilot_(autopilot),
       header_(std::move(header)),
       folder_(std::move(folder)),
       err_(err),
       watch_(engine),
       online_(engine.app().reachable()),
-      quit_(engine.app().quitRequested()) {
+      quit_(engine.app().quitRequested()),
+      autopilotFrames_(autopilot.framesDriven()) {
     InputJournal& journal = engine.emplaceService<InputJournal>(FrameStage::None);
     journal.listen([this](InputJournal::Input input, const Component* source, float value) {
         heard(static_cast<int>(input), source, value);
@@ -160,8 +173,21 @@ void ReplayRecorder::heard(int kind, const Component* source, float value) {
     push(std::move(e));
 }
 
+void ReplayRecorder::noteAutopilot() {
+    const bool drove = autopilot_.framesDriven() != autopilotFrames_;
+    autopilotFrames_ = autopilot_.framesDriven();
+    autopilotWrote_ = drove ? autopilot_.lastWritten() : std::nullopt;
+    if (drove != autopilotDriving_) {
+        autopilotDriving_ = drove;
+        ReplayEvent e = eventAt(frames_, ReplayEvent::Kind::Autopilot);
+        e.flag = drove;
+        push(std::move(e));
+    }
+}
+
 void ReplayRecorder::beforeInput(PlayerInput& input) {
     noteStateChanges();
+    noteAutopilot();
     if (!samePlayer(input, player_)) {
         player_ = input;
         ReplayEvent e = eventAt(frames_, ReplayEvent::Kind::Player);
@@ -173,14 +199,22 @@ void ReplayRecorder::beforeInput(PlayerInput& input) {
 void ReplayRecorder::beforeFrame(std::optional<double>& seconds) {
     noteStateChanges();
     const DrivingInput& driving = drivingInput(engine_);
-    if (driving.throttle != driving_.throttle || driving.steer != driving_.steer ||
-        driving.brake != driving_.brake) {
-        driving_ = driving;
-        ReplayEvent e = eventAt(frames_, ReplayEvent::Kind::Driving);
-        e.value = driving.throttle;
-        e.value2 = driving.steer;
-        e.flag = driving.brake;
-        push(std::move(e));
+    // What the playback will hand the game, by the same rule ReplayPlayer follows.
+    const DrivingInput& played =
+        followingAutopilot_ && autopilotWrote_ ? *autopilotWrote_ : driving_;
+    if (!sameDriving(driving, played)) {
+        if (autopilotWrote_ && sameDriving(driving, *autopilotWrote_)) {
+            followingAutopilot_ = true;
+            push(eventAt(frames_, ReplayEvent::Kind::AutopilotInput));
+        } else {
+            followingAutopilot_ = false;
+            driving_ = driving;
+            ReplayEvent e = eventAt(frames_, ReplayEvent::Kind::Driving);
+            e.value = driving.throttle;
+            e.value2 = driving.steer;
+            e.flag = driving.brake;
+            push(std::move(e));
+        }
     }
     const double length = seconds.value_or(0.0);
     if (length != seconds_) {

@@ -21,6 +21,7 @@
 
 namespace owl {
 
+class Autopilot;
 class Component;
 class Engine;
 
@@ -28,8 +29,10 @@ class ReplayRecorder : public FrameTap {
   public:
     static constexpr int kLastRuns = 3;
 
-    // Starts listening to the engine's inputs; `folder` is where the replays go.
-    ReplayRecorder(Engine& engine, Replay header, std::filesystem::path folder, std::ostream& err);
+    // Starts listening to the engine's inputs; `folder` is where the replays go. While the
+    // autopilot drives, a replay notes that it did rather than each input it wrote.
+    ReplayRecorder(Engine& engine, const Autopilot& autopilot, Replay header,
+                   std::filesystem::path folder, std::ostream& err);
     ReplayRecorder(const ReplayRecorder&) = delete;
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
     ~ReplayRecorder() override;
@@ -53,6 +56,8 @@ class ReplayRecorder : public FrameTap {
     // Network and quitting change without a call the journal hears; they are looked at between
     // every two inputs, so their order among the others is kept.
     void noteStateChanges();
+    // Whether the autopilot looked at the road this frame, and what it wrote.
+    void noteAutopilot();
     void push(ReplayEvent event);
     void save(const LevelRunSummary& run, bool programEnded);
     void waitForWriter();
@@ -63,6 +68,7 @@ class ReplayRecorder : public FrameTap {
     void raceTheBestRun();
 
     Engine& engine_;
+    const Autopilot& autopilot_;
     Replay header_;
     std::filesystem::path folder_;
     std::ostream& err_;
@@ -73,6 +79,10 @@ class ReplayRecorder : public FrameTap {
     bool quit_ = false;
     PlayerInput player_;
     DrivingInput driving_;
+    std::uint64_t autopilotFrames_ = 0;
+    bool autopilotDriving_ = false;
+    std::optional<DrivingInput> autopilotWrote_;  // this frame
+    bool followingAutopilot_ = false;
     double seconds_ = 0;
     bool finished_ = false;
     std::thread writer_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,6 +72,83 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
     EXPECT_EQ(back.events[2].frame, 300u);
 }
 
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+TEST(ReplayFile, ReadsBackEveryInputBitForBit) {
+    // A pad's stick in 32767ths, keys, the autopilot's steering, a -0 and a tiny number, frame
+    // lengths of the desktop's clock and others, and long waits between inputs.
+    const float axes[] = {0.0f,
+                          1.0f,
+                          -1.0f,
+                          12345 / 32767.0f,
+                          -32768 / 32767.0f,
+                          -0.18022042f,
+                          -0.1804955f,
+                          -0.0f,
+                          1e-40f,
+                          0.5f,
+                          std::nextafter(1.0f, 2.0f),
+                          3.0f};
+    const double lengths[] = {0.0, 16'666'667 / 1e9, 16'701'002 / 1e9, 1 / 60.0, 0.1, 1.0, 0.0};
+    Replay replay = sampleReplay();
+    replay.events.clear();
+    std::uint32_t frame = 0;
+    using K = ReplayEvent::Kind;
+    for (int i = 0; i < 60; ++i) {
+        const auto axis = [&](int k) { return axes[(i * 7 + k * 3) % std::size(axes)]; };
+        frame += i % 5 == 0 ? 40u : i % 3;
+        ReplayEvent e;
+        e.frame = frame;
+        e.kind = K::Player;
+        e.player.throttle = axis(0);
+        e.player.brake = axis(1);
+        e.player.steer = axis(2);
+        e.player.horn = i % 2;
+        e.player.camera = i % 7 == 0;
+        e.player.focusLost = i % 11 == 0;
+        replay.events.push_back(e);
+        ReplayEvent drive;  // the devices' input handed on, or something else
+        drive.frame = frame;
+        drive.kind = K::Driving;
+        drive.value = i % 3 ? std::clamp(axis(0), -1.0f, 1.0f) : axis(3);
+        drive.value2 = i % 3 ? std::clamp(axis(2), -1.0f, 1.0f) : axis(4);
+        drive.flag = i % 4 == 0;
+        replay.events.push_back(drive);
+        ReplayEvent length;
+        length.frame = frame;
+        length.kind = K::FrameSeconds;
+        length.seconds = lengths[i % std::size(lengths)];
+        replay.events.push_back(length);
+        ReplayEvent autopilot;
+        autopilot.frame = frame;
+        autopilot.kind = i % 2 ? K::Autopilot : K::AutopilotInput;
+        autopilot.flag = i % 4 == 1;
+        replay.events.push_back(autopilot);
+    }
+    replay.level.endFrame = frame;
+    const ReplayFile::Decoded decoded = ReplayFile::decode(ReplayFile::encode(replay));
+    ASSERT_EQ(decoded.error, "");
+    ASSERT_EQ(decoded.replay.events.size(), replay.events.size());
+    for (std::size_t i = 0; i < replay.events.size(); ++i) {
+        const ReplayEvent &a = replay.events[i], &b = decoded.replay.events[i];
+        ASSERT_EQ(b.frame, a.frame) << i;
+        ASSERT_EQ(b.kind, a.kind) << i;
+        EXPECT_TRUE(sameBits(b.value, a.value) && sameBits(b.value2, a.value2)) << i;
+        EXPECT_EQ(b.flag, a.flag) << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(b.seconds), std::bit_cast<std::uint64_t>(a.seconds))
+            << i;
+        EXPECT_TRUE(sameBits(b.player.throttle, a.player.throttle) &&
+                    sameBits(b.player.brake, a.player.brake) &&
+                    sameBits(b.player.steer, a.player.steer))
+            << i;
+        EXPECT_EQ(b.player.horn, a.player.horn) << i;
+        EXPECT_EQ(b.player.camera, a.player.camera) << i;
+        EXPECT_EQ(b.player.focusLost, a.player.focusLost) << i;
+    }
+}
+
 // The bytes of `replay` made by `damage`, with the checksum made to fit again when `reseal`.
 std::string damaged(const std::function<void(std::string&)>& damage, bool reseal) {
     std::string bytes = ReplayFile::encode(sampleReplay());
@@ -101,8 +180,13 @@ TEST(ReplayFile, RefusesEveryDamagedFile) {
          "more after its end"},
         {"another version", [&](std::string& b) { b[versionAt(b) + 10] = '0'; }, false,
          "another game version"},
-        {"an input of no known kind", [](std::string& b) { b[b.size() - 8 - 1] = 0x7f; }, true,
-         "no known kind"},
+        {"an input of no known kind",
+         [](std::string& b) {
+             Replay replay = sampleReplay();
+             replay.events.back().kind = static_cast<ReplayEvent::Kind>(0x7f);
+             b = ReplayFile::encode(replay);
+         },
+         false, "no known kind"},
     };
     for (const auto& c : cases) {
         const ReplayFile::Decoded decoded = ReplayFile::decode(damaged(c.damage, c.reseal));
@@ -131,6 +215,9 @@ TEST(ReplayFile, TheProgramRefusesABadReplayWithOneLine) {
         {"truncated", bytes.substr(0, bytes.size() / 2), "damaged"},
         {"another version",
          rewritten([](Replay& r) { r.gameVersion = "Owl Route 1.6, replay format 1"; }),
+         "another game version"},
+        {"the format before",
+         std::string("OWLREPLAY\x1e") + "Owl Route 1.7, replay format 2" + std::string(40, '\x01'),
          "another game version"},
         {"other data", rewritten([](Replay& r) { r.dataDigest ^= 1; }), "other game data"},
         {"another end", rewritten([](Replay& r) { r.level.endDigest ^= 1; }), "went another way"},
