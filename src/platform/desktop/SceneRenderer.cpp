@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "core/Engine.h"
@@ -61,7 +59,8 @@ SceneRenderer::SceneRenderer()
       cylinder_(meshOf(ShapeGeometry::cylinder())),
       sphere_(meshOf(ShapeGeometry::sphere())),
       plane_(meshOf(ShapeGeometry::plane())),
-      quad_(meshOf(ShapeGeometry::quad())) {
+      quad_(meshOf(ShapeGeometry::quad())),
+      effects_(LookSwitches::fromEnvironment()) {
     for (int i = 0; i < kSurfaceCount; ++i) {
         const auto surface = static_cast<Surface>(i);
         const std::string vertex = SceneShaders::shapeVertex(surface);
@@ -71,8 +70,7 @@ SceneRenderer::SceneRenderer()
                                             SceneShaders::shapeFragment(surface, lights).c_str());
     }
     glGenVertexArrays(1, &emptyVao_);
-    const char* off = std::getenv("OWL_LOOK_OFF");
-    shadowsOn_ = !(off && std::string_view(off).find("shadows") != std::string_view::npos);
+    shadowsOn_ = LookSwitches::fromEnvironment().on("shadows");
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -249,6 +247,7 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
                           ViewFrustum(viewProj), 0.5f * pixelAngle, streetBlocks(engine)},
                          lights_);
     gatherShadows(engine, view, cullDistance);
+    effects_.prepare(engine, view, rainDensity_);
     frame_ = {width, height, windowWidth, windowHeight, viewProj, view.position, fogDensity};
 }
 
@@ -348,6 +347,8 @@ void SceneRenderer::draw(double time) {
     }
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    // After the sky, so a spark against it is not painted over.
+    effects_.draw(viewProj, eye, fogDensity, drawCalls_);
 
     if (rainDensity_ > 0) {
         glEnable(GL_BLEND);

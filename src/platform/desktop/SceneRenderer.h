@@ -12,6 +12,7 @@
 #include "desktop/GlLightMap.h"
 #include "desktop/GlMesh.h"
 #include "desktop/GlProgram.h"
+#include "desktop/LookEffects.h"
 #include "render/BlobShadows.h"
 #include "render/CameraDirector.h"
 #include "render/LightMap.h"
@@ -87,6 +88,8 @@ class SceneRenderer {
     BlobShadows blobShadows_;
     // OWL_LOOK_OFF=shadows leaves them out, to measure what they cost.
     bool shadowsOn_ = true;
+    // Wet-road reflections, raindrop splashes, sparks of a knock.
+    LookEffects effects_;
     GLuint emptyVao_ = 0;
     GLuint framebuffer_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
