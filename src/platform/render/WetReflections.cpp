@@ -85,7 +85,7 @@ void WetReflections::gather(const Engine& engine, const Vec3& eye, const Vec3& f
         ShapeInstance instance{};
         std::copy_n(glm::value_ptr(m), 16, instance.model);
         // Fainter far off, where the streak is thinner than the road's grain.
-        const float fade = wetness * (1.0f - light.distance / kReach);
+        const float fade = 0.7f * wetness * (1.0f - light.distance / kReach);
         instance.color[0] = light.color.x;
         instance.color[1] = light.color.y;
         instance.color[2] = light.color.z;
