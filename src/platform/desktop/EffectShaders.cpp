@@ -45,7 +45,8 @@ void main() {
     a *= a;
 #elif defined(SPARK)
     // A hot thin line, its head (+y) white-hot.
-    float a = max(1.0 - x * x, 0.0) * (0.35 + 0.65 * max(y, 0.0));
+    float a = max(1.0 - x * x, 0.0);
+    a *= a * (0.35 + 0.65 * max(y, 0.0));
 #else
     // A round glow falling off to nothing at the rim.
     float a = max(1.0 - (x * x + y * y), 0.0);

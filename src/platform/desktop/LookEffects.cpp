@@ -52,6 +52,11 @@ void LookEffects::prepare(const Engine& engine, const CameraView& view, float we
     sparks_.gather(view.position);
 }
 
+void LookEffects::addFlashLights(LightPicker& lights) const {
+    if (!sparksOn_) return;
+    for (const PickedLight& flash : sparks_.flashLights()) lights.addPassing(flash);
+}
+
 void LookEffects::drawList(GlProgram& program, const std::vector<ShapeInstance>& instances,
                            const glm::mat4& viewProj, const Vec3& eye, float fogDensity,
                            int& drawCalls) {

@@ -26,6 +26,9 @@ class LookEffects {
 
     // Takes the frame's strikes, moves the sparks on in game time and lays out everything.
     void prepare(const Engine& engine, const CameraView& view, float wetness);
+    // The flashes of the knocks join the frame's moving lights, so they light the bus, the
+    // street and the fronts around them.
+    void addFlashLights(LightPicker& lights) const;
     // Over the drawn scene, depth-tested against it without writing depth.
     void draw(const glm::mat4& viewProj, const Vec3& eye, float fogDensity, int& drawCalls);
 

@@ -238,7 +238,9 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
     // Beyond this the fog hides 99% of a shape.
     const float cullDistance = std::min(view.farClip, 4.6f / fogDensity);
     if (lampMap_.update(engine)) lampMapChanged_ = true;
+    effects_.prepare(engine, view, rainDensity_);
     lights_.pick(engine, view.position, cullDistance);
+    effects_.addFlashLights(lights_);
     // A shape narrower than about a pixel would be drawn as a flickering speck, if at all.
     const float pixelAngle =
         2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f) / static_cast<float>(height);
@@ -247,7 +249,6 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
                           ViewFrustum(viewProj), 0.5f * pixelAngle, streetBlocks(engine)},
                          lights_);
     gatherShadows(engine, view, cullDistance);
-    effects_.prepare(engine, view, rainDensity_);
     frame_ = {width, height, windowWidth, windowHeight, viewProj, view.position, fogDensity};
 }
 

@@ -37,6 +37,9 @@ class LightPicker {
     // Same, from a ready list (tests, tools).
     void pick(std::vector<PickedLight> lights, const Vec3& eye, float cullDistance);
     [[nodiscard]] const std::vector<PickedLight>& table() const noexcept { return table_; }
+    // A light that lasts a moment (a knock's flash) joins the picked table, in the place of its
+    // last, least ranked entry when the table is full.
+    void addPassing(const PickedLight& light);
 
     // The table indices of the lights reaching a sphere, strongest first; the rest of `out` is
     // -1. Returns how many were written.

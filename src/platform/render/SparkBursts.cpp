@@ -22,9 +22,9 @@ void SparkBursts::burst(const Vec3& at, const Vec3& away) {
     for (int i = 0; i < kSparksPerBurst; ++i) {
         if (sparks_.size() >= kMostSparks) sparks_.erase(sparks_.begin());
         // A fan about the way out, wider than it is tall, most of it rising.
-        const float spread = (random() - 0.5f) * 2.6f;
-        const float rise = 0.15f + 0.9f * random();
-        const float speed = 2.5f + 5.0f * random();
+        const float spread = (random() - 0.5f) * 3.0f;
+        const float rise = 0.4f + 1.1f * random();
+        const float speed = 3.0f + 5.5f * random();
         Vec3 direction = out * std::cos(spread) + side * std::sin(spread);
         direction = glm::normalize(direction + Vec3(0.0f, rise, 0.0f));
         Spark spark;
@@ -95,9 +95,9 @@ void SparkBursts::gather(const Vec3& eye) {
         // The streak is the path of the last few hundredths of a second, hot end first.
         const float speed = glm::length(spark.velocity);
         const Vec3 along = speed > 1e-3f ? spark.velocity / speed : Vec3(0, 1, 0);
-        const float length = std::clamp(speed * 0.03f, 0.04f, 0.3f);
+        const float length = std::clamp(speed * 0.04f, 0.05f, 0.35f);
         const Vec3 centre = spark.position - along * (0.5f * length);
-        const Vec3 side = across(along, eye - centre) * 0.025f;
+        const Vec3 side = across(along, eye - centre) * 0.03f;
         const float burnt = spark.age / spark.life;
         sparkInstances_.push_back(
             spanned(centre, side, along * length, sparkColor, 2.5f * (1.0f - burnt * burnt)));
@@ -119,6 +119,21 @@ void SparkBursts::gather(const Vec3& eye) {
         flashInstances_.push_back(spanned(flash.position + toEye * 0.3f, right * 2.2f, up * 2.2f,
                                           flashColor, 1.6f * strength));
     }
+}
+
+std::vector<PickedLight> SparkBursts::flashLights() const {
+    std::vector<PickedLight> lights;
+    for (const SparkFlash& flash : flashes_) {
+        const float strength = flashStrength(flash.age);
+        if (strength <= 0) continue;
+        PickedLight light;
+        light.position = flash.position + Vec3(0.0f, 0.4f, 0.0f);
+        light.range = kFlashReach;
+        light.intensity = 4.0f * strength;
+        light.color = Vec3(1.0f, 0.78f, 0.5f) * light.intensity;
+        lights.push_back(light);
+    }
+    return lights;
 }
 
 float SparkBursts::flashStrength(float age) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Math.h"
+#include "render/LightPicker.h"
 #include "render/ShapeBatches.h"
 
 namespace owl {
@@ -42,6 +43,9 @@ class SparkBursts {
     [[nodiscard]] const std::vector<SparkFlash>& flashes() const noexcept { return flashes_; }
     // How bright a flash is at `age`: 1 when it starts, 0 when it is over.
     [[nodiscard]] static float flashStrength(float age);
+    // Each flash as a point light that lights what stands around it while it lasts.
+    [[nodiscard]] std::vector<PickedLight> flashLights() const;
+    static constexpr float kFlashReach = 10.0f;  // metres
     [[nodiscard]] bool empty() const noexcept { return sparks_.empty() && flashes_.empty(); }
 
     // Lays out what is drawn as seen from `eye`: each spark a thin streak along its flight,

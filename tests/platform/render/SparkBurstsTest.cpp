@@ -57,6 +57,31 @@ TEST(SparkBursts, TheFlashDimsFromFullToNothingIn0_15Seconds) {
     EXPECT_EQ(SparkBursts::flashStrength(-0.1f), 0.0f);
 }
 
+TEST(SparkBursts, AFlashLightsItsSurroundingsOnlyWhileItLasts) {
+    SparkBursts bursts;
+    bursts.burst(Vec3(5, 0.6f, 5), Vec3(1, 0, 0));
+    LightPicker picker;
+    std::vector<PickedLight> lamps(LightPicker::kTableSize);
+    for (std::size_t i = 0; i < lamps.size(); ++i) {
+        lamps[i].position = Vec3(static_cast<float>(i) * 3.0f, 6, 0);
+        lamps[i].range = 12;
+        lamps[i].intensity = 1;
+    }
+    picker.pick(lamps, Vec3(0, 2, 0), 500);
+    ASSERT_EQ(picker.table().size(), static_cast<std::size_t>(LightPicker::kTableSize));
+    const auto lights = bursts.flashLights();
+    ASSERT_EQ(lights.size(), 1u);
+    EXPECT_NEAR(glm::distance(lights[0].position, Vec3(5, 0.6f, 5)), 0.4f, 1e-4f);
+    // It joins even a full table, and shapes beside it are lit by it.
+    picker.addPassing(lights[0]);
+    ASSERT_EQ(picker.table().size(), static_cast<std::size_t>(LightPicker::kTableSize));
+    std::array<float, LightPicker::kLightsPerShape> reaching{};
+    ASSERT_GT(picker.lightsFor(Vec3(6, 1, 5), 1.0f, reaching), 0);
+    EXPECT_EQ(reaching[0], static_cast<float>(LightPicker::kTableSize - 1));
+    for (float t = 0; t < SparkBursts::kFlashSeconds; t += kFrame) bursts.step(kFrame);
+    EXPECT_TRUE(bursts.flashLights().empty());
+}
+
 TEST(SparkBursts, ManyKnocksKeepTheSparksCappedAndAHeldGameHoldsThem) {
     SparkBursts bursts;
     for (int i = 0; i < 20; ++i) bursts.burst(Vec3(0, 0.6f, 0), Vec3(0, 0, 1));
