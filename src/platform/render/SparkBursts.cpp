@@ -97,7 +97,7 @@ void SparkBursts::gather(const Vec3& eye) {
         const Vec3 along = speed > 1e-3f ? spark.velocity / speed : Vec3(0, 1, 0);
         const float length = std::clamp(speed * 0.04f, 0.05f, 0.35f);
         const Vec3 centre = spark.position - along * (0.5f * length);
-        const Vec3 side = across(along, eye - centre) * 0.03f;
+        const Vec3 side = across(along, eye - centre) * 0.012f;
         const float burnt = spark.age / spark.life;
         sparkInstances_.push_back(
             spanned(centre, side, along * length, sparkColor, 2.5f * (1.0f - burnt * burnt)));

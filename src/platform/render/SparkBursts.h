@@ -27,7 +27,7 @@ struct SparkFlash {
 
 class SparkBursts {
   public:
-    static constexpr int kSparksPerBurst = 40;
+    static constexpr int kSparksPerBurst = 60;
     static constexpr std::size_t kMostSparks = 320;
     static constexpr float kShortestLife = 0.25f, kLongestLife = 0.65f;
     static constexpr float kFlashSeconds = 0.15f;
