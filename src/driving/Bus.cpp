@@ -9,6 +9,7 @@
 #include "driving/GameplaySoundController.h"
 #include "physics/PhysicsBody.h"
 #include "physics/VehicleController.h"
+#include "render/HitSparks.h"
 #include "shell/GameTags.h"
 #include "shell/OverlayFade.h"
 #include "shell/Widgets.h"
@@ -39,6 +40,7 @@ void Bus::StartBus() {
 void Bus::onCollision(SceneObject& other) {
     GameplayManager* manager = GameplayManager::instance;
     if (other.tag() != tag::kFail || isGameFailed || !manager) return;
+    if (auto* sparks = object().getComponent<HitSparks>()) sparks->strike(other.position());
     const float r = manager->remainingHits;
     if (r > 1.0f) {
         manager->remainingHits = r - 1.0f;

@@ -11,6 +11,7 @@
 #include "driving/BusWheel.h"
 #include "driving/DestinationDisplay.h"
 #include "render/BlobShadow.h"
+#include "render/HitSparks.h"
 #include "render/LightSource.h"
 #include "render/LookPart.h"
 #include "render/MeshShape.h"
@@ -331,6 +332,7 @@ void buildBusModel(SceneObject& bus, const BusPlan& plan) {
     lamps(bus, size);
     bus.addComponent<BusLights>();
     bus.addComponent<BlobShadow>(size.x + 1.2f, size.z + 1.2f, 0.85f);
+    bus.addComponent<HitSparks>(size * 0.5f);
 }
 
 }  // namespace owl

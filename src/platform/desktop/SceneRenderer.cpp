@@ -7,7 +7,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "core/Engine.h"
@@ -20,6 +19,17 @@
 namespace owl::desktop {
 
 namespace {
+
+// OWL_LOOK_OFF=shadows,furniture,... leaves those parts of the look out, for measuring.
+LookParts lookOffFromEnvironment() {
+    const char* off = std::getenv("OWL_LOOK_OFF");
+    if (!off) return 0;
+    const LookSwitches switches = parseLookOff(off);
+    for (const std::string& name : switches.unknown)
+        std::fprintf(stderr, "OWL_LOOK_OFF: no part of the look is called \"%s\" (%s)\n",
+                     name.c_str(), lookPartNames().c_str());
+    return switches.off;
+}
 
 constexpr int kStars = 500;
 constexpr int kLampUnit = 1;    // the lamp light map's texture unit (unit 0 is the upscale's)
@@ -63,7 +73,9 @@ SceneRenderer::SceneRenderer()
       cylinder_(meshOf(ShapeGeometry::cylinder())),
       sphere_(meshOf(ShapeGeometry::sphere())),
       plane_(meshOf(ShapeGeometry::plane())),
-      quad_(meshOf(ShapeGeometry::quad())) {
+      quad_(meshOf(ShapeGeometry::quad())),
+      lookOff_(lookOffFromEnvironment()),
+      effects_(lookOff_) {
     for (int i = 0; i < kSurfaceCount; ++i) {
         const auto surface = static_cast<Surface>(i);
         const std::string vertex = SceneShaders::shapeVertex(surface);
@@ -73,14 +85,6 @@ SceneRenderer::SceneRenderer()
                                             SceneShaders::shapeFragment(surface, lights).c_str());
     }
     glGenVertexArrays(1, &emptyVao_);
-    // OWL_LOOK_OFF=shadows,furniture,... leaves those parts of the look out, for measuring.
-    if (const char* off = std::getenv("OWL_LOOK_OFF")) {
-        const LookSwitches switches = parseLookOff(off);
-        for (const std::string& name : switches.unknown)
-            std::fprintf(stderr, "OWL_LOOK_OFF: no part of the look is called \"%s\" (%s)\n",
-                         name.c_str(), lookPartNames().c_str());
-        lookOff_ = switches.off;
-    }
     shapeBatches_.hideParts(lookOff_);
     lights_.hideParts(lookOff_);
     blobShadows_.hideParts(lookOff_);
@@ -307,7 +311,9 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
     // Beyond this the fog hides 99% of a shape.
     const float cullDistance = std::min(view.farClip, 4.6f / fogDensity);
     if (lampMap_.update(engine)) lampMapChanged_ = true;
+    effects_.prepare(engine, view, rainDensity_);
     lights_.pick(engine, view.position, cullDistance);
+    effects_.addFlashLights(lights_);
     // A shape narrower than about a pixel would be drawn as a flickering speck, if at all.
     const float pixelAngle =
         2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f) / static_cast<float>(height);
@@ -424,6 +430,8 @@ void SceneRenderer::draw(double time) {
     }
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
+    // After the sky, so a spark against it is not painted over.
+    effects_.draw(viewProj, eye, fogDensity, drawCalls_);
 
     if (rainDensity_ > 0) {
         glEnable(GL_BLEND);

@@ -13,6 +13,7 @@
 #include "desktop/GlLightMap.h"
 #include "desktop/GlMesh.h"
 #include "desktop/GlProgram.h"
+#include "desktop/LookEffects.h"
 #include "render/BlobShadows.h"
 #include "render/CameraDirector.h"
 #include "render/LightMap.h"
@@ -109,6 +110,8 @@ class SceneRenderer {
     bool bakedCityOn_ = true;
     // The parts of the look OWL_LOOK_OFF leaves out, to measure what they cost.
     LookParts lookOff_ = 0;
+    // Wet-road reflections, raindrop splashes, sparks of a knock.
+    LookEffects effects_;
     GLuint emptyVao_ = 0;
     GLuint framebuffer_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;

@@ -43,6 +43,13 @@ void LightPicker::pick(std::vector<PickedLight> lights, const Vec3& eye, float c
     for (std::size_t i = 0; i < count; ++i) table_.push_back(lights[ranked[i].index]);
 }
 
+void LightPicker::addPassing(const PickedLight& light) {
+    if (table_.size() < static_cast<std::size_t>(kTableSize))
+        table_.push_back(light);
+    else
+        table_.back() = light;
+}
+
 int LightPicker::lightsFor(const Vec3& centre, float radius,
                            std::array<float, kLightsPerShape>& out) const {
     out.fill(-1.0f);

@@ -40,6 +40,9 @@ class LightPicker {
     [[nodiscard]] const std::vector<PickedLight>& table() const noexcept { return table_; }
     // Parts of the look left out of the picture (OWL_LOOK_OFF), for measuring what they cost.
     void hideParts(LookParts parts) noexcept { hiddenParts_ = parts; }
+    // A light that lasts a moment (a knock's flash) joins the picked table, in the place of its
+    // last, least ranked entry when the table is full.
+    void addPassing(const PickedLight& light);
 
     // The table indices of the lights reaching a sphere, strongest first; the rest of `out` is
     // -1. Returns how many were written.

@@ -12,7 +12,7 @@ namespace owl {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, LookPart>, 9> kNames{{
+constexpr std::array<std::pair<std::string_view, LookPart>, 12> kNames{{
     {"shadows", LookPart::Shadows},
     {"furniture", LookPart::Furniture},
     {"carlights", LookPart::CarLights},
@@ -22,6 +22,9 @@ constexpr std::array<std::pair<std::string_view, LookPart>, 9> kNames{{
     {"sky", LookPart::Sky},
     {"display", LookPart::Display},
     {"baked", LookPart::BakedCity},
+    {"reflections", LookPart::Reflections},
+    {"splashes", LookPart::Splashes},
+    {"sparks", LookPart::Sparks},
 }};
 
 std::string_view trimmed(std::string_view s) {

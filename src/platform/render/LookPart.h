@@ -12,16 +12,19 @@ namespace owl {
 class SceneObject;
 
 enum class LookPart : std::uint8_t {
-    Base,       // the city, the buses' bodies, the obstacles: never left out
-    Shadows,    // the blob shadows under vehicles and people
-    Furniture,  // benches, bins, trees, shelters, traffic lights
-    CarLights,  // the cars' head and tail light pools
-    BusLights,  // the buses' headlight beams
-    People,     // passengers and pedestrians
-    Cars,       // the cars' bodies and wheels
-    Sky,        // the sky's gradient, moon, stars and skyline
-    Display,    // the buses' destination displays
-    BakedCity,  // the buildings drawn as baked meshes (off: drawn as shapes, to compare)
+    Base,         // the city, the buses' bodies, the obstacles: never left out
+    Shadows,      // the blob shadows under vehicles and people
+    Furniture,    // benches, bins, trees, shelters, traffic lights
+    CarLights,    // the cars' head and tail light pools
+    BusLights,    // the buses' headlight beams
+    People,       // passengers and pedestrians
+    Cars,         // the cars' bodies and wheels
+    Sky,          // the sky's gradient, moon, stars and skyline
+    Display,      // the buses' destination displays
+    BakedCity,    // the buildings drawn as baked meshes (off: drawn as shapes, to compare)
+    Reflections,  // the wet road's mirrored lights in rain
+    Splashes,     // the raindrops' rings on the ground
+    Sparks,       // the sparks and flash of a knock against an obstacle
 };
 
 // A set of parts, one bit each.

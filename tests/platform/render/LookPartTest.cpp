@@ -35,6 +35,11 @@ TEST(LookPartTest, AListNamesItsPartsAndReportsNamesThatAreNone) {
              lookBit(LookPart::Sky) | lookBit(LookPart::Display),
          {}},
         {"shadow,base,sky", lookBit(LookPart::Sky), {"shadow", "base"}},
+        {"reflections,splashes,sparks,baked",
+         lookBit(LookPart::Reflections) | lookBit(LookPart::Splashes) | lookBit(LookPart::Sparks) |
+             lookBit(LookPart::BakedCity),
+         {}},
+        {"sparksx,spark", 0, {"sparksx", "spark"}},  // whole names only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);

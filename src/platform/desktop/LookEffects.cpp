@@ -1,0 +1,97 @@
+#include "desktop/LookEffects.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "core/Engine.h"
+#include "core/Time.h"
+#include "desktop/EffectShaders.h"
+#include "desktop/ShapeGeometry.h"
+#include "render/CameraDirector.h"
+#include "render/HitSparks.h"
+
+namespace owl::desktop {
+
+namespace {
+
+// A frame longer than this (a stall, a scene load) moves the sparks on by this much only.
+constexpr float kLongestStep = 0.1f;
+
+std::unique_ptr<GlMesh> unitSquare() {
+    const Geometry g = ShapeGeometry::plane();
+    return std::make_unique<GlMesh>(g.vertices, g.indices);
+}
+
+}  // namespace
+
+LookEffects::LookEffects(LookParts off)
+    : reflectionsOn_(!(off & lookBit(LookPart::Reflections))),
+      splashesOn_(!(off & lookBit(LookPart::Splashes))),
+      sparksOn_(!(off & lookBit(LookPart::Sparks))),
+      streak_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Streak).c_str()),
+      ring_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Ring).c_str()),
+      spark_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Spark).c_str()),
+      glow_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Glow).c_str()),
+      square_(unitSquare()) {}
+
+void LookEffects::prepare(const Engine& engine, const CameraView& view, float wetness) {
+    const Vec3 forward = view.rotation * Vec3(0.0f, 0.0f, 1.0f);
+    const double now = engine.time().gameTime();
+    if (reflectionsOn_) reflections_.gather(engine, view.position, forward, wetness);
+    if (splashesOn_) splashes_.gather(view.position, forward, now, wetness);
+    // Strikes are taken even with the sparks off, so none wait to burst when they come back.
+    engine.forEach<HitSparks>([&](HitSparks& hits) {
+        for (const SparkStrike& strike : hits.takeStrikes())
+            if (sparksOn_) sparks_.burst(strike.at, strike.away);
+    });
+    const float step =
+        lastGameTime_ < 0 ? 0.0f
+                          : std::clamp(static_cast<float>(now - lastGameTime_), 0.0f, kLongestStep);
+    lastGameTime_ = now;
+    sparks_.step(step);
+    sparks_.gather(view.position);
+}
+
+void LookEffects::addFlashLights(LightPicker& lights) const {
+    if (!sparksOn_) return;
+    for (const PickedLight& flash : sparks_.flashLights()) lights.addPassing(flash);
+}
+
+void LookEffects::drawList(GlProgram& program, const std::vector<ShapeInstance>& instances,
+                           const glm::mat4& viewProj, const Vec3& eye, float fogDensity,
+                           int& drawCalls) {
+    if (instances.empty()) return;
+    program.use();
+    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(program.uniform("uCamPos"), 1, glm::value_ptr(eye));
+    glUniform1f(program.uniform("uFogDensity"), fogDensity);
+    square_->drawInstanced(instances);
+    ++drawCalls;
+}
+
+void LookEffects::draw(const glm::mat4& viewProj, const Vec3& eye, float fogDensity,
+                       int& drawCalls) {
+    const bool ground = (reflectionsOn_ && !reflections_.instances().empty()) ||
+                        (splashesOn_ && !splashes_.instances().empty());
+    if (!ground && sparks_.empty()) return;
+    // Light added to what is drawn, hidden by what stands in front, leaving the depth alone;
+    // the ground's touches pulled towards the eye so the road under them never wins.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    if (reflectionsOn_)
+        drawList(streak_, reflections_.instances(), viewProj, eye, fogDensity, drawCalls);
+    if (splashesOn_) drawList(ring_, splashes_.instances(), viewProj, eye, fogDensity, drawCalls);
+    drawList(glow_, sparks_.flashInstances(), viewProj, eye, fogDensity, drawCalls);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    drawList(spark_, sparks_.sparkInstances(), viewProj, eye, fogDensity, drawCalls);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace owl::desktop
