@@ -205,6 +205,16 @@ void ReplayRecorder::finish() {
     waitForWriter();
 }
 
+std::optional<Replay> ReplayRecorder::runSoFar() const {
+    if (!watch_.current() || watch_.current()->level < 0) return std::nullopt;
+    Replay replay = header_;
+    replay.level = *watch_.current();
+    replay.level.endFrame = frames_;
+    for (const ReplayEvent& e : events_)
+        if (e.frame < frames_) replay.events.push_back(e);
+    return replay;
+}
+
 void ReplayRecorder::save(const LevelRunSummary& run, bool programEnded) {
     if (run.level < 0 || run.level > 14) return;
     waitForWriter();
