@@ -96,6 +96,10 @@ ReplayViewer::ReplayViewer(Engine& game, GameData data, std::filesystem::path re
     });
 }
 
+ReplayViewer::~ReplayViewer() {
+    if (ReplayViewing* viewing = ReplayViewing::of(game_)) viewing->setBestRunFinder({});
+}
+
 std::optional<Replay> ReplayViewer::load(const std::filesystem::path& file,
                                          std::string& error) const {
     // The run's file may still be being written beside the game.

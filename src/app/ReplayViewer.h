@@ -35,6 +35,10 @@ class ReplayViewer {
     // nothing to watch again).
     ReplayViewer(Engine& game, GameData data, std::filesystem::path replaysFolder,
                  ReplayRecorder* recorder, bool windowed, std::ostream& err);
+    ReplayViewer(const ReplayViewer&) = delete;
+    ReplayViewer& operator=(const ReplayViewer&) = delete;
+    // The menus' buttons find no best runs once the viewer is gone.
+    ~ReplayViewer();
 
     // Between two frames of the game: plays the run asked for since the last call, if any.
     void playAsked(Platform& platform);
