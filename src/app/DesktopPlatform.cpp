@@ -191,6 +191,8 @@ void DesktopPlatform::present() {
 void DesktopPlatform::showEngine(Engine& engine) {
     engine_ = &engine;
     devices_.useEngine(engine);
+    // `--screenshots` follows the game shown: its scenes, panels and clock.
+    schedule_ = ScreenshotSchedule{};
     // That game's settings from now on: its keys now, its changes as they come.
     settingsSeen_ = ~std::uint64_t{0};
     applySettings();
