@@ -51,6 +51,7 @@ class ReplayPlayer : public FrameTap {
     std::size_t next_ = 0;
     std::uint32_t frames_ = 0;
     PlayerInput player_;
+    std::string keyName_;  // the key chosen this frame, for this frame only
     PlayerInput deviceInput_;
     DrivingInput driving_;
     double seconds_ = 0;

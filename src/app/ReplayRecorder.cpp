@@ -12,6 +12,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/InputJournal.h"
+#include "physics/PlayerActions.h"
 #include "scenes/InputText.h"
 #include "ui/Button.h"
 #include "ui/Scrollbar.h"
@@ -162,6 +163,14 @@ void ReplayRecorder::heard(int kind, const Component* source, float value) {
 
 void ReplayRecorder::beforeInput(PlayerInput& input) {
     noteStateChanges();
+    // A key taken as the one chosen for an action is the whole of that frame's input: its name
+    // is what the game hears, so it is kept (the names of other keys pressed are not).
+    if (const PlayerActions* actions = PlayerActions::of(engine_);
+        actions && actions->listeningForKey() && !input.keyName.empty()) {
+        ReplayEvent e = eventAt(frames_, ReplayEvent::Kind::Command);
+        e.words = std::string(kKeyNameCommand) + " " + input.keyName;
+        push(std::move(e));
+    }
     if (!samePlayer(input, player_)) {
         player_ = input;
         ReplayEvent e = eventAt(frames_, ReplayEvent::Kind::Player);
