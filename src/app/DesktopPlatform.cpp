@@ -68,7 +68,7 @@ desktop::DesktopSettings settingsFor(const Engine& engine, const RunOptions& opt
 
 DesktopPlatform::DesktopPlatform(Engine& engine, const RunOptions& options,
                                  bool scriptNamesPictures)
-    : engine_(engine),
+    : engine_(&engine),
       options_(options),
       devices_(engine, settingsFor(engine, options)),
       scheduled_(options.screenshots && !scriptNamesPictures),
@@ -78,13 +78,13 @@ bool DesktopPlatform::open(std::ostream& err) {
     err_ = &err;
     if (!devices_.open()) return false;
     printNotices();
-    const PlayerSettings s = playerSettings(engine_, options_);
+    const PlayerSettings s = playerSettings(*engine_, options_);
     devices_.setKeyBindings(s.keys);
     vsync_ = s.vsync;
     width_ = s.windowWidth;
     height_ = s.windowHeight;
     fullscreen_ = s.fullscreen;
-    if (const PlayerSettingsService* service = PlayerSettingsService::of(engine_))
+    if (const PlayerSettingsService* service = PlayerSettingsService::of(*engine_))
         settingsSeen_ = service->revision();
     last_ = std::chrono::steady_clock::now();
     return true;
@@ -102,7 +102,7 @@ void DesktopPlatform::finish(std::ostream& out) {
 }
 
 void DesktopPlatform::applySettings() {
-    const PlayerSettingsService* service = PlayerSettingsService::of(engine_);
+    const PlayerSettingsService* service = PlayerSettingsService::of(*engine_);
     if (!service || service->revision() == settingsSeen_) return;
     settingsSeen_ = service->revision();
     const PlayerSettings s = service->effective();
@@ -124,7 +124,7 @@ PlayerInput DesktopPlatform::pollInput() {
     stampedShot_ = stampedShot_ || input.screenshot;
     // F11 and Alt+Enter toggled the window: the player's setting follows, so it is kept.
     if (input.fullscreen)
-        if (PlayerSettingsService* service = PlayerSettingsService::of(engine_)) {
+        if (PlayerSettingsService* service = PlayerSettingsService::of(*engine_)) {
             service->change([](PlayerSettings& s) { s.fullscreen = !s.fullscreen; });
             fullscreen_ = service->effective().fullscreen;
             settingsSeen_ = service->revision();
@@ -149,7 +149,7 @@ void DesktopPlatform::capture(const std::filesystem::path& file) {
 
 void DesktopPlatform::present() {
     const std::vector<std::string> due =
-        scheduled_ ? schedule_.due(engine_) : std::vector<std::string>{};
+        scheduled_ ? schedule_.due(*engine_) : std::vector<std::string>{};
     // A picture to be saved is drawn even when nothing changed.
     const bool saving = namedShot_ || stampedShot_ || !due.empty();
     const float scale = options_.fullResolution ? 1.0f : resolution_.scale();
@@ -177,7 +177,7 @@ void DesktopPlatform::present() {
     // nothing new waits out the period without vsync too: the game's clock and timers go on
     // frame by frame as ever, only the drawing of a picture already on screen is spared.
     if (vsync_ || !drawn) {
-        const int target = engine_.app().targetFrameRate();
+        const int target = engine_->app().targetFrameRate();
         const int refresh = devices_.refreshRate();
         const double period = target > 0 && target < refresh ? 1.0 / target : 0.95 / refresh;
         std::this_thread::sleep_until(frameStart_ + std::chrono::duration<double>(period));
@@ -186,6 +186,16 @@ void DesktopPlatform::present() {
     // frames that drew a picture.
     stats_.add(measuredSeconds_, drawn, scale < 1.0f);
     if (drawn) resolution_.add(measuredSeconds_);
+}
+
+void DesktopPlatform::showEngine(Engine& engine) {
+    engine_ = &engine;
+    devices_.useEngine(engine);
+    // `--screenshots` follows the game shown: its scenes, panels and clock.
+    schedule_ = ScreenshotSchedule{};
+    // That game's settings from now on: its keys now, its changes as they come.
+    settingsSeen_ = ~std::uint64_t{0};
+    applySettings();
 }
 
 bool DesktopPlatform::requestScreenshot(const std::string& name, std::string&) {

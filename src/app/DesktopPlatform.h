@@ -38,6 +38,7 @@ class DesktopPlatform : public Platform {
     void mixAudio() override;
     void present() override;
     bool requestScreenshot(const std::string& name, std::string& reason) override;
+    void showEngine(Engine& engine) override;
 
   private:
     // The player's settings as changed since the last frame: keys, window, vsync.
@@ -46,7 +47,7 @@ class DesktopPlatform : public Platform {
     // The devices' notices not printed yet.
     void printNotices();
 
-    Engine& engine_;
+    Engine* engine_;
     const RunOptions& options_;
     desktop::DesktopDevices devices_;
     std::ostream* err_ = nullptr;

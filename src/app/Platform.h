@@ -9,6 +9,8 @@
 
 namespace owl {
 
+class Engine;
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -23,6 +25,9 @@ class Platform {
     // Saves the next presented frame's picture as `name` (a PNG in the run's screenshot
     // folder); false with the reason where nothing is drawn.
     virtual bool requestScreenshot(const std::string& name, std::string& reason) = 0;
+    // From now on the frames shown and the devices read are those of `engine`'s game (a replay
+    // watched from the menus, and the player's game again after it). Headless has neither.
+    virtual void showEngine(Engine& engine) { (void)engine; }
 };
 
 }  // namespace owl

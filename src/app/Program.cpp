@@ -14,11 +14,13 @@
 #include "app/HeadlessPlatform.h"
 #include "app/MainLoop.h"
 #include "app/OutputPaths.h"
+#include "app/PlaybackControls.h"
 #include "app/ProfileLock.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "app/ReplayStartup.h"
+#include "app/ReplayViewer.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/SettingsFile.h"
@@ -132,26 +134,6 @@ void printPlaybackLine(std::ostream& out, const Replay& replay, double gameSecon
                   static_cast<long long>(replay.level.level) + 1, replay.level.endFrame,
                   gameSeconds, wall, wall > 0 ? gameSeconds / wall : 0.0);
     out << line;
-}
-
-// Plays every recorded frame. In the window the pause key (P or Escape) pauses and resumes, R
-// goes from 1x to 2x, 4x and back (a picture every 2nd or 4th frame), and closing the window
-// leaves; headless there are no devices and every frame is played at once.
-void playBack(MainLoop& loop, ReplayPlayer& player, ScenarioRunner& runner) {
-    bool paused = false;
-    int speed = 1;
-    while (!player.done() && !runner.finished()) {
-        PlayerInput keys;
-        if (paused) {
-            keys = loop.idleFrame();
-        } else {
-            for (int i = 0; i < speed && !player.done() && !runner.finished(); ++i)
-                loop.stepFrame(i + 1 == speed);
-            keys = player.deviceInput();
-        }
-        if (keys.pause || keys.focusLost) paused = !paused || keys.focusLost;
-        if (keys.respawn) speed = speed == 4 ? 1 : speed * 2;
-    }
 }
 
 }  // namespace
@@ -304,6 +286,12 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
         header.start.screenHeight = engine.app().screenHeight();
         recorder.emplace(engine, autopilot, std::move(header), options.profileDir / "replays", err);
     }
+    // The menus' WATCH AGAIN and best runs play here, between two frames of the game.
+    std::optional<ReplayViewer> viewer;
+    if (!replay)
+        viewer.emplace(
+            engine, ReplayViewer::GameData{ads.config, ui.layout, catalog, gameDataDigest(options)},
+            options.profileDir / "replays", &*recorder, windowed, err);
     std::string wentAstray;
     // Without a script the autopilot plays the whole game; with one it drives when told to (or
     // from the start, with --autopilot).
@@ -321,9 +309,15 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
     const PlayOn playOn = [&](Platform& platform) {
         MainLoop loop(engine, platform);
         if (play)
-            loop.setBeforeFrame([&play] { play->beforeFrame(); });
+            loop.setBeforeFrame([&] {
+                if (viewer) viewer->playAsked(platform);
+                play->beforeFrame();
+            });
         else
-            loop.setBeforeFrame([&autopilot] { (void)autopilot.beforeFrame(); });
+            loop.setBeforeFrame([&] {
+                if (viewer) viewer->playAsked(platform);
+                (void)autopilot.beforeFrame();
+            });
         ScenarioRunner runner(engine, loop);
         addTeleportCommand(runner);
         runner.setCommand("autopilot", [&autopilot](const ScriptCommand& command) {
@@ -334,9 +328,11 @@ int runOwlroute(int argc, const char* const* argv, std::ostream& out, std::ostre
             ReplayPlayer player(engine, *replay, runner, autopilot);
             loop.setTap(&player);
             const auto began = std::chrono::steady_clock::now();
-            playBack(loop, player, runner);
-            // A player who closed the window left the playback; that is no fault of the replay.
-            const bool left = !player.done() && engine.app().quitRequested();
+            // A player who left the playback (Escape, or closing the window) stopped it early;
+            // that is no fault of the replay.
+            const bool left =
+                PlaybackControls::play(loop, player, runner) == PlaybackControls::Ended::Left ||
+                (!player.done() && engine.app().quitRequested());
             if (!left) wentAstray = player.finish();
             loop.setTap(nullptr);
             const double wall =

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/RunOptions.h"
@@ -36,7 +37,8 @@ struct ReplayEvent {
         Scroll,        // list `index` set to `value`
         CloseAd,       // the ad on screen closed early
         Network,       // reachability: `flag` online
-        Command,       // a script's `ad` or `teleport` line, `words`
+        Command,       // a script's `ad` or `teleport` line, `words`; or `keyName KEY`, the
+                       // key a settings page took as chosen this frame
         Error,         // a script line that could not be carried out: its `error` trace text
         Quit,          // the program was told to end
         Driving,       // the driving input: `value` throttle, `value2` steer, `flag` brake
@@ -59,6 +61,9 @@ struct ReplayEvent {
     std::string words;
     PlayerInput player;
 };
+
+// The command event that carries the key a settings page took as chosen.
+inline constexpr std::string_view kKeyNameCommand = "keyName";
 
 struct GhostPose {
     float x = 0, y = 0, z = 0;

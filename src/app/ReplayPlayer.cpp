@@ -1,5 +1,7 @@
 #include "app/ReplayPlayer.h"
 
+#include <utility>
+
 #include "adnetworks/AdNetworks.h"
 #include "app/Autopilot.h"
 #include "app/GhostRace.h"
@@ -80,6 +82,10 @@ void ReplayPlayer::apply(const ReplayEvent& e) {
                                                  : NetworkReachability::NotReachable);
             break;
         case K::Command: {
+            if (e.words.starts_with(std::string(kKeyNameCommand) + " ")) {
+                keyName_ = e.words.substr(kKeyNameCommand.size() + 1);
+                break;
+            }
             ScriptCommand command;
             std::size_t from = 0;
             while (from <= e.words.size()) {
@@ -130,6 +136,7 @@ void ReplayPlayer::beforeInput(PlayerInput& input) {
     applyDue();
     deviceInput_ = input;
     input = player_;
+    input.keyName = std::exchange(keyName_, {});
 }
 
 void ReplayPlayer::beforeFrame(std::optional<double>& seconds) {

@@ -58,6 +58,7 @@ class ReplayPlayer : public FrameTap {
     std::size_t next_ = 0;
     std::uint32_t frames_ = 0;
     PlayerInput player_;
+    std::string keyName_;  // the key chosen this frame, for this frame only
     PlayerInput deviceInput_;
     DrivingInput driving_;
     std::size_t nextSeat_ = 0;  // the next event looked at by seatAutopilot

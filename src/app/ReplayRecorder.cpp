@@ -14,6 +14,7 @@
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/InputJournal.h"
+#include "physics/PlayerActions.h"
 #include "scenes/InputText.h"
 #include "ui/Button.h"
 #include "ui/Scrollbar.h"
@@ -188,6 +189,14 @@ void ReplayRecorder::noteAutopilot() {
 void ReplayRecorder::beforeInput(PlayerInput& input) {
     noteStateChanges();
     noteAutopilot();
+    // A key taken as the one chosen for an action is the whole of that frame's input: its name
+    // is what the game hears, so it is kept (the names of other keys pressed are not).
+    if (const PlayerActions* actions = PlayerActions::of(engine_);
+        actions && actions->listeningForKey() && !input.keyName.empty()) {
+        ReplayEvent e = eventAt(frames_, ReplayEvent::Kind::Command);
+        e.words = std::string(kKeyNameCommand) + " " + input.keyName;
+        push(std::move(e));
+    }
     if (!samePlayer(input, player_)) {
         player_ = input;
         ReplayEvent e = eventAt(frames_, ReplayEvent::Kind::Player);
@@ -237,6 +246,16 @@ void ReplayRecorder::finish() {
     noteStateChanges();
     if (std::optional<LevelRunSummary> ended = watch_.end(frames_)) save(*ended, true);
     waitForWriter();
+}
+
+std::optional<Replay> ReplayRecorder::runSoFar() const {
+    if (!watch_.current() || watch_.current()->level < 0) return std::nullopt;
+    Replay replay = header_;
+    replay.level = *watch_.current();
+    replay.level.endFrame = frames_;
+    for (const ReplayEvent& e : events_)
+        if (e.frame < frames_) replay.events.push_back(e);
+    return replay;
 }
 
 void ReplayRecorder::save(const LevelRunSummary& run, bool programEnded) {

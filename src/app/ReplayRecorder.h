@@ -45,6 +45,11 @@ class ReplayRecorder : public FrameTap {
     void afterFrame() override;
     // The program ends: the level run under way is written.
     void finish();
+    // The level run under way as a replay, up to the last frame run (the win menu's WATCH
+    // AGAIN); none outside a level.
+    [[nodiscard]] std::optional<Replay> runSoFar() const;
+    // The replays written so far are on disk.
+    void waitForWriter();
 
     [[nodiscard]] static std::filesystem::path bestFile(const std::filesystem::path& folder,
                                                         int level);
@@ -60,7 +65,6 @@ class ReplayRecorder : public FrameTap {
     void noteAutopilot();
     void push(ReplayEvent event);
     void save(const LevelRunSummary& run, bool programEnded);
-    void waitForWriter();
     // Writes a level run's replay as its last run, and as its best when it beat the best;
     // what went wrong, or nothing.
     static std::string write(const Replay& replay, const std::filesystem::path& folder);

@@ -8,7 +8,9 @@
 #include "menu/UISoundController.h"
 #include "physics/PlayerActions.h"
 #include "shell/PlayerSettingsService.h"
+#include "shell/PrefKeys.h"
 #include "shell/Widgets.h"
+#include "store/PreferenceStore.h"
 #include "ui/Text.h"
 
 namespace owl {
@@ -83,6 +85,8 @@ void DesktopSettingsPage::showSettings() {
     caption(cameraText, std::string("CAMERA: ") +
                             (s.camera == CameraView::Cockpit ? "DRIVER'S SEAT" : "CHASE"));
     caption(frameRateText, "FRAME RATE: " + std::string(s.showFrameRate ? "SHOWN" : "HIDDEN"));
+    caption(ghostBusText,
+            "GHOST: " + onOff(readIntPref(PreferenceStore::of(engine()), keys::GhostBus) != 0));
     for (std::size_t i = 0; i < keyTexts.size() && i < kBoundActionCount; ++i) {
         const auto action = static_cast<BoundAction>(i);
         const std::string keys = static_cast<int>(i) == waitingFor_ ? std::string("PRESS A KEY")
@@ -139,6 +143,15 @@ void DesktopSettingsPage::CameraViewButton() {
 
 void DesktopSettingsPage::FrameRateButton() {
     change([](PlayerSettings& s) { s.showFrameRate = !s.showFrameRate; });
+}
+
+void DesktopSettingsPage::GhostBusButton() {
+    // A progress setting rather than a window one: it lives in the store with the player's
+    // progress, where the next level run looks for it.
+    PreferenceStore& store = PreferenceStore::of(engine());
+    store.setInt(keys::GhostBus, readIntPref(store, keys::GhostBus) != 0 ? 0 : 1);
+    UISoundController::playClick();
+    showSettings();
 }
 
 void DesktopSettingsPage::KeyBindingButton(int action) {

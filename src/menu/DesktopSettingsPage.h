@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel's second page, DISPLAY AND KEYS: fullscreen, the window's size, vsync,
-// the view the bus is driven from, the frame-rate readout and the keys of the driving actions.
+// the view the bus is driven from, the frame-rate readout, the ghost of the best run and the keys
+// of the driving actions.
 // Each button changes its setting at once and keeps it in the player's settings file, as the
 // volume sliders keep theirs; a key button waits for the next key pressed (Escape calls it
 // off). Opened from the settings panel, which it stands in for until BACK.
@@ -25,6 +26,7 @@ class DesktopSettingsPage : public ComponentOf<DesktopSettingsPage>,
     ObjectRef fpsText;       // the frame-rate readout, drawn only when the setting asks
     // The captions that show each setting: fullscreen, window size, vsync, camera, frame rate.
     ObjectRef fullscreenText, windowSizeText, vsyncText, cameraText, frameRateText;
+    ObjectRef ghostBusText;  // the ghost's switch, kept in the preference store ("GhostBus")
     std::vector<ObjectRef> keyTexts;  // one per driving action, in `BoundAction` order
 
     void onLoad() override;
@@ -39,6 +41,7 @@ class DesktopSettingsPage : public ComponentOf<DesktopSettingsPage>,
     void VsyncButton();
     void CameraViewButton();
     void FrameRateButton();
+    void GhostBusButton();
     void KeyBindingButton(int action);
 
     // The window sizes the size button steps through.

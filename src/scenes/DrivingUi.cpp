@@ -7,6 +7,7 @@
 #include "driving/DrivingHud.h"
 #include "driving/GameplayManager.h"
 #include "driving/LevelResult.h"
+#include "driving/WatchAgain.h"
 #include "physics/DrivingInput.h"
 #include "scenes/KeyHints.h"
 #include "scenes/UiHandlerTable.h"
@@ -211,6 +212,11 @@ DrivingHud& buildDrivingUi(Engine& engine, GameplayManager& manager) {
            Vec2(280, 90));
     button(win, "homeButton", "HomeButton", "HOME", manager, Vec2(0.7f, 0.16f), Vec2(0),
            Vec2(280, 90));
+    button(win, "watchAgainButton", "WatchAgainButton", "WATCH AGAIN", manager, Vec2(0.5f, 0.16f),
+           Vec2(0), Vec2(280, 90), 34.0f);
+    win.addComponent<WatchAgain>().noticeText =
+        &label(win, "watchAgainText", "", Vec2(0.5f, 0.3f), Vec2(0), Vec2(1400, 50), 28.0f)
+             .object();
 
     SceneObject& fail = panel(canvas, "failMenu", "LEVEL FAILED");
     manager.failMenu = &fail;

@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
+#include "menu/BestRunPlayer.h"
 #include "menu/DesktopSettingsPage.h"
 #include "menu/LevelManager.h"
 #include "menu/StageRotation.h"
@@ -137,6 +138,8 @@ void buildMenuScene(Engine& engine, const AdsConfig& ads, const UiLayoutFile& ui
         if (Icon* icon = card ? card->getComponent<Icon>() : nullptr)
             icon->shape = GameplayManager::rainsOn(level) ? Icon::Shape::Rain : Icon::Shape::Dry;
     }
+    // A finished level's star carries the button that plays its best run.
+    panels["levelsMenu"].addComponent<BestRunPlayer>().noticeText = &panels["bestRunText"];
     panels["loadingScreen"].addComponent<LoadingScreen>(panels["loadingText"].getComponent<Text>());
     panels["fpsText"].addComponent<FPSCounter>(panels["fpsText"].getComponent<Text>());
     // Its own object, always active, so the page's buttons reach it before it first opens.
@@ -149,6 +152,7 @@ void buildMenuScene(Engine& engine, const AdsConfig& ads, const UiLayoutFile& ui
     page.vsyncText = &panels["vsyncButtonLabel"];
     page.cameraText = &panels["cameraViewButtonLabel"];
     page.frameRateText = &panels["frameRateButtonLabel"];
+    page.ghostBusText = &panels["ghostBusButtonLabel"];
     page.keyTexts =
         refsTo(panels.list("keyBindingButtonLabel", static_cast<int>(kBoundActionCount)));
     // At the bottom edge, below every panel's buttons.

@@ -2,6 +2,8 @@
 
 #include "core/SceneObject.h"
 #include "driving/GameplayManager.h"
+#include "driving/WatchAgain.h"
+#include "menu/BestRunPlayer.h"
 #include "menu/DesktopSettingsPage.h"
 #include "menu/UIManager.h"
 #include "scenes/CameraSwitch.h"
@@ -80,6 +82,14 @@ const std::vector<UiHandler>& UiHandlerTable::all() {
         onMenu("VsyncButton", page<&DesktopSettingsPage::VsyncButton>),
         onMenu("CameraViewButton", page<&DesktopSettingsPage::CameraViewButton>),
         onMenu("FrameRateButton", page<&DesktopSettingsPage::FrameRateButton>),
+        onMenu("GhostBusButton", page<&DesktopSettingsPage::GhostBusButton>),
+        onMenu(
+            "WatchBestRunButton",
+            [](M&, std::optional<int> level) {
+                if (BestRunPlayer::instance)
+                    BestRunPlayer::instance->WatchBestRunButton(level.value_or(0));
+            },
+            kHighestLevel),
         onMenu(
             "KeyBindingButton",
             [](M&, std::optional<int> action) {
@@ -108,6 +118,10 @@ const std::vector<UiHandler>& UiHandlerTable::all() {
         onDriving("ExitGame", driving<&G::ExitGame>),
         onDriving("NextLevelButton", driving<&G::NextLevelButton>),
         onDriving("SkipLevelButton", driving<&G::SkipLevelButton>),
+        onDriving("WatchAgainButton",
+                  [](G&) {
+                      if (WatchAgain::instance) WatchAgain::instance->WatchAgainButton();
+                  }),
         onDriving("ConnectivityOkButton",
                   [](G& manager) {
                       if (manager.connectivityMenu) manager.connectivityMenu->setActive(false);

@@ -138,5 +138,28 @@ TEST(ReplayPlayback, KeepsTheLastThreeRunsOfALevel) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
+TEST(ReplayPlayback, AKeyChosenOnTheSettingsPageIsChosenInThePlaybackToo) {
+    // The throttle rebound to R in the menu, then level 1 begun: R is taken as the key chosen,
+    // not as the respawn key, in the run and in its playback alike.
+    const OwlrouteRun recorded(
+        "wait 3.1\nclick SettingsButton\nwait 1\nclick DisplaySettingsButton\nwait 1\n"
+        "click KeyBindingButton 2\nkey R\nwait 0.5\nclick DisplaySettingsBackButton\nwait 1\n"
+        "click SettingsMenuBackButton\nwait 1\nclick SelectLevelButton\nwait 1\n"
+        "click LevelMenuNextButton 0\nwait 8\nquit\n",
+        {"--ads", "scripted"});
+    ASSERT_EQ(recorded.trace.of("text")
+                  .where("object", "desktopSettingsMenu/keyBindingButton2/keyBindingButtonLabel2")
+                  .last()["value"],
+              "THROTTLE: R");
+    const fs::path played = recorded.dir() / "played.jsonl";
+    const ProgramOutput output =
+        playBack(fs::path(recorded.profile()) / "replays" / "level-01-last-1.owlreplay", played);
+    ASSERT_EQ(output.exitCode, 0) << output.err;
+    const auto original = lines(recorded.dir() / "t.jsonl");
+    const auto again = lines(played);
+    ASSERT_EQ(again.size(), original.size());
+    for (std::size_t i = 0; i < original.size(); ++i) ASSERT_EQ(again[i], original[i]) << i;
+}
+
 }  // namespace
 }  // namespace owl::test

@@ -3,6 +3,7 @@
 // takes the next key pressed, and the command line's window options are never written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -99,6 +100,32 @@ TEST(DesktopSettingsPageTest, ADamagedFileIsOneLineAndTheShippedSettings) {
     const OwlrouteRun entry("quit\n", {"--settings", file.string()});
     EXPECT_EQ(entry.err(),
               "owlroute: " + file.string() + ": vsync: expects true or false; using its default\n");
+}
+
+TEST(DesktopSettingsPageTest, TheGhostSwitchTurnsTheBestRunsGhostOff) {
+    namespace fs = std::filesystem;
+    // The first run of level 1 becomes its best, so the next run would race its ghost.
+    const OwlrouteRun first("", {"--scene", "2", "--autopilot"});
+    const auto copyProfile = [](const std::string& from) {
+        return [from](const fs::path& profile) {
+            fs::copy(from, profile, fs::copy_options::recursive);
+            fs::remove(profile / "prefs.sqlite3.lock");
+        };
+    };
+    const std::string label = "desktopSettingsMenu/ghostBusButton/ghostBusButtonLabel";
+    const OwlrouteRun page(std::string(kOpenPage) + "click GhostBusButton\nwait 0.5\nquit\n", {}, 0,
+                           copyProfile(first.profile()));
+    EXPECT_EQ(page.trace.of("text").where("object", label).values("value"),
+              (std::vector<test::Json>{"GHOST: ON", "GHOST: OFF"}));
+    EXPECT_EQ(page.prefs()["GhostBus"], 0);
+
+    // The level run after it races no ghost: no readout at its checkpoints.
+    const OwlrouteRun raced("", {"--scene", "2", "--autopilot"}, 0, copyProfile(page.profile()));
+    EXPECT_EQ(raced.trace.of("text").where("object", "Canvas/topUI/ghostTimeText").count(), 0u);
+    // Pressed again it is back on.
+    const OwlrouteRun again(std::string(kOpenPage) + "click GhostBusButton\nwait 0.5\nquit\n", {},
+                            0, copyProfile(page.profile()));
+    EXPECT_EQ(again.prefs()["GhostBus"], 1);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ struct DesktopDevices::Parts {
 };
 
 DesktopDevices::DesktopDevices(Engine& engine, DesktopSettings settings)
-    : engine_(engine), settings_(std::move(settings)) {}
+    : engine_(&engine), settings_(std::move(settings)) {}
 
 DesktopDevices::~DesktopDevices() {
     // The devices go before the window and the window before the video system.
@@ -68,7 +68,7 @@ bool DesktopDevices::open() {
     UiRenderer& ui = parts_->ui.emplace(font.get());
     if (!ui.fontMessage().empty()) notices_.push_back(ui.fontMessage());
     // The sound device opens once the first picture is on screen.
-    parts_->input.emplace(engine_, window);
+    parts_->input.emplace(*engine_, window);
     return true;
 }
 
@@ -83,6 +83,20 @@ void DesktopDevices::setKeyBindings(const KeyBindings& bindings) {
     if (parts_ && parts_->input) parts_->input->setKeyBindings(bindings);
 }
 
+void DesktopDevices::useEngine(Engine& engine) {
+    if (&engine == engine_) return;
+    engine_ = &engine;
+    if (!parts_) return;
+    if (parts_->input) parts_->input->useEngine(engine);
+    // What the renderer keeps of a scene (its city, its lamps' light map) belongs to the other
+    // engine's objects.
+    parts_->scene.reset();
+    parts_->cameras = CameraDirector{};
+    parts_->elements.clear();
+    parts_->adBoxes.clear();
+    drawn_ = {};
+}
+
 void DesktopDevices::setWindow(int width, int height, bool fullscreen, bool vsync) {
     if (!parts_ || !parts_->window) return;
     DesktopWindow& window = *parts_->window;
@@ -95,7 +109,7 @@ void DesktopDevices::setWindow(int width, int height, bool fullscreen, bool vsyn
 }
 
 void DesktopDevices::mixAudio() {
-    if (parts_->audio) parts_->audio->update(engine_);
+    if (parts_->audio) parts_->audio->update(*engine_);
 }
 
 bool DesktopDevices::draw(float renderScale, bool mustDraw) {
@@ -103,11 +117,11 @@ bool DesktopDevices::draw(float renderScale, bool mustDraw) {
     int& w = width_;
     int& h = height_;
     p.window->drawableSize(w, h);
-    if (w != engine_.app().screenWidth() || h != engine_.app().screenHeight())
-        engine_.app().setScreenSize(w, h);
-    const std::optional<CameraView> view = p.cameras.update(engine_);
-    p.elements = UiLayout::layout(engine_, w, h, settings_.panelSlide);
-    p.adBoxes = AdOverlay::layout(AdNetworks::of(engine_).onScreen(), w, h);
+    if (w != engine_->app().screenWidth() || h != engine_->app().screenHeight())
+        engine_->app().setScreenSize(w, h);
+    const std::optional<CameraView> view = p.cameras.update(*engine_);
+    p.elements = UiLayout::layout(*engine_, w, h, settings_.panelSlide);
+    p.adBoxes = AdOverlay::layout(AdNetworks::of(*engine_).onScreen(), w, h);
     const bool uiChanged = p.ui->build(p.elements, w, h, p.input->pressed(), p.adBoxes);
     // While a camera looks at the scene it is drawn every frame: the city's traffic, lamps and
     // rain move on their own. With none (the menu, or the view held from the last camera over
@@ -123,14 +137,14 @@ bool DesktopDevices::draw(float renderScale, bool mustDraw) {
         return false;
     }
     if (view && !p.scene) p.scene.emplace();
-    if (view) p.scene->prepare(engine_, *view, w, h, renderScale);
+    if (view) p.scene->prepare(*engine_, *view, w, h, renderScale);
     // The last frame's picture was drawn and flushed before this game frame ran, so the
     // rasteriser's threads shaded it while the game stepped and the new picture's shapes were
     // picked; it is shown only now, just before the next one is drawn. The game's own frame
     // order is untouched: only the swap moved.
     showLastPicture();
     if (view)
-        p.scene->draw(engine_.time().realTime());
+        p.scene->draw(engine_->time().realTime());
     else
         SceneRenderer::clear(w, h);
     p.ui->draw(w, h);

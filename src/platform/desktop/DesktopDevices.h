@@ -51,6 +51,9 @@ class DesktopDevices {
     void mixAudio();
     // The player's keys from now on (after `open`).
     void setKeyBindings(const KeyBindings& bindings);
+    // Shows another engine's game in the window and hands it the devices (a replay watched
+    // from the menus, then the game again). The scene is drawn anew from its first picture.
+    void useEngine(Engine& engine);
     // The window as the player's settings now have it (after `open`).
     void setWindow(int width, int height, bool fullscreen, bool vsync);
     // Draws the frame just run at the given share of the window's resolution, unless its
@@ -68,7 +71,7 @@ class DesktopDevices {
 
   private:
     struct Parts;
-    Engine& engine_;
+    Engine* engine_;
     DesktopSettings settings_;
     std::unique_ptr<Parts> parts_;
     std::string error_;

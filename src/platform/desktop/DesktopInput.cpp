@@ -74,8 +74,14 @@ struct DesktopInput::Controllers {
     std::map<SDL_JoystickID, SDL_GameController*> open;
 };
 
+void DesktopInput::useEngine(Engine& engine) {
+    engine_ = &engine;
+    grabs_.clear();
+    hornPad_ = false;
+}
+
 DesktopInput::DesktopInput(Engine& engine, DesktopWindow& window)
-    : engine_(engine), window_(window), controllers_(std::make_unique<Controllers>()) {
+    : engine_(&engine), window_(window), controllers_(std::make_unique<Controllers>()) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         SDL_Log("game controllers unavailable: %s", SDL_GetError());
     setKeyBindings(KeyBindings::defaults());
@@ -124,7 +130,7 @@ DesktopInput::~DesktopInput() {
 }
 
 bool DesktopInput::alive(const Component* component) const {
-    const auto& all = engine_.components();
+    const auto& all = engine_->components();
     return component && std::find(all.begin(), all.end(), component) != all.end();
 }
 
@@ -147,8 +153,8 @@ Vec2 DesktopInput::windowToUi(int x, int y) const {
 void DesktopInput::pointerDown(std::int64_t id, Vec2 at, const std::vector<UiElement>& elements) {
     if (ads_ && std::any_of(ads_->begin(), ads_->end(), [](const AdBox& b) { return b.close; })) {
         if (AdOverlay::closes(*ads_, at)) {
-            InputJournal::hear(engine_, InputJournal::Input::CloseAd, nullptr);
-            AdNetworks::of(engine_).closeShowingAd();
+            InputJournal::hear(*engine_, InputJournal::Input::CloseAd, nullptr);
+            AdNetworks::of(*engine_).closeShowingAd();
         }
         return;
     }
@@ -318,7 +324,7 @@ void DesktopInput::keyEvent(const SDL_KeyboardEvent& event, PlayerInput& input) 
     if (scancode != SDL_SCANCODE_UNKNOWN) heldScancodes_.insert(scancode);
     if (event.repeat) return;
     if (input.keyName.empty() && keycode != SDLK_UNKNOWN) input.keyName = SDL_GetKeyName(keycode);
-    windowKey(event, input, engine_.app());
+    windowKey(event, input, engine_->app());
     if (isKey(BoundAction::Pause, keycode, scancode)) input.pause = true;
     if (isKey(BoundAction::Respawn, keycode, scancode)) input.respawn = true;
     if (isKey(BoundAction::Camera, keycode, scancode)) input.camera = true;
@@ -345,7 +351,7 @@ void DesktopInput::readAxes(PlayerInput& input) const {
 }
 
 void DesktopInput::drawTouchControls(bool touch) {
-    auto* driving = engine_.findService<DrivingInputService>();
+    auto* driving = engine_->findService<DrivingInputService>();
     if (!driving) return;
     if (!touchChecked_) {
         // A touch screen always shows them; elsewhere they wait for the first touch.
@@ -366,7 +372,7 @@ PlayerInput DesktopInput::poll(const std::vector<UiElement>& elements,
         ++eventsLastPoll_;
         switch (e.type) {
             case SDL_QUIT:
-                engine_.app().quit();
+                engine_->app().quit();
                 break;
             case SDL_WINDOWEVENT:
                 // Leaving the window mid-drive pauses, as the pause key does.

@@ -40,6 +40,8 @@ class DesktopInput {
     // The keys that drive from now on; a key name the keyboard does not know leaves that
     // action on its shipped keys.
     void setKeyBindings(const KeyBindings& bindings);
+    // Hands the events to another engine's game from now on; what the pointer held is let go.
+    void useEngine(Engine& engine);
     // The button a pointer holds down, for its pressed look; null if none.
     [[nodiscard]] const Button* pressed() const;
     // How many events the last `poll` handled: any of them may change what the window shows
@@ -71,7 +73,7 @@ class DesktopInput {
     // The touch controls drawn (touch) or the keys' and pad's hints in their place.
     void drawTouchControls(bool touch);
 
-    Engine& engine_;
+    Engine* engine_;
     DesktopWindow& window_;
     const std::vector<AdBox>* ads_ = nullptr;
     std::map<std::int64_t, Grab> grabs_;

@@ -26,6 +26,8 @@ class PlayerActions : public EngineService {
     // The next key pressed goes to `listener` (by its name) and to nothing else; the owner's
     // `unbind` or a new listener calls it off.
     void listenForKey(const void* owner, std::function<void(const std::string&)> listener);
+    // A key pressed now would be taken as the key chosen.
+    [[nodiscard]] bool listeningForKey() const noexcept { return keyListener_ != nullptr; }
     // The frame's input, delivered by the main loop before the frame.
     void deliver(const PlayerInput& input, Engine& engine);
 

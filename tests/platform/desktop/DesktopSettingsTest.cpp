@@ -16,6 +16,7 @@
 #include "desktop/DesktopWindow.h"
 #include "driving/GameplayManager.h"
 #include "physics/PlayerActions.h"
+#include "platform/desktop/DrivingWindow.h"
 #include "render/ActiveCamera.h"
 #include "render/Camera.h"
 #include "shell/AnimatorStates.h"
@@ -27,55 +28,11 @@
 namespace owl {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-
-// The driving scene in a window, its devices polled as the desktop runner polls them.
-class DrivingWindow {
+// The window's title names the test.
+class DrivingWindow : public test::DrivingWindow {
   public:
     explicit DrivingWindow(const KeyBindings& keys = {})
-        : window_({kWidth, kHeight, false, false, "Owl Route settings test"}) {
-        if (!window_.open()) return;
-        engine_ = test::makeShippedGame();
-        input_ = std::make_unique<desktop::DesktopInput>(*engine_, window_);
-        input_->setKeyBindings(keys);
-        engine_->startScene(2);
-        frames(12 * 60);  // the story lines, before the controls come up
-    }
-    [[nodiscard]] bool open() const { return engine_ != nullptr; }
-    [[nodiscard]] const std::string& error() const { return window_.error(); }
-    Engine& engine() { return *engine_; }
-
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            PlayerActions::of(*engine_)->deliver(input_->poll(elements_), *engine_);
-            engine_->frame();
-            elements_ = UiLayout::layout(*engine_, kWidth, kHeight, animState::panelSlide());
-        }
-    }
-    // A key going down or up as the keyboard reports it, then a frame.
-    void key(SDL_Keycode key, SDL_Scancode where, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.sym = key;
-        e.key.keysym.scancode = where;
-        SDL_PushEvent(&e);
-        frames(1);
-    }
-    [[nodiscard]] std::string view() const {
-        const Camera* camera = engine_->findService<ActiveCamera>()->current();
-        return camera ? camera->object().name() : "";
-    }
-    [[nodiscard]] Vec3 busPosition() const {
-        return GameplayManager::instance->spawnedBus->position();
-    }
-
-  private:
-    desktop::DesktopSession session_;
-    desktop::DesktopWindow window_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<desktop::DesktopInput> input_;
-    std::vector<UiElement> elements_;
+        : test::DrivingWindow(keys, "Owl Route settings test") {}
 };
 
 TEST(DesktopSettingsTest, TheCameraKeySwitchesTheView) {
