@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> all;
-    for (std::string line; std::getline(in, line);) all.push_back(line);
-    return all;
-}
-
 TEST(CommittedReplay, PlaysLevelOneToItsCommittedTrace) {
     const fs::path data = fs::path(OWL_TEST_DATA_DIR) / "replays";
     TempDir dir;
@@ -31,8 +24,8 @@ TEST(CommittedReplay, PlaysLevelOneToItsCommittedTrace) {
                     (dir / "t.jsonl").string()});
     ASSERT_EQ(output.exitCode, 0) << output.err
                                   << "(tools/record_replay_fixture.sh records it again)";
-    const auto expected = lines(data / "level-01.trace.jsonl");
-    const auto played = lines(dir / "t.jsonl");
+    const auto expected = fileLines(data / "level-01.trace.jsonl");
+    const auto played = fileLines(dir / "t.jsonl");
     ASSERT_GT(expected.size(), 300u);
     ASSERT_EQ(played.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(played[i], expected[i]) << i;

@@ -43,13 +43,6 @@ click NoSuchHandler
 quit
 )";
 
-std::vector<std::string> lines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> all;
-    for (std::string line; std::getline(in, line);) all.push_back(line);
-    return all;
-}
-
 // Every file under `folder` with its bytes.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -79,8 +72,8 @@ TEST(ReplayPlayback, GivesTheRecordedRunsTraceLineForLineAndLeavesTheProfileAlon
     const fs::path played = recorded.dir() / "played.jsonl";
     const ProgramOutput output = playBack(replay, played, {"--profile", recorded.profile()});
     ASSERT_EQ(output.exitCode, 0) << output.err;
-    const auto original = lines(recorded.dir() / "t.jsonl");
-    const auto again = lines(played);
+    const auto original = fileLines(recorded.dir() / "t.jsonl");
+    const auto again = fileLines(played);
     ASSERT_EQ(again.size(), original.size());
     for (std::size_t i = 0; i < original.size(); ++i) ASSERT_EQ(again[i], original[i]) << i;
     // No store opened, no lock taken, no replay written.
@@ -104,8 +97,8 @@ TEST(ReplayPlayback, PlaysALevelReachedThroughTheMenusAndKeepsTheBestAndLastRuns
     const fs::path played = first.dir() / "played.jsonl";
     const ProgramOutput output = playBack(replays / "level-01-best.owlreplay", played);
     ASSERT_EQ(output.exitCode, 0) << output.err;
-    const auto original = lines(first.dir() / "t.jsonl");
-    const auto again = lines(played);
+    const auto original = fileLines(first.dir() / "t.jsonl");
+    const auto again = fileLines(played);
     ASSERT_LE(again.size(), original.size());
     ASSERT_GT(again.size(), 100u);
     for (std::size_t i = 0; i < again.size(); ++i) ASSERT_EQ(again[i], original[i]) << i;
@@ -155,8 +148,8 @@ TEST(ReplayPlayback, AKeyChosenOnTheSettingsPageIsChosenInThePlaybackToo) {
     const ProgramOutput output =
         playBack(fs::path(recorded.profile()) / "replays" / "level-01-last-1.owlreplay", played);
     ASSERT_EQ(output.exitCode, 0) << output.err;
-    const auto original = lines(recorded.dir() / "t.jsonl");
-    const auto again = lines(played);
+    const auto original = fileLines(recorded.dir() / "t.jsonl");
+    const auto again = fileLines(played);
     ASSERT_EQ(again.size(), original.size());
     for (std::size_t i = 0; i < original.size(); ++i) ASSERT_EQ(again[i], original[i]) << i;
 }

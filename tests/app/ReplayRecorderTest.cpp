@@ -19,13 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> all;
-    for (std::string line; std::getline(in, line);) all.push_back(line);
-    return all;
-}
-
 long countOf(const Replay& replay, ReplayEvent::Kind kind) {
     return std::count_if(replay.events.begin(), replay.events.end(),
                          [&](const ReplayEvent& e) { return e.kind == kind; });
@@ -37,8 +30,8 @@ void expectSamePlayback(const OwlrouteRun& recorded, const fs::path& replay) {
     const ProgramOutput output =
         runProgram({"--headless", "--replay", replay.string(), "--trace", played.string()});
     ASSERT_EQ(output.exitCode, 0) << output.err;
-    const auto original = lines(recorded.dir() / "t.jsonl");
-    const auto again = lines(played);
+    const auto original = fileLines(recorded.dir() / "t.jsonl");
+    const auto again = fileLines(played);
     ASSERT_GT(again.size(), 100u);
     ASSERT_LE(again.size(), original.size());
     for (std::size_t i = 0; i < again.size(); ++i) ASSERT_EQ(again[i], original[i]) << i;

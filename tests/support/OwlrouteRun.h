@@ -34,6 +34,14 @@ inline std::string readWholeFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// A file's lines, without their line ends (a trace, to compare line for line).
+inline std::vector<std::string> fileLines(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(in, line);) all.push_back(line);
+    return all;
+}
+
 // Runs owlroute with exactly these arguments; a death by a signal reads as 128 + the signal.
 inline ProgramOutput runProgram(const std::vector<std::string>& args) {
     TempDir dir;
