@@ -35,6 +35,10 @@ constexpr int kStars = 500;
 constexpr int kLampUnit = 1;    // the lamp light map's texture unit (unit 0 is the upscale's)
 constexpr int kFacadeUnit = 2;  // the baked city's window atlas
 constexpr float kFogDensityDry = 0.0085f, kFogDensityRain = 0.016f;
+// A round shape narrower than this many pixels across its axis is drawn with the coarse
+// meshes: at that size six facets round stray from a circle by half a pixel at most.
+constexpr float kCoarseBelowPixels = 8.0f;
+constexpr int kCoarseSegments = 6, kCoarseRings = 4;
 // Shadows farther than this are too small and too fogged to see.
 constexpr float kShadowReach = 90.0f;
 const glm::vec3 kFogColor(0.135f, 0.085f, 0.085f);  // the sodium glow of the city on low cloud
@@ -72,6 +76,8 @@ SceneRenderer::SceneRenderer()
       rim_(meshOf(ShapeGeometry::rim())),
       cylinder_(meshOf(ShapeGeometry::cylinder())),
       sphere_(meshOf(ShapeGeometry::sphere())),
+      coarseCylinder_(meshOf(ShapeGeometry::cylinder(kCoarseSegments))),
+      coarseSphere_(meshOf(ShapeGeometry::sphere(kCoarseSegments, kCoarseRings))),
       plane_(meshOf(ShapeGeometry::plane())),
       quad_(meshOf(ShapeGeometry::quad())),
       lookOff_(lookOffFromEnvironment()),
@@ -323,7 +329,8 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
                                         ViewFrustum(viewProj),
                                         0.5f * pixelAngle,
                                         streetBlocks(engine),
-                                        bakedCityOn_ ? &staticCity_ : nullptr};
+                                        bakedCityOn_ ? &staticCity_ : nullptr,
+                                        kCoarseBelowPixels * pixelAngle};
     prepareCity(engine, shapesView);
     shapeBatches_.gather(engine, shapesView, lights_);
     gatherShadows(engine, view, cullDistance);
@@ -350,10 +357,14 @@ void SceneRenderer::draw(double time) {
     // Near to far within each list, big occluders first, the ground last: hidden fragments
     // fail the depth test before they are shaded. The view flips handedness, so outward faces
     // arrive clockwise.
-    const std::pair<MeshKind, GlMesh*> order[] = {
-        {MeshKind::Box, box_.get()},       {MeshKind::Cylinder, cylinder_.get()},
-        {MeshKind::Sphere, sphere_.get()}, {MeshKind::Rim, rim_.get()},
-        {MeshKind::Quad, quad_.get()},     {MeshKind::Plane, plane_.get()}};
+    const std::pair<MeshKind, GlMesh*> order[] = {{MeshKind::Box, box_.get()},
+                                                  {MeshKind::Cylinder, cylinder_.get()},
+                                                  {MeshKind::Sphere, sphere_.get()},
+                                                  {MeshKind::CoarseCylinder, coarseCylinder_.get()},
+                                                  {MeshKind::CoarseSphere, coarseSphere_.get()},
+                                                  {MeshKind::Rim, rim_.get()},
+                                                  {MeshKind::Quad, quad_.get()},
+                                                  {MeshKind::Plane, plane_.get()}};
     const LightUniforms lightTable = lightUniforms();
     for (auto& program : shapes_) {
         program->use();

@@ -26,6 +26,13 @@ bool ShapeBatches::inView(const Vec3& centre, float radius) const noexcept {
            glm::dot(toShape, view_.forward) >= -radius && view_.frustum.mayShow(centre, radius);
 }
 
+MeshKind ShapeBatches::round(MeshKind fine, const Vec3& centre, float across) const noexcept {
+    const Vec3 toShape = centre - view_.eye;
+    if (across * across >= view_.coarseAngle * view_.coarseAngle * glm::dot(toShape, toShape))
+        return fine;
+    return fine == MeshKind::Sphere ? MeshKind::CoarseSphere : MeshKind::CoarseCylinder;
+}
+
 bool ShapeBatches::hiddenByStreets(const glm::mat4& model) const noexcept {
     if (!view_.blocks) return false;
     // The unit mesh's box in world axes: each axis reaches half the sum of the model's columns
@@ -142,19 +149,21 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
                     add(MeshKind::Box, glm::scale(placed, size), centre, radius, shape, seed);
                 break;
             case ShapeKind::Cylinder:
-                add(MeshKind::Cylinder, glm::scale(placed, size), centre, radius, shape, seed);
+                add(round(MeshKind::Cylinder, centre, std::max(size.x, size.z)),
+                    glm::scale(placed, size), centre, radius, shape, seed);
                 break;
             case ShapeKind::Sphere:
-                add(MeshKind::Sphere, glm::scale(placed, size), centre, radius, shape, seed);
+                add(round(MeshKind::Sphere, centre, std::max({size.x, size.y, size.z})),
+                    glm::scale(placed, size), centre, radius, shape, seed);
                 break;
             case ShapeKind::Capsule: {
                 // A cylinder between two spheres, so the caps stay round when it is stretched.
                 const float diameter = std::max(size.x, size.z);
                 const float body = std::max(size.y - diameter, 0.0f);
-                add(MeshKind::Cylinder, glm::scale(placed, Vec3(size.x, body, size.z)), centre,
-                    radius, shape, seed);
+                add(round(MeshKind::Cylinder, centre, diameter),
+                    glm::scale(placed, Vec3(size.x, body, size.z)), centre, radius, shape, seed);
                 for (float end : {-0.5f, 0.5f})
-                    add(MeshKind::Sphere,
+                    add(round(MeshKind::Sphere, centre, diameter),
                         glm::scale(glm::translate(placed, Vec3(0.0f, end * body, 0.0f)),
                                    Vec3(size.x, diameter, size.z)),
                         centre + rotation * Vec3(0.0f, end * body, 0.0f), 0.5f * diameter, shape,

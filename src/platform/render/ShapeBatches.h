@@ -33,8 +33,11 @@ struct ShapeInstance {
 };
 
 // Rim: the four sides of a box without its top and bottom, around a flat box drawn as tiles.
-enum class MeshKind { Box, Cylinder, Sphere, Plane, Quad, Rim };
-inline constexpr int kMeshKindCount = 6;
+// The coarse cylinder and sphere have half the facets each way, for round shapes a few pixels
+// across: a software rasteriser sets up every triangle it is sent, and a far passer-by's head
+// shows no difference between its 192 triangles and 48.
+enum class MeshKind { Box, Cylinder, Sphere, Plane, Quad, Rim, CoarseCylinder, CoarseSphere };
+inline constexpr int kMeshKindCount = 8;
 // Each surface has its own shader, so no fragment pays for another surface's branches.
 enum class Surface { Plain, Facade, WetRoad };
 inline constexpr int kSurfaceCount = 3;
@@ -61,6 +64,9 @@ class ShapeBatches {
         const BlockVisibility* blocks = nullptr;
         // Nor the buildings this baked city draws itself.
         const StaticCity* baked = nullptr;
+        // Round shapes whose width across their axis over their distance is below this are
+        // drawn with the coarse meshes.
+        float coarseAngle = 0.0f;
     };
 
     // Rebuilds every list for this view, lit from `lights` (already picked for the view).
@@ -101,6 +107,8 @@ class ShapeBatches {
         const MeshShape* shape;
         float seed;
     };
+    // The cylinder or sphere mesh for a round shape `across` wide at `centre`.
+    [[nodiscard]] MeshKind round(MeshKind fine, const Vec3& centre, float across) const noexcept;
     // Whether a sphere can show at all: in front of the eye, on screen, and not lost in the fog.
     [[nodiscard]] bool inView(const Vec3& centre, float radius) const noexcept;
     // Whether the unit mesh placed by `model` stands on a block behind the street's first row.

@@ -184,5 +184,37 @@ TEST(ShapeBatches, WarningLampsGlowForTheFirstHalfOfTheirPeriodAndTakeTurns) {
     EXPECT_GE(turns, 4);
 }
 
+TEST(ShapeBatches, RoundShapesAFewPixelsAcrossTakeTheCoarseMeshes) {
+    // A head, a pole and a walker's limb near the eye, and the same again far down the street.
+    auto engine = test::TestEngine(
+        {{0, [](Engine& e) {
+              for (float z : {5.0f, 60.0f}) {
+                  SceneObject& at = e.createObject("at");
+                  at.setLocalPosition({0, 1, z});
+                  at.addComponent<MeshShape>(ShapeKind::Sphere, Vec3(0.22f), Color{});
+                  at.addComponent<MeshShape>(ShapeKind::Cylinder, Vec3(0.15f, 4, 0.15f), Color{});
+                  at.addComponent<MeshShape>(ShapeKind::Capsule, Vec3(0.12f, 0.8f, 0.12f), Color{});
+              }
+          }}});
+    engine->startScene(0);
+    LightPicker dark;
+    ShapeBatches batches;
+    auto count = [&](MeshKind kind) { return batches.batch(kind, Surface::Plain, 0).size(); };
+    // Coarse below 0.08 m across per 10 m: the near ones (0.12 m and more at 5 m) stay fine, the
+    // far ones (0.22 m at 60 m at most) go coarse, even the tall pole, judged by its width.
+    ShapeBatches::View view{Vec3(0, 1, 0), Vec3(0, 0, 1), 500, ViewFrustum(), 0.0f};
+    view.coarseAngle = 0.008f;
+    batches.gather(*engine, view, dark);
+    EXPECT_EQ(count(MeshKind::Sphere), 3u);  // the head and the capsule's two ends
+    EXPECT_EQ(count(MeshKind::Cylinder), 2u);
+    EXPECT_EQ(count(MeshKind::CoarseSphere), 3u);
+    EXPECT_EQ(count(MeshKind::CoarseCylinder), 2u);
+    // Without a threshold every round shape keeps its fine mesh.
+    view.coarseAngle = 0.0f;
+    batches.gather(*engine, view, dark);
+    EXPECT_EQ(count(MeshKind::Sphere), 6u);
+    EXPECT_EQ(count(MeshKind::CoarseSphere) + count(MeshKind::CoarseCylinder), 0u);
+}
+
 }  // namespace
 }  // namespace owl
