@@ -133,19 +133,22 @@ MeshShape& lamp(SceneObject& bus, const char* name, const Vec3& at, const Vec3& 
 void lamps(SceneObject& bus, const Vec3& size) {
     const float half = size.z * 0.5f, w = size.x * 0.5f;
     const Color amber{0.55f, 0.3f, 0.05f, 1};
+    // The two headlamps light the road as one beam from between them, tipped a little down so
+    // it falls on the road ahead: a metre and a half apart, their cones overlap a few metres
+    // out, and every fragment the beam reaches works out one light instead of two.
+    SceneObject& beamAt = bus.addChild("headlightBeam");
+    beamAt.setLocalPosition(Vec3(0.0f, 0.9f, half + 0.1f));
+    beamAt.setLocalRotation(eulerDegrees(6.0f, 0.0f, 0.0f));
+    auto& beam =
+        beamAt.addComponent<LightSource>(LightKind::Spot, Color{1, 0.95f, 0.85f, 1}, 35.0f, 3.6f);
+    beam.spotAngle = 62.0f;
+    beam.lookPart = LookPart::BusLights;
     for (float side : {-1.0f, 1.0f}) {
         const bool left = side < 0;
         MeshShape& head = lamp(bus, left ? "headlightLeft" : "headlightRight",
                                Vec3(side * size.x * 0.33f, 0.9f, half + 0.05f),
                                Vec3(0.42f, 0.24f, 0.06f), Color{1, 1, 0.9f, 1});
         head.emissive = Color{1.6f, 1.5f, 1.3f, 1};
-        SceneObject& beamAt = head.object();
-        // Tipped a little down, so the beams fall on the road ahead.
-        beamAt.setLocalRotation(eulerDegrees(6.0f, 0.0f, 0.0f));
-        auto& beam = beamAt.addComponent<LightSource>(LightKind::Spot, Color{1, 0.95f, 0.85f, 1},
-                                                      35.0f, 2.0f);
-        beam.spotAngle = 55.0f;
-        beam.lookPart = LookPart::BusLights;
         lamp(bus, left ? "tailLightLeft" : "tailLightRight",
              Vec3(side * (w - 0.22f), 1.15f, -half - 0.05f), Vec3(0.26f, 0.5f, 0.06f),
              Color{1, 0.1f, 0.1f, 1})
