@@ -139,7 +139,18 @@ std::vector<UiElement> UiLayout::layout(const Engine& engine, int width, int hei
                   elements};
     const UiRect window{Vec2(0.0f), Vec2(static_cast<float>(width), static_cast<float>(height))};
     const Frame screen{window, 0.0f, 1.0f, false, window, false, false};
-    for (const auto& root : engine.roots()) walker.visit(*root, screen);
+    // Only the roots that hold a laid-out rect: the city's thousands of objects hold none, and
+    // testing each of their components' types every frame cost more than the layout itself.
+    std::vector<const SceneObject*> uiRoots;
+    engine.forEach<RectLayout>([&](RectLayout& layout) {
+        const SceneObject* root = &layout.object();
+        while (root->parent()) root = root->parent();
+        if (std::find(uiRoots.begin(), uiRoots.end(), root) == uiRoots.end())
+            uiRoots.push_back(root);
+    });
+    for (const auto& root : engine.roots())
+        if (std::find(uiRoots.begin(), uiRoots.end(), root) != uiRoots.end())
+            walker.visit(*root, screen);
     // A scrollbar's handle shows how much of its list is in view.
     for (const UiElement& area : elements) {
         const auto* scrollArea = area.object->getComponent<ScrollArea>();
