@@ -10,9 +10,6 @@
 namespace owl::desktop {
 
 GlCityChunks::GlCityChunks() {
-    for (int lights = 0; lights < ShapeBatches::kLightCounts; ++lights)
-        programs_[static_cast<std::size_t>(lights)] = std::make_unique<GlProgram>(
-            CityShaders::vertex(lights).c_str(), CityShaders::fragment(lights).c_str());
     const std::vector<std::uint8_t> texels = FacadeAtlas::paint();
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
@@ -29,6 +26,14 @@ GlCityChunks::GlCityChunks() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+GlProgram& GlCityChunks::program(int lights) {
+    auto& slot = programs_[static_cast<std::size_t>(lights)];
+    if (!slot)
+        slot = std::make_unique<GlProgram>(CityShaders::vertex(lights).c_str(),
+                                           CityShaders::fragment(lights).c_str());
+    return *slot;
 }
 
 GlCityChunks::~GlCityChunks() {

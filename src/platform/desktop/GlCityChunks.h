@@ -27,10 +27,8 @@ class GlCityChunks {
     [[nodiscard]] bool known(std::uint64_t key) const { return meshes_.contains(key); }
     // Takes the chunks' fresh meshes onto the GPU, leaving the chunks without them.
     void upload(StaticCity& city);
-    // The program for chunks that `lights` moving lights reach.
-    [[nodiscard]] GlProgram& program(int lights) {
-        return *programs_[static_cast<std::size_t>(lights)];
-    }
+    // The program for chunks that `lights` moving lights reach, compiled when first asked for.
+    [[nodiscard]] GlProgram& program(int lights);
     // Binds the atlas to texture unit `unit`.
     void bindAtlas(int unit) const;
     // Draws boxes [firstBox, endBox) of one chunk with the program in use.

@@ -82,14 +82,6 @@ SceneRenderer::SceneRenderer()
       quad_(meshOf(ShapeGeometry::quad())),
       lookOff_(lookOffFromEnvironment()),
       effects_(lookOff_) {
-    for (int i = 0; i < kSurfaceCount; ++i) {
-        const auto surface = static_cast<Surface>(i);
-        const std::string vertex = SceneShaders::shapeVertex(surface);
-        for (int lights = 0; lights < ShapeBatches::kLightCounts; ++lights)
-            shapes_[static_cast<std::size_t>(i * ShapeBatches::kLightCounts + lights)] =
-                std::make_unique<GlProgram>(vertex.c_str(),
-                                            SceneShaders::shapeFragment(surface, lights).c_str());
-    }
     glGenVertexArrays(1, &emptyVao_);
     shapeBatches_.hideParts(lookOff_);
     lights_.hideParts(lookOff_);
@@ -256,30 +248,58 @@ void SceneRenderer::prepareCity(const Engine& engine, const ShapeBatches::View& 
     }
 }
 
-void SceneRenderer::drawCity(const LightUniforms& lights) {
+GlProgram& SceneRenderer::shapeProgram(Surface surface, int lights) {
+    const std::size_t at =
+        static_cast<std::size_t>(static_cast<int>(surface) * ShapeBatches::kLightCounts + lights);
+    if (!shapes_[at])
+        shapes_[at] =
+            std::make_unique<GlProgram>(SceneShaders::shapeVertex(surface).c_str(),
+                                        SceneShaders::shapeFragment(surface, lights).c_str());
+    GlProgram& program = *shapes_[at];
+    program.use();
+    if (primedShapes_.test(at)) return program;
+    primedShapes_.set(at);
+    const auto& [width, height, windowWidth, windowHeight, viewProj, eye, fogDensity] = frame_;
+    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(program.uniform("uCamPos"), 1, glm::value_ptr(eye));
+    glUniform3fv(program.uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
+    glUniform1f(program.uniform("uFogDensity"), fogDensity);
+    glUniform1f(program.uniform("uWetness"), rainDensity_);
+    if (lights > 0) setLights(program, lightTable_);
+    glUniform1i(program.uniform("uLampCells"), kLampUnit);
+    glUniform4fv(program.uniform("uLampMap"), 1, lampTextures_.placement());
+    glUniform3fv(program.uniform("uLampColor"), 1, glm::value_ptr(lampTextures_.color()));
+    glUniform1f(program.uniform("uLampHeightInverse"), 1.0f / lampTextures_.lampHeight());
+    return program;
+}
+
+GlProgram& SceneRenderer::cityProgram(int lights) {
+    GlProgram& program = cityMeshes_.program(lights);
+    program.use();
+    const auto at = static_cast<std::size_t>(lights);
+    if (primedCity_.test(at)) return program;
+    primedCity_.set(at);
+    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+    glUniform3fv(program.uniform("uCamPos"), 1, glm::value_ptr(frame_.eye));
+    glUniform3fv(program.uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
+    glUniform1f(program.uniform("uFogDensity"), frame_.fogDensity);
+    glUniform1i(program.uniform("uFacades"), kFacadeUnit);
+    glUniform1i(program.uniform("uLampCells"), kLampUnit);
+    glUniform4fv(program.uniform("uLampMap"), 1, lampTextures_.placement());
+    glUniform3fv(program.uniform("uLampColor"), 1, glm::value_ptr(lampTextures_.color()));
+    glUniform1f(program.uniform("uLampHeightInverse"), 1.0f / lampTextures_.lampHeight());
+    if (lights > 0) setLights(program, lightTable_);
+    return program;
+}
+
+void SceneRenderer::drawCity() {
     if (std::exchange(cityChanged_, false)) cityMeshes_.upload(staticCity_);
     if (shownBoxes_.empty()) return;
-    for (int count = 0; count < ShapeBatches::kLightCounts; ++count) {
-        GlProgram& program = cityMeshes_.program(count);
-        program.use();
-        glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE,
-                           glm::value_ptr(frame_.viewProj));
-        glUniform3fv(program.uniform("uCamPos"), 1, glm::value_ptr(frame_.eye));
-        glUniform3fv(program.uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
-        glUniform1f(program.uniform("uFogDensity"), frame_.fogDensity);
-        glUniform1i(program.uniform("uFacades"), kFacadeUnit);
-        glUniform1i(program.uniform("uLampCells"), kLampUnit);
-        glUniform4fv(program.uniform("uLampMap"), 1, lampTextures_.placement());
-        glUniform3fv(program.uniform("uLampColor"), 1, glm::value_ptr(lampTextures_.color()));
-        glUniform1f(program.uniform("uLampHeightInverse"), 1.0f / lampTextures_.lampHeight());
-        if (count > 0) setLights(program, lights);
-    }
     cityMeshes_.bindAtlas(kFacadeUnit);
     glEnable(GL_CULL_FACE);
     // Near to far: the nearest blocks hide most of the rest, which then fail the depth test.
     for (const ShownBoxes& run : shownBoxes_) {
-        GlProgram& program = cityMeshes_.program(run.lights);
-        program.use();
+        GlProgram& program = cityProgram(run.lights);
         if (run.lights > 0) glUniform4fv(program.uniform("uBoxLights"), 1, run.lightIndices.data());
         cityMeshes_.draw(run.key, run.first, run.end);
         ++drawCalls_;
@@ -365,23 +385,13 @@ void SceneRenderer::draw(double time) {
                                                   {MeshKind::Rim, rim_.get()},
                                                   {MeshKind::Quad, quad_.get()},
                                                   {MeshKind::Plane, plane_.get()}};
-    const LightUniforms lightTable = lightUniforms();
-    for (auto& program : shapes_) {
-        program->use();
-        glUniformMatrix4fv(program->uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3fv(program->uniform("uCamPos"), 1, glm::value_ptr(eye));
-        glUniform3fv(program->uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
-        glUniform1f(program->uniform("uFogDensity"), fogDensity);
-        glUniform1f(program->uniform("uWetness"), rainDensity_);
-        setLights(*program, lightTable);
-        glUniform1i(program->uniform("uLampCells"), kLampUnit);
-        glUniform4fv(program->uniform("uLampMap"), 1, lampTextures_.placement());
-        glUniform3fv(program->uniform("uLampColor"), 1, glm::value_ptr(lampTextures_.color()));
-        glUniform1f(program->uniform("uLampHeightInverse"), 1.0f / lampTextures_.lampHeight());
-    }
+    // A program's uniforms are set when the frame first uses it.
+    lightTable_ = lightUniforms();
+    primedShapes_.reset();
+    primedCity_.reset();
     lampTextures_.bind(kLampUnit);
     glFrontFace(GL_CW);
-    drawCity(lightTable);
+    drawCity();
     for (const auto& [kind, mesh] : order) {
         // Planes and quads are seen from both sides.
         if (kind == MeshKind::Quad || kind == MeshKind::Plane)
@@ -406,7 +416,7 @@ void SceneRenderer::draw(double time) {
             for (int lights = ShapeBatches::kLightCounts - 1; lights >= 0; --lights) {
                 const auto& batch = shapeBatches_.batch(kind, surface, lights);
                 if (batch.empty()) continue;
-                shapeProgram(surface, lights).use();
+                shapeProgram(surface, lights);
                 mesh->drawInstanced(batch);
                 ++drawCalls_;
             }

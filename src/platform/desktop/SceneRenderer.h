@@ -5,6 +5,7 @@
 // was drawn, and rain while a RainArea is active. At full size the scene is drawn straight onto
 // the window; at half size into a texture of its own, doubled onto the window.
 #include <array>
+#include <bitset>
 #include <glm/mat4x4.hpp>
 #include <memory>
 #include <vector>
@@ -72,19 +73,25 @@ class SceneRenderer {
         float fogDensity = 0;
     };
 
-    [[nodiscard]] GlProgram& shapeProgram(Surface surface, int lights) {
-        return *shapes_[static_cast<std::size_t>(
-            static_cast<int>(surface) * ShapeBatches::kLightCounts + lights)];
-    }
+    // The program of a surface lit by `lights` moving lights, in use and with the frame's
+    // uniforms set. Each is compiled when first drawn with: the rasteriser keeps a megabyte or
+    // two for every program, and a city of baked buildings never draws most facade programs.
+    GlProgram& shapeProgram(Surface surface, int lights);
+    // The same for the baked city's programs.
+    [[nodiscard]] GlProgram& cityProgram(int lights);
 
-    // One per surface and number of moving lights.
+    // One per surface and number of moving lights, made when first used.
     std::array<std::unique_ptr<GlProgram>, kSurfaceCount * ShapeBatches::kLightCounts> shapes_;
+    // Which programs have this frame's uniforms.
+    std::bitset<kSurfaceCount * ShapeBatches::kLightCounts> primedShapes_;
+    std::bitset<ShapeBatches::kLightCounts> primedCity_;
+    LightUniforms lightTable_;
     // Lays the depth of every box of the frame without shading it.
     void layBoxDepth(GlMesh& box);
     // The baked city: follows the scene and picks the chunks the view shows (no GL)...
     void prepareCity(const Engine& engine, const ShapeBatches::View& view);
     // ...and draws them, nearest first, before every shape.
-    void drawCity(const LightUniforms& lights);
+    void drawCity();
 
     GlProgram depth_, sky_, stars_, shadow_, rain_, upscale_;
     std::unique_ptr<GlMesh> box_, rim_, cylinder_, sphere_, coarseCylinder_, coarseSphere_, plane_,
