@@ -22,21 +22,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Every file of the profile folder with its bytes.
-std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        files[entry.path().filename().string()] = readFile(entry.path());
-    return files;
-}
-
 struct Damage {
     const char* file;  // levels, city, buses, ads or ui
     const char* what;
@@ -215,7 +200,7 @@ TEST(DamagedDataFileTest, EveryLoaderNamesTheFileThePlaceAndTheProblem) {
         SCOPED_TRACE(std::string(d.file) + ": " + d.what);
         const std::string name = std::string(d.file) + ".json";
         const std::string error =
-            loaderError(d.file, d.damage(readFile(shippedPath(d.file))), name);
+            loaderError(d.file, d.damage(test::readWholeFile(shippedPath(d.file))), name);
         EXPECT_EQ(error.rfind(name + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(d.message), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -236,13 +221,13 @@ TEST(DamagedDataFileTest, TheProgramRefusesItAndLeavesTheStoredProgressAsItWas) 
         opened.backend->write("Level5Finished", 1);
         opened.backend->write("MusicVolume", 0.4f);
     }
-    const auto before = snapshot(profile);
+    const auto before = test::folderSnapshot(profile);
     ASSERT_FALSE(before.empty());
     for (const Damage& d : damages()) {
         if (std::string(d.file) == "ui") continue;  // the program has no option for it
         SCOPED_TRACE(std::string(d.file) + ": " + d.what);
         const auto file = dir / (std::string(d.file) + ".json");
-        std::ofstream(file, std::ios::binary) << d.damage(readFile(shippedPath(d.file)));
+        std::ofstream(file, std::ios::binary) << d.damage(test::readWholeFile(shippedPath(d.file)));
         for (const char* scene : {"0", "2"}) {
             const auto run = test::runProgram(
                 {"--headless", "--profile", profile.string(), "--scene", scene, "--max-seconds",
@@ -251,14 +236,14 @@ TEST(DamagedDataFileTest, TheProgramRefusesItAndLeavesTheStoredProgressAsItWas) 
             EXPECT_EQ(run.err.rfind("owlroute: " + file.string() + ": ", 0), 0u) << run.err;
             EXPECT_NE(run.err.find(d.message), std::string::npos) << run.err;
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-            EXPECT_EQ(snapshot(profile), before);
+            EXPECT_EQ(test::folderSnapshot(profile), before);
         }
     }
 }
 
 TEST(DamagedDataFileTest, AMillionLampCityIsRefusedBeforeAnythingIsBuilt) {
     test::TempDir dir;
-    json city = json::parse(readFile(shippedPath("city")));
+    json city = json::parse(test::readWholeFile(shippedPath("city")));
     city["lamps"] = "LAMPS";
     std::string text = city.dump();
     std::string lamps = "[";

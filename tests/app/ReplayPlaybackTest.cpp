@@ -43,15 +43,6 @@ click NoSuchHandler
 quit
 )";
 
-// Every file under `folder` with its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = readWholeFile(entry.path());
-    return files;
-}
-
 ProgramOutput playBack(const fs::path& replay, const fs::path& trace,
                        std::vector<std::string> extra = {}) {
     std::vector<std::string> args{"--headless", "--replay", replay.string(), "--trace",
@@ -68,7 +59,7 @@ TEST(ReplayPlayback, GivesTheRecordedRunsTraceLineForLineAndLeavesTheProfileAlon
     ASSERT_GT(recorded.trace.of("error").count(), 0u);
     ASSERT_GT(recorded.trace.of("active").where("object", "Canvas/pauseMenu").count(), 1u);
 
-    const auto before = snapshot(recorded.profile());
+    const auto before = folderSnapshot(recorded.profile());
     const fs::path played = recorded.dir() / "played.jsonl";
     const ProgramOutput output = playBack(replay, played, {"--profile", recorded.profile()});
     ASSERT_EQ(output.exitCode, 0) << output.err;
@@ -77,7 +68,7 @@ TEST(ReplayPlayback, GivesTheRecordedRunsTraceLineForLineAndLeavesTheProfileAlon
     ASSERT_EQ(again.size(), original.size());
     for (std::size_t i = 0; i < original.size(); ++i) ASSERT_EQ(again[i], original[i]) << i;
     // No store opened, no lock taken, no replay written.
-    EXPECT_EQ(snapshot(recorded.profile()), before);
+    EXPECT_EQ(folderSnapshot(recorded.profile()), before);
 }
 
 TEST(ReplayPlayback, PlaysALevelReachedThroughTheMenusAndKeepsTheBestAndLastRuns) {

@@ -27,14 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[fs::relative(entry.path(), folder).string()] = readWholeFile(entry.path());
-    return files;
-}
-
 ReplayViewer::GameData shippedData() {
     ReplayViewer::GameData data;
     data.ads = AdsConfig::load(AdsConfig::defaultPath()).config;
@@ -87,7 +79,7 @@ TEST(ReplayViewer, PlaysABestRunWithoutTouchingTheProfile) {
     const ReplayFile::Loaded best =
         ReplayFile::load(profile / "replays" / "level-01-best.owlreplay");
     ASSERT_EQ(best.error, "");
-    const auto before = snapshot(profile);
+    const auto before = folderSnapshot(profile);
 
     auto game = std::make_unique<Engine>(EngineConfig{});
     registerGameServices(*game, {});
@@ -98,7 +90,7 @@ TEST(ReplayViewer, PlaysABestRunWithoutTouchingTheProfile) {
     EXPECT_TRUE(viewer.play(best.replay, headless, refused)) << refused;
     // Every frame played and the bus ended where the recorded run left it.
     EXPECT_EQ(err.str(), "");
-    EXPECT_EQ(snapshot(profile), before);
+    EXPECT_EQ(folderSnapshot(profile), before);
 }
 
 TEST(ReplayViewer, ABestRunThatCannotBeReadIsALineOnTheLevelsPanel) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -40,6 +41,16 @@ inline std::vector<std::string> fileLines(const std::filesystem::path& path) {
     std::vector<std::string> all;
     for (std::string line; std::getline(in, line);) all.push_back(line);
     return all;
+}
+
+// Every file under `folder` with its bytes, to show a run left a profile as it found it.
+inline std::map<std::string, std::string> folderSnapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), folder).string()] =
+                readWholeFile(entry.path());
+    return files;
 }
 
 // Runs owlroute with exactly these arguments; a death by a signal reads as 128 + the signal.
