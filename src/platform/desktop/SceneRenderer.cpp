@@ -259,17 +259,8 @@ GlProgram& SceneRenderer::shapeProgram(Surface surface, int lights) {
     program.use();
     if (primedShapes_.test(at)) return program;
     primedShapes_.set(at);
-    const auto& [width, height, windowWidth, windowHeight, viewProj, eye, fogDensity] = frame_;
-    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(program.uniform("uCamPos"), 1, glm::value_ptr(eye));
-    glUniform3fv(program.uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
-    glUniform1f(program.uniform("uFogDensity"), fogDensity);
+    setFrameUniforms(program, lights);
     glUniform1f(program.uniform("uWetness"), rainDensity_);
-    if (lights > 0) setLights(program, lightTable_);
-    glUniform1i(program.uniform("uLampCells"), kLampUnit);
-    glUniform4fv(program.uniform("uLampMap"), 1, lampTextures_.placement());
-    glUniform3fv(program.uniform("uLampColor"), 1, glm::value_ptr(lampTextures_.color()));
-    glUniform1f(program.uniform("uLampHeightInverse"), 1.0f / lampTextures_.lampHeight());
     return program;
 }
 
@@ -279,17 +270,21 @@ GlProgram& SceneRenderer::cityProgram(int lights) {
     const auto at = static_cast<std::size_t>(lights);
     if (primedCity_.test(at)) return program;
     primedCity_.set(at);
+    setFrameUniforms(program, lights);
+    glUniform1i(program.uniform("uFacades"), kFacadeUnit);
+    return program;
+}
+
+void SceneRenderer::setFrameUniforms(GlProgram& program, int lights) {
     glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
     glUniform3fv(program.uniform("uCamPos"), 1, glm::value_ptr(frame_.eye));
     glUniform3fv(program.uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
     glUniform1f(program.uniform("uFogDensity"), frame_.fogDensity);
-    glUniform1i(program.uniform("uFacades"), kFacadeUnit);
     glUniform1i(program.uniform("uLampCells"), kLampUnit);
     glUniform4fv(program.uniform("uLampMap"), 1, lampTextures_.placement());
     glUniform3fv(program.uniform("uLampColor"), 1, glm::value_ptr(lampTextures_.color()));
     glUniform1f(program.uniform("uLampHeightInverse"), 1.0f / lampTextures_.lampHeight());
     if (lights > 0) setLights(program, lightTable_);
-    return program;
 }
 
 void SceneRenderer::drawCity() {

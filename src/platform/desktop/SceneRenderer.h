@@ -79,6 +79,8 @@ class SceneRenderer {
     GlProgram& shapeProgram(Surface surface, int lights);
     // The same for the baked city's programs.
     [[nodiscard]] GlProgram& cityProgram(int lights);
+    // The uniforms every shape and city program reads, for the program in use.
+    void setFrameUniforms(GlProgram& program, int lights);
 
     // One per surface and number of moving lights, made when first used.
     std::array<std::unique_ptr<GlProgram>, kSurfaceCount * ShapeBatches::kLightCounts> shapes_;
