@@ -359,7 +359,10 @@ void SceneRenderer::draw(double time) {
     const bool ontoWindow = width == windowWidth && height == windowHeight;
     if (!ontoWindow) resizeTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, ontoWindow ? 0 : framebuffer_);
-    if (std::exchange(lampMapChanged_, false)) lampTextures_.upload(lampMap_);
+    if (std::exchange(lampMapChanged_, false)) {
+        lampTextures_.upload(lampMap_);
+        lampMap_.dropCells();
+    }
     glViewport(0, 0, width, height);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

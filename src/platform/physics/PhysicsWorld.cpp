@@ -149,8 +149,20 @@ struct Record {
     }
 };
 
+// Bullet fills a pool of 4096 contact manifolds and as many pair algorithms up front, 4 MB
+// touched before the first step. The bus meets a few dozen things at a time; past the pools'
+// end Bullet allocates one by one, the same contacts either way.
+namespace {
+btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{smallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

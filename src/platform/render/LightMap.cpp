@@ -127,7 +127,13 @@ void LightMap::bake(std::vector<PickedLight> lights) {
     }
 }
 
+void LightMap::dropCells() {
+    cells_.clear();
+    cells_.shrink_to_fit();
+}
+
 int LightMap::cellAt(float x, float z) const {
+    if (cells_.empty()) return -1;
     const int cx = static_cast<int>(std::floor((x - origin_.x) / kCell));
     const int cz = static_cast<int>(std::floor((z - origin_.y) / kCell));
     if (cx < 0 || cz < 0 || cx >= width_ || cz >= depth_) return -1;

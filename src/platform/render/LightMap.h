@@ -41,6 +41,9 @@ class LightMap {
     // where the cell's ground lies in a puddle, else 0 (always 0 on the rim): read filtered, the
     // wet road gets soft-edged puddles from the same texture read as the lamps' light.
     [[nodiscard]] const std::vector<std::uint8_t>& cells() const noexcept { return cells_; }
+    // Lets the cells go once the renderer holds them as a texture (a few megabytes for the
+    // city); what was baked is still known, so only a change bakes again. Reads give no light.
+    void dropCells();
 
     // What a fragment at world (x, z) reads, decoded (nearest cell; none off the grid).
     [[nodiscard]] Vec3 lightAt(float x, float z) const;

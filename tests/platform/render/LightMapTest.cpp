@@ -126,6 +126,11 @@ TEST(LightMap, BakesTheSceneFixedPointLightsAndThePickerLoopsOnlyOverTheRest) {
     ASSERT_TRUE(map.update(*engine));
     EXPECT_GT(map.lightAt(60.5f, 0.5f).r, 0.5f);  // the third lamp is baked
     EXPECT_FALSE(map.update(*engine));            // nothing changed: nothing to bake
+    // Once uploaded the cells go, and nothing bakes again until a lamp changes.
+    map.dropCells();
+    EXPECT_TRUE(map.cells().empty());
+    EXPECT_FALSE(map.update(*engine));
+    EXPECT_EQ(map.lightAt(60.5f, 0.5f), Vec3(0.0f));
 
     LightPicker picker;
     picker.pick(*engine, Vec3(0), 500);
