@@ -1,6 +1,7 @@
 #include "desktop/GlProgram.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace owl::desktop {
@@ -26,9 +27,13 @@ GLuint compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+GlProgram::GlProgram(std::string vertexSource, std::string fragmentSource)
+    : vertexSource_(std::move(vertexSource)), fragmentSource_(std::move(fragmentSource)) {}
+
+GLuint GlProgram::built() {
+    if (program_) return program_;
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource_.c_str());
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource_.c_str());
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
@@ -42,8 +47,14 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
         glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<std::size_t>(length) + 1);
         glGetProgramInfoLog(program_, length, nullptr, log.data());
+        glDeleteProgram(program_);
+        program_ = 0;
         throw std::runtime_error(std::string("shader program does not link: ") + log.data());
     }
+    // What it was built from is no longer needed.
+    vertexSource_ = {};
+    fragmentSource_ = {};
+    return program_;
 }
 
 GlProgram::~GlProgram() {
@@ -53,7 +64,7 @@ GlProgram::~GlProgram() {
 GLint GlProgram::uniform(const char* name) {
     auto it = uniforms_.find(name);
     if (it != uniforms_.end()) return it->second;
-    const GLint location = glGetUniformLocation(program_, name);
+    const GLint location = glGetUniformLocation(built(), name);
     uniforms_.emplace(name, location);
     return location;
 }

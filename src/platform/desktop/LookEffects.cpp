@@ -28,10 +28,10 @@ LookEffects::LookEffects(LookParts off)
     : reflectionsOn_(!(off & lookBit(LookPart::Reflections))),
       splashesOn_(!(off & lookBit(LookPart::Splashes))),
       sparksOn_(!(off & lookBit(LookPart::Sparks))),
-      streak_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Streak).c_str()),
-      ring_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Ring).c_str()),
-      spark_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Spark).c_str()),
-      glow_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Glow).c_str()),
+      streak_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Streak)),
+      ring_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Ring)),
+      spark_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Spark)),
+      glow_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Glow)),
       square_(unitSquare()) {}
 
 void LookEffects::prepare(const Engine& engine, const CameraView& view, float wetness) {
