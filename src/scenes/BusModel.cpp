@@ -15,6 +15,7 @@
 #include "render/LightSource.h"
 #include "render/LookPart.h"
 #include "render/MeshShape.h"
+#include "render/SprayingWheel.h"
 #include "scenes/BusCatalog.h"
 
 namespace owl {
@@ -112,6 +113,7 @@ void wheel(SceneObject& bus, int index, const Vec3& axle, float radius, bool ste
     SceneObject& pivot = bus.addChild("wheel" + std::to_string(index));
     pivot.setLocalPosition(axle);
     pivot.addComponent<BusWheel>(radius, steers);
+    pivot.addComponent<SprayingWheel>(radius);
     SceneObject& tyre = pivot.addChild("tyre");
     tyre.setLocalRotation(eulerDegrees(0.0f, 0.0f, 90.0f));  // the cylinder's axis along x
     shape(tyre, ShapeKind::Cylinder, Vec3(2 * radius, kTyreWidth, 2 * radius), Vec3(0), kRubber);

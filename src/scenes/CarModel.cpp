@@ -9,6 +9,7 @@
 #include "render/LightSource.h"
 #include "render/LookPart.h"
 #include "render/MeshShape.h"
+#include "render/SprayingWheel.h"
 #include "scenes/CityLook.h"
 
 namespace owl {
@@ -32,6 +33,7 @@ void carWheel(SceneObject& car, int index, const Vec3& axle, float radius) {
     SceneObject& pivot = car.addChild("wheel" + std::to_string(index));
     pivot.setLocalPosition(axle);
     pivot.addComponent<TrafficWheel>(radius);
+    pivot.addComponent<SprayingWheel>(radius);
     SceneObject& tyre = pivot.addChild("tyre");
     tyre.setLocalRotation(eulerDegrees(0.0f, 0.0f, 90.0f));  // the cylinder's axis along x
     tyre.addComponent<MeshShape>(ShapeKind::Cylinder, Vec3(2 * radius, 0.22f, 2 * radius),

@@ -1,8 +1,8 @@
 #pragma once
 // The scene's passing touches, added over what is drawn: in rain the lights mirrored in the
-// wet street and raindrops landing around the camera; on a knock against an obstacle, sparks
-// and a short flash. Each can be left out by name in OWL_LOOK_OFF (`reflections`, `splashes`,
-// `sparks`) to measure what it costs. What to draw is chosen in `prepare` without GL.
+// wet street, raindrops landing around the camera and the spray off the bus's tyres; on a knock
+// against an obstacle, sparks and a short flash. Each can be left out by name in OWL_LOOK_OFF
+// (`reflections`, `splashes`, `spray`, `sparks`) to measure what it costs. What to draw is chosen in `prepare` without GL.
 #include <glm/mat4x4.hpp>
 #include <memory>
 
@@ -11,6 +11,7 @@
 #include "render/LookPart.h"
 #include "render/RainSplashes.h"
 #include "render/SparkBursts.h"
+#include "render/WheelSpray.h"
 #include "render/WetReflections.h"
 
 namespace owl {
@@ -36,12 +37,16 @@ class LookEffects {
     void drawList(GlProgram& program, const std::vector<ShapeInstance>& instances,
                   const glm::mat4& viewProj, const Vec3& eye, float fogDensity, int& drawCalls);
 
-    bool reflectionsOn_, splashesOn_, sparksOn_;
+    // In rain, lets the wheels near `eye` throw spray as they roll.
+    void followWheels(const Engine& engine, const Vec3& eye, float wetness, float seconds);
+
+    bool reflectionsOn_, splashesOn_, sprayOn_, sparksOn_;
     GlProgram streak_, ring_, spark_, glow_;
     std::unique_ptr<GlMesh> square_;
     WetReflections reflections_;
     RainSplashes splashes_;
     SparkBursts sparks_;
+    WheelSpray spray_;
     double lastGameTime_ = -1;
 };
 

@@ -12,7 +12,7 @@ namespace owl {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, LookPart>, 12> kNames{{
+constexpr std::array<std::pair<std::string_view, LookPart>, 13> kNames{{
     {"shadows", LookPart::Shadows},
     {"furniture", LookPart::Furniture},
     {"carlights", LookPart::CarLights},
@@ -25,6 +25,7 @@ constexpr std::array<std::pair<std::string_view, LookPart>, 12> kNames{{
     {"reflections", LookPart::Reflections},
     {"splashes", LookPart::Splashes},
     {"sparks", LookPart::Sparks},
+    {"spray", LookPart::Spray},
 }};
 
 std::string_view trimmed(std::string_view s) {

@@ -25,6 +25,7 @@ enum class LookPart : std::uint8_t {
     Reflections,  // the wet road's mirrored lights in rain
     Splashes,     // the raindrops' rings on the ground
     Sparks,       // the sparks and flash of a knock against an obstacle
+    Spray,        // the mist the bus's tyres throw off a wet road
 };
 
 // A set of parts, one bit each.

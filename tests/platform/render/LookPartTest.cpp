@@ -35,9 +35,9 @@ TEST(LookPartTest, AListNamesItsPartsAndReportsNamesThatAreNone) {
              lookBit(LookPart::Sky) | lookBit(LookPart::Display),
          {}},
         {"shadow,base,sky", lookBit(LookPart::Sky), {"shadow", "base"}},
-        {"reflections,splashes,sparks,baked",
+        {"reflections,splashes,sparks,baked,spray",
          lookBit(LookPart::Reflections) | lookBit(LookPart::Splashes) | lookBit(LookPart::Sparks) |
-             lookBit(LookPart::BakedCity),
+             lookBit(LookPart::BakedCity) | lookBit(LookPart::Spray),
          {}},
         {"sparksx,spark", 0, {"sparksx", "spark"}},  // whole names only
     };
