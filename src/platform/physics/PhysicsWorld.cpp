@@ -299,6 +299,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     impl_->world.setGravity(toBt(gravity_));
     // Static buildings never move by themselves: only objects that moved need new bounds.
     impl_->world.setForceUpdateAllAabbs(false);
+    // A moving body's bounds in the broadphase reach half its size further the way it goes:
+    // the bus crosses the tree's slack of a few centimetres every step and was refiled and
+    // checked against every tile each time; now it is about once a metre or so.
+    impl_->broadphase.setVelocityPrediction(0.5f);
 }
 
 PhysicsWorld::~PhysicsWorld() {
