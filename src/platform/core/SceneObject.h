@@ -59,6 +59,8 @@ class SceneObject : public Referable {
     // World transform.
     [[nodiscard]] Vec3 position() const noexcept;
     [[nodiscard]] Quat rotation() const noexcept;
+    // Both at once, in one walk up the parents: the same values as asking for each.
+    void worldPose(Vec3& position, Quat& rotation) const noexcept;
     [[nodiscard]] Vec3 forward() const noexcept { return rotation() * Vec3(0, 0, 1); }
     // Changes whenever this object's or an ancestor's pose changes: a cheap test for "moved?".
     // It is this object's own count of pose changes plus its parent's world pose version.
@@ -107,8 +109,6 @@ class SceneObject : public Referable {
     SceneObject(Engine* engine, std::string name, bool isTemplate);
     void attach(std::unique_ptr<Component> component);
     void notifyPlaced();
-    // This object's world position and rotation, worked out together.
-    void worldPose(Vec3& position, Quat& rotation) const noexcept;
     // Recomputes the cached active-in-hierarchy flag of this object and its children.
     void refreshActiveInTree() noexcept;
 

@@ -31,8 +31,8 @@ GlCityChunks::GlCityChunks() {
 GlProgram& GlCityChunks::program(int lights) {
     auto& slot = programs_[static_cast<std::size_t>(lights)];
     if (!slot)
-        slot = std::make_unique<GlProgram>(CityShaders::vertex(lights),
-                                           CityShaders::fragment(lights));
+        slot =
+            std::make_unique<GlProgram>(CityShaders::vertex(lights), CityShaders::fragment(lights));
     return *slot;
 }
 

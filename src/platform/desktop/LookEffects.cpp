@@ -4,11 +4,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "core/Engine.h"
+#include "core/SceneObject.h"
 #include "core/Time.h"
 #include "desktop/EffectShaders.h"
 #include "desktop/ShapeGeometry.h"
 #include "render/CameraDirector.h"
-#include "core/SceneObject.h"
 #include "render/HitSparks.h"
 #include "render/SprayingWheel.h"
 

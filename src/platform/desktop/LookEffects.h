@@ -1,8 +1,9 @@
 #pragma once
 // The scene's passing touches, added over what is drawn: in rain the lights mirrored in the
-// wet street, raindrops landing around the camera and the spray off the bus's tyres; on a knock
+// wet street, raindrops landing around the camera and the spray off the tyres; on a knock
 // against an obstacle, sparks and a short flash. Each can be left out by name in OWL_LOOK_OFF
-// (`reflections`, `splashes`, `spray`, `sparks`) to measure what it costs. What to draw is chosen in `prepare` without GL.
+// (`reflections`, `splashes`, `spray`, `sparks`) to measure what it costs. What to draw is chosen
+// in `prepare` without GL.
 #include <glm/mat4x4.hpp>
 #include <memory>
 
@@ -11,8 +12,8 @@
 #include "render/LookPart.h"
 #include "render/RainSplashes.h"
 #include "render/SparkBursts.h"
-#include "render/WheelSpray.h"
 #include "render/WetReflections.h"
+#include "render/WheelSpray.h"
 
 namespace owl {
 class Engine;

@@ -252,9 +252,8 @@ GlProgram& SceneRenderer::shapeProgram(Surface surface, int lights) {
     const std::size_t at =
         static_cast<std::size_t>(static_cast<int>(surface) * ShapeBatches::kLightCounts + lights);
     if (!shapes_[at])
-        shapes_[at] =
-            std::make_unique<GlProgram>(SceneShaders::shapeVertex(surface),
-                                        SceneShaders::shapeFragment(surface, lights));
+        shapes_[at] = std::make_unique<GlProgram>(SceneShaders::shapeVertex(surface),
+                                                  SceneShaders::shapeFragment(surface, lights));
     GlProgram& program = *shapes_[at];
     program.use();
     if (primedShapes_.test(at)) return program;

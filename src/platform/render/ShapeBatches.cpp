@@ -130,10 +130,16 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
         if (!object.activeInHierarchy() || object.destroying()) return;
         if (hiddenParts_ & lookBit(shape.lookPart)) return;
         if (view.baked && shape.litWindows && view.baked->holds(shape)) return;
-        const Quat rotation = object.rotation();
-        const Vec3 centre = object.position() + rotation * shape.offset;
+        Vec3 position;
+        Quat rotation;
+        object.worldPose(position, rotation);
+        const Vec3 centre = position + rotation * shape.offset;
         const Vec3 size = shape.size * object.localScale();
         const float radius = 0.5f * glm::length(size);
+        // Most of the city is out of sight: it is left before its matrices are made. The
+        // sphere holds every piece the shape is drawn as (a flat tile counts 1 m thick).
+        if (!inView(centre, 0.5f * glm::length(Vec3(size.x, std::max(size.y, 1.0f), size.z))))
+            return;
         const glm::mat4 placed = glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(rotation);
         const float seed = std::fmod(std::abs(centre.x * 0.37f + centre.z * 0.71f), 97.0f);
         const bool long_ = std::max(size.x, size.z) > kTile;

@@ -22,8 +22,8 @@ float WheelSpray::random() {
     return static_cast<float>(seed_ >> 8) * (1.0f / 16777216.0f);
 }
 
-void WheelSpray::roll(const Vec3& contact, const Vec3& velocity, const Vec3& outward,
-                      float wetness, float seconds, float& owed) {
+void WheelSpray::roll(const Vec3& contact, const Vec3& velocity, const Vec3& outward, float wetness,
+                      float seconds, float& owed) {
     const Vec3 level(velocity.x, 0.0f, velocity.z);
     const float speed = glm::length(level);
     if (wetness <= 0.0f || seconds <= 0.0f || speed < kSlowest) {

@@ -21,7 +21,7 @@ struct SprayPuff {
 
 class WheelSpray {
   public:
-    static constexpr float kSlowest = 2.5f;       // m/s: slower, the tyre throws nothing
+    static constexpr float kSlowest = 2.5f;        // m/s: slower, the tyre throws nothing
     static constexpr float kPuffsPerMetre = 1.2f;  // at full rain, per wheel
     static constexpr std::size_t kMostPuffs = 72;
     static constexpr float kShortestLife = 0.45f, kLongestLife = 0.8f;

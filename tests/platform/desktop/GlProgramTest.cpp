@@ -50,8 +50,8 @@ std::vector<Sources> everyProgram() {
                                             {Surface::WetRoad, "wet road"}})
             all.push_back({name + count, SceneShaders::shapeVertex(surface),
                            SceneShaders::shapeFragment(surface, lights)});
-        all.push_back({"baked city" + count, CityShaders::vertex(lights),
-                       CityShaders::fragment(lights)});
+        all.push_back(
+            {"baked city" + count, CityShaders::vertex(lights), CityShaders::fragment(lights)});
     }
     return all;
 }
@@ -66,7 +66,8 @@ TEST(GlProgram, EveryProgramTheRendererDrawsWithBuildsAndABrokenOneFailsWhenFirs
         EXPECT_NE(program.built(), 0u);
     }
     // Made without complaint; the driver's log comes with the first use.
-    GlProgram broken(desktop::SceneShaders::skyVertex, "#version 330 core\nvoid main() { nonsense; }\n");
+    GlProgram broken(desktop::SceneShaders::skyVertex,
+                     "#version 330 core\nvoid main() { nonsense; }\n");
     try {
         broken.use();
         ADD_FAILURE() << "a shader that does not compile was used";
