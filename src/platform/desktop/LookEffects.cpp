@@ -54,7 +54,7 @@ void LookEffects::prepare(const Engine& engine, const CameraView& view, float we
     sparks_.step(step);
     sparks_.gather(view.position);
     spray_.step(step);
-    if (sprayOn_) followWheels(engine, view.position, wetness, step);
+    if (sprayOn_ && wetness > 0.0f) followWheels(engine, view.position, wetness, step);
     spray_.gather(view.position);
 }
 
