@@ -192,6 +192,9 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> fixedColliders;  // in registration order
     bool fixedChanged = false;
     std::vector<Record*> bodyOrder;
+    // Its kinematic and its dynamic ones, in the same order: a step walks each kind alone,
+    // without looking at every body of the city to find the few it moves.
+    std::vector<Record*> kinematicOrder, dynamicOrder;
     std::unordered_map<const Collider*, PhysicsBody*> compoundOwner;
 
     // Pairs in contact, with whether Bullet reported a point for them this step.
@@ -231,6 +234,8 @@ struct PhysicsWorld::Impl {
         removeFromWorld(*it->second);
         for (Collider* c : it->second->colliders) compoundOwner.erase(c);
         std::erase(bodyOrder, it->second.get());
+        std::erase(kinematicOrder, it->second.get());
+        std::erase(dynamicOrder, it->second.get());
         bodyRecords.erase(it);
     }
     // World bounds of one collider's shape; false when it is no longer in the world.
@@ -457,6 +462,8 @@ void PhysicsWorld::Impl::buildBody(PhysicsBody& body) {
     }
     record->object = std::move(rigid);
     m.bodyOrder.push_back(record.get());
+    if (body.type == BodyType::Kinematic) m.kinematicOrder.push_back(record.get());
+    if (body.type == BodyType::Dynamic) m.dynamicOrder.push_back(record.get());
     m.bodyRecords[&body] = std::move(record);
 }
 
@@ -600,10 +607,9 @@ void PhysicsWorld::Impl::reviewRests() {
         btVector3 min, max;
     };
     std::vector<Box> meets;  // what a body moved by code can meet: dynamic bodies and triggers
-    for (const Record* r : bodyOrder)
-        if (r->body->type == BodyType::Dynamic)
-            if (const btBroadphaseProxy* proxy = r->object->getBroadphaseHandle())
-                meets.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
+    for (const Record* r : dynamicOrder)
+        if (const btBroadphaseProxy* proxy = r->object->getBroadphaseHandle())
+            meets.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
     for (const Record* r : looseOrder)
         if (r->colliders[0]->isTrigger)
             if (const btBroadphaseProxy* proxy = r->object->getBroadphaseHandle())
@@ -614,8 +620,7 @@ void PhysicsWorld::Impl::reviewRests() {
             return TestAabbAgainstAabb2(min - reach, max + reach, b.min, b.max);
         });
     };
-    for (Record* r : bodyOrder) {
-        if (r->body->type != BodyType::Kinematic) continue;
+    for (Record* r : kinematicOrder) {
         auto* rigid = btRigidBody::upcast(r->object.get());
         const btBroadphaseProxy* proxy = rigid->getBroadphaseHandle();
         if (!proxy) continue;
@@ -686,25 +691,23 @@ void PhysicsWorld::runStep() {
         r->object->setWorldTransform(r->looseTransform());
         m.world.updateSingleAabb(r->object.get());
     }
-    for (Record* r : m.bodyOrder) {
+    for (Record* r : m.kinematicOrder)
+        if (!r->resting) r->object->setWorldTransform(centreOfMassPose(*r->body));
+    for (Record* r : m.dynamicOrder) {
         PhysicsBody& b = *r->body;
         auto* rigid = btRigidBody::upcast(r->object.get());
-        if (b.type == BodyType::Kinematic) {
-            if (!r->resting) rigid->setWorldTransform(centreOfMassPose(b));
-        } else if (b.type == BodyType::Dynamic && rigid->isActive()) {
-            // Drag as a per-second coefficient: v *= 1 / (1 + step * drag), every step.
-            rigid->setLinearVelocity(rigid->getLinearVelocity() / (1.0f + dt * b.drag));
-            rigid->setAngularVelocity(rigid->getAngularVelocity() / (1.0f + dt * b.angularDrag));
-        }
+        if (!rigid->isActive()) continue;
+        // Drag as a per-second coefficient: v *= 1 / (1 + step * drag), every step.
+        rigid->setLinearVelocity(rigid->getLinearVelocity() / (1.0f + dt * b.drag));
+        rigid->setAngularVelocity(rigid->getAngularVelocity() / (1.0f + dt * b.angularDrag));
     }
     for (VehicleController* v : std::vector<VehicleController*>(m.vehicles)) v->fixedStep(dt);
 
     m.world.stepSimulation(dt, 0, dt);
     ++steps_;
 
-    for (Record* r : m.bodyOrder) {
+    for (Record* r : m.dynamicOrder) {
         PhysicsBody& b = *r->body;
-        if (b.type != BodyType::Dynamic) continue;
         auto* rigid = btRigidBody::upcast(r->object.get());
         const btTransform& t = rigid->getWorldTransform();
         const Quat q = toQuat(t.getRotation());
