@@ -1,28 +1,23 @@
 #include "desktop/EffectShaders.h"
 
+#include "desktop/InstancedSquare.h"
+
 namespace owl::desktop {
 
 // A unit square (x and z from -0.5 to 0.5) placed by its instance, its colour times its
 // strength (alpha), thinned by the fog: added light, so the fog takes it away.
-const char* const EffectShaders::vertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform vec3 uCamPos;
-uniform float uFogDensity;
+std::string EffectShaders::vertex() {
+    return std::string("#version 330 core\n") + kInstancedSquare + R"(
 out vec2 vUv;
 flat out vec3 vColor;
 void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vec4 world = placedCorner();
     vUv = aPos.xz * 2.0;
-    vColor = iColor.rgb * iColor.a * exp(-uFogDensity * distance(world.xyz, uCamPos));
+    vColor = iColor.rgb * iColor.a * fogThrough(world);
     gl_Position = uViewProj * world;
 }
 )";
+}
 
 namespace {
 

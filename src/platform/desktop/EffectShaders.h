@@ -9,7 +9,7 @@ namespace owl::desktop {
 enum class EffectLook { Streak, Ring, Spark, Glow };
 
 struct EffectShaders {
-    static const char* const vertex;
+    [[nodiscard]] static std::string vertex();
     [[nodiscard]] static std::string fragment(EffectLook look);
 };
 

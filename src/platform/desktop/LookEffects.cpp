@@ -31,10 +31,10 @@ LookEffects::LookEffects(LookParts off)
       splashesOn_(!(off & lookBit(LookPart::Splashes))),
       sprayOn_(!(off & lookBit(LookPart::Spray))),
       sparksOn_(!(off & lookBit(LookPart::Sparks))),
-      streak_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Streak)),
-      ring_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Ring)),
-      spark_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Spark)),
-      glow_(EffectShaders::vertex, EffectShaders::fragment(EffectLook::Glow)),
+      streak_(EffectShaders::vertex(), EffectShaders::fragment(EffectLook::Streak)),
+      ring_(EffectShaders::vertex(), EffectShaders::fragment(EffectLook::Ring)),
+      spark_(EffectShaders::vertex(), EffectShaders::fragment(EffectLook::Spark)),
+      glow_(EffectShaders::vertex(), EffectShaders::fragment(EffectLook::Glow)),
       square_(unitSquare()) {}
 
 void LookEffects::prepare(const Engine& engine, const CameraView& view, float wetness) {

@@ -69,7 +69,7 @@ SceneRenderer::SceneRenderer()
     : depth_(SceneShaders::depthVertex, SceneShaders::depthFragment),
       sky_(SceneShaders::skyVertex, SceneShaders::skyFragment),
       stars_(SceneShaders::starVertex, SceneShaders::starFragment),
-      shadow_(SceneShaders::shadowVertex, SceneShaders::shadowFragment),
+      shadow_(SceneShaders::shadowVertex(), SceneShaders::shadowFragment),
       rain_(SceneShaders::rainVertex, SceneShaders::rainFragment),
       upscale_(SceneShaders::upscaleVertex, SceneShaders::upscaleFragment),
       box_(meshOf(ShapeGeometry::box())),

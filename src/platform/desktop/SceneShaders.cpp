@@ -1,5 +1,7 @@
 #include "desktop/SceneShaders.h"
 
+#include "desktop/InstancedSquare.h"
+
 namespace owl::desktop {
 
 // Both shape shaders are compiled once per surface with FACADE or WET defined, and the fragment
@@ -319,25 +321,18 @@ void main() { fragColor = vec4(vec3(0.55, 0.6, 0.7) * vBright, 1.0); }
 )";
 
 // A blob shadow: a soft dark disc over the unit square, thinned by the fog like the ground.
-const char* const SceneShaders::shadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform vec3 uCamPos;
-uniform float uFogDensity;
+std::string SceneShaders::shadowVertex() {
+    return std::string("#version 330 core\n") + kInstancedSquare + R"(
 out vec2 vDisc;
 flat out float vDarkness;
 void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vec4 world = placedCorner();
     vDisc = aPos.xz * 2.0;
-    vDarkness = iColor.a * exp(-uFogDensity * distance(world.xyz, uCamPos));
+    vDarkness = iColor.a * fogThrough(world);
     gl_Position = uViewProj * world;
 }
 )";
+}
 
 const char* const SceneShaders::shadowFragment = R"(#version 330 core
 in vec2 vDisc;

@@ -21,7 +21,7 @@ struct SceneShaders {
     static const char* const skyFragment;
     static const char* const starVertex;
     static const char* const starFragment;
-    static const char* const shadowVertex;
+    static std::string shadowVertex();
     static const char* const shadowFragment;
     static const char* const rainVertex;
     static const char* const rainFragment;

@@ -34,7 +34,7 @@ std::vector<Sources> everyProgram() {
         {"depth", SceneShaders::depthVertex, SceneShaders::depthFragment},
         {"sky", SceneShaders::skyVertex, SceneShaders::skyFragment},
         {"stars", SceneShaders::starVertex, SceneShaders::starFragment},
-        {"shadow", SceneShaders::shadowVertex, SceneShaders::shadowFragment},
+        {"shadow", SceneShaders::shadowVertex(), SceneShaders::shadowFragment},
         {"rain", SceneShaders::rainVertex, SceneShaders::rainFragment},
         {"upscale", SceneShaders::upscaleVertex, SceneShaders::upscaleFragment},
     };
@@ -42,7 +42,7 @@ std::vector<Sources> everyProgram() {
                                      {EffectLook::Ring, "ring"},
                                      {EffectLook::Spark, "spark"},
                                      {EffectLook::Glow, "glow"}})
-        all.push_back({name, EffectShaders::vertex, EffectShaders::fragment(look)});
+        all.push_back({name, EffectShaders::vertex(), EffectShaders::fragment(look)});
     for (int lights = 0; lights < ShapeBatches::kLightCounts; ++lights) {
         const std::string count = " with " + std::to_string(lights) + " lights";
         for (const auto& [surface, name] : {std::pair{Surface::Plain, "plain"},
