@@ -47,6 +47,7 @@ void WheelSpray::roll(const Vec3& contact, const Vec3& velocity, const Vec3& out
                         outward * (thrown * (0.5f + 0.5f * random())) +
                         side * (thrown * 0.2f * (random() - 0.5f)) +
                         Vec3(0.0f, thrown * (0.35f + 0.3f * random()), 0.0f);
+        puff.position.y = std::max(puff.position.y, kGround);  // a tyre sunk in its springs
         puff.life = kShortestLife + (kLongestLife - kShortestLife) * random();
         puffs_.push_back(puff);
     }
