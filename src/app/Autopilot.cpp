@@ -8,6 +8,7 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 #include "driving/GameplayManager.h"
+#include "driving/MoverCrowd.h"
 #include "driving/PathMover.h"
 #include "physics/DrivingInput.h"
 #include "physics/VehicleController.h"
@@ -17,15 +18,16 @@ namespace owl {
 
 namespace {
 
-constexpr float kCruise = 16.0f;       // m/s on a clear street (about 58 km/h)
-constexpr float kLateralGrip = 2.0f;   // m/s^2 a bus full of people takes in a bend
-constexpr float kComfortBrake = 2.2f;  // m/s^2 planned deceleration
-constexpr float kSlowest = 3.5f;       // m/s through the tightest corner
-constexpr float kPlanAhead = 60.0f;    // metres of route the speed plan looks at
-constexpr float kKeepBack = 5.0f;      // metres left in front of something in the way
-constexpr float kStuckAfter = 6.0f;    // seconds without moving before asking for a respawn
-constexpr float kAimAlongBus = 0.7f;   // where the aim point sits, rear axle 0 to front end 1
-constexpr float kMostAim = 1.3f;       // radians: a target behind is turned towards, not chased
+constexpr float kCruise = 16.0f;        // m/s on a clear street (about 58 km/h)
+constexpr float kLateralGrip = 2.0f;    // m/s^2 a bus full of people takes in a bend
+constexpr float kComfortBrake = 2.2f;   // m/s^2 planned deceleration
+constexpr float kSlowest = 3.5f;        // m/s through the tightest corner
+constexpr float kPlanAhead = 60.0f;     // metres of route the speed plan looks at
+constexpr float kKeepBack = 5.0f;       // metres left in front of something in the way
+constexpr float kLaneHalfWidth = 2.8f;  // metres either side of the bus's way that are in it
+constexpr float kStuckAfter = 6.0f;     // seconds without moving before asking for a respawn
+constexpr float kAimAlongBus = 0.7f;    // where the aim point sits, rear axle 0 to front end 1
+constexpr float kMostAim = 1.3f;        // radians: a target behind is turned towards, not chased
 
 float flatDistance(const Vec3& a, const Vec3& b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
@@ -112,18 +114,23 @@ float Autopilot::plannedSpeed() const {
 
 float Autopilot::clearance(const Vec3& front, const Vec3& heading, float reach) const {
     float nearest = std::numeric_limits<float>::max();
+    const MoverCrowd* crowd = MoverCrowd::instance;
+    if (!crowd) return nearest;
     const Vec3 across(heading.z, 0.0f, -heading.x);
-    // Where a mover is comes first: it is kept in the mover, while its object, looked at only
-    // for the few ahead, is elsewhere in memory.
-    for (const PathMover* mover : PathMover::live()) {
-        const Vec3 offset = mover->at() - front;
-        const float forward = glm::dot(offset, heading);
-        if (!(forward > 0.0f && forward < reach && std::abs(glm::dot(offset, across)) < 2.8f))
-            continue;
-        const SceneObject& object = mover->object();
-        if (!object.destroying() && object.activeInHierarchy())
-            nearest = std::min(nearest, forward);
-    }
+    // Only the movers about the stretch ahead are looked at; of those, where a mover is comes
+    // first: it is kept in the crowd, while its object is elsewhere in memory.
+    const float half = reach * 0.5f;
+    crowd->forEachNear(front + heading * half, half + kLaneHalfWidth,
+                       [&](const PathMover& mover, const Vec3& at) {
+                           const Vec3 offset = at - front;
+                           const float forward = glm::dot(offset, heading);
+                           if (!(forward > 0.0f && forward < reach &&
+                                 std::abs(glm::dot(offset, across)) < kLaneHalfWidth))
+                               return;
+                           const SceneObject& object = mover.object();
+                           if (!object.destroying() && object.activeInHierarchy())
+                               nearest = std::min(nearest, forward);
+                       });
     return nearest;
 }
 

@@ -25,23 +25,28 @@ MoverGrid::Cell MoverGrid::cellOf(const Vec3& at) noexcept {
     return key(index.x, index.z);
 }
 
-MoverGrid::Cell MoverGrid::add(const PathMover* mover, const Vec3& at) {
+MoverGrid::Cell MoverGrid::add(Id mover, const Vec3& at) {
     const Cell cell = cellOf(at);
     bucketOf(cell).push_back(mover);
     ++filed_;
     return cell;
 }
 
-void MoverGrid::move(const PathMover* mover, Cell& cell, const Vec3& at) {
+void MoverGrid::move(Id mover, Cell& cell, const Vec3& at) {
     const Cell now = cellOf(at);
     if (now == cell) return;
-    // Only a mover filed here is refiled (a copy of a filed mover is not one).
+    // Only a mover filed here is refiled.
     if (&bucketOf(now) != &bucketOf(cell) && std::erase(bucketOf(cell), mover) > 0)
         bucketOf(now).push_back(mover);
     cell = now;
 }
 
-void MoverGrid::remove(const PathMover* mover, Cell cell) {
+void MoverGrid::clear() noexcept {
+    for (auto& bucket : buckets_) bucket.clear();
+    filed_ = 0;
+}
+
+void MoverGrid::remove(Id mover, Cell cell) {
     filed_ -= std::erase(bucketOf(cell), mover);
 }
 

@@ -10,21 +10,20 @@
 
 namespace owl {
 
-class PathMover;
-
 class MoverGrid {
   public:
     using Cell = std::int64_t;
+    using Id = std::uint32_t;                  // the mover's number in the crowd
     static constexpr float kCellSize = 16.0f;  // metres, a power of two; a car looks 11 m ahead
 
     [[nodiscard]] static Cell cellOf(const Vec3& at) noexcept;
 
     // Files `mover` under the cell of `at`; returns that cell, which the mover keeps.
-    Cell add(const PathMover* mover, const Vec3& at);
+    Cell add(Id mover, const Vec3& at);
     // Refiles `mover`, filed under `cell`, under the cell of `at` (most moves stay in theirs);
     // `cell` follows it either way.
-    void move(const PathMover* mover, Cell& cell, const Vec3& at);
-    void remove(const PathMover* mover, Cell cell);
+    void move(Id mover, Cell& cell, const Vec3& at);
+    void remove(Id mover, Cell cell);
 
     // Calls `visit` for every mover filed in a cell that meets the square of half side `reach`
     // about `centre`: each mover within `reach` on both axes is visited (others may be too).
@@ -34,9 +33,10 @@ class MoverGrid {
         const auto [highX, highZ] = indexOf(centre + Vec3(reach, 0.0f, reach));
         for (std::int64_t x = lowX; x <= highX; ++x)
             for (std::int64_t z = lowZ; z <= highZ; ++z)
-                for (const PathMover* mover : bucketOf(key(x, z))) visit(mover);
+                for (Id mover : bucketOf(key(x, z))) visit(mover);
     }
     [[nodiscard]] bool empty() const noexcept { return filed_ == 0; }
+    void clear() noexcept;
 
   private:
     struct Index {
@@ -49,13 +49,13 @@ class MoverGrid {
     // Cells share a fixed number of buckets: a look reads its cells' buckets straight away,
     // and a mover of another cell in the same bucket is only one more to review.
     static constexpr std::size_t kBuckets = 1024;
-    [[nodiscard]] const std::vector<const PathMover*>& bucketOf(Cell cell) const noexcept {
+    [[nodiscard]] const std::vector<Id>& bucketOf(Cell cell) const noexcept {
         return buckets_[(static_cast<std::uint64_t>(cell) * 0x9E3779B97F4A7C15ull) >> 54];
     }
-    [[nodiscard]] std::vector<const PathMover*>& bucketOf(Cell cell) noexcept {
+    [[nodiscard]] std::vector<Id>& bucketOf(Cell cell) noexcept {
         return buckets_[(static_cast<std::uint64_t>(cell) * 0x9E3779B97F4A7C15ull) >> 54];
     }
-    std::array<std::vector<const PathMover*>, kBuckets> buckets_;
+    std::array<std::vector<Id>, kBuckets> buckets_;
     std::size_t filed_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "driving/DrivingHud.h"
 #include "driving/GameplayManager.h"
 #include "driving/GameplaySoundController.h"
+#include "driving/MoverCrowd.h"
 #include "render/Camera.h"
 #include "render/ChaseCamera.h"
 #include "render/CockpitCamera.h"
@@ -50,6 +51,8 @@ void buildDriving(Engine& engine, const LevelCatalog& catalog, const AdsConfig& 
     managerObject.addComponent<DrivingActionBindings>();
     manager.busPrefabs = refsTo(ensureBusTemplates(engine));
     manager.dropOffPassengers = refsTo(ensureDropOffPassengerTemplates(engine));
+    // The city's and the levels' people and cars step together, at this turn of the frame.
+    engine.createObject("crowd").addComponent<MoverCrowd>();
     manager.city = &buildCity(engine, catalog.city);
     std::vector<SceneObject*> levels;
     std::vector<std::string> stories;

@@ -7,23 +7,22 @@
 #include <vector>
 
 #include "driving/MoverGrid.h"
-#include "driving/PathMover.h"
 
 namespace owl {
 namespace {
 
 constexpr float kCell = MoverGrid::kCellSize;
 
-std::vector<const PathMover*> near(const MoverGrid& grid, const Vec3& centre, float reach) {
-    std::vector<const PathMover*> found;
-    grid.forEachNear(centre, reach, [&](const PathMover* m) { found.push_back(m); });
+std::vector<MoverGrid::Id> near(const MoverGrid& grid, const Vec3& centre, float reach) {
+    std::vector<MoverGrid::Id> found;
+    grid.forEachNear(centre, reach, [&](MoverGrid::Id m) { found.push_back(m); });
     // Cells may share a bucket: a mover may be visited twice, which a look does not mind.
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 
-bool finds(const MoverGrid& grid, const Vec3& centre, float reach, const PathMover* mover) {
+bool finds(const MoverGrid& grid, const Vec3& centre, float reach, MoverGrid::Id mover) {
     const auto found = near(grid, centre, reach);
     return std::find(found.begin(), found.end(), mover) != found.end();
 }
@@ -51,37 +50,37 @@ TEST(MoverGridTest, FindsEveryMoverWithinReachWhereverItIsFiled) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MoverGrid grid;
-        const PathMover mover;
-        grid.add(&mover, c.mover);
-        EXPECT_EQ(finds(grid, c.centre, c.reach, &mover), c.found);
+        const MoverGrid::Id mover = 3;
+        grid.add(mover, c.mover);
+        EXPECT_EQ(finds(grid, c.centre, c.reach, mover), c.found);
     }
 }
 
 TEST(MoverGridTest, FollowsMoversAcrossCellsAndForgetsThoseThatGo) {
     MoverGrid grid;
-    const std::array<PathMover, 3> movers{};
+    const std::array<MoverGrid::Id, 3> movers{0, 1, 2};
     std::array<MoverGrid::Cell, 3> cells{};
     const std::array<Vec3, 3> at{Vec3(1, 0, 1), Vec3(kCell - 0.01f, 0, 1), Vec3(1, 0, 5 * kCell)};
-    for (std::size_t i = 0; i < movers.size(); ++i) cells[i] = grid.add(&movers[i], at[i]);
-    EXPECT_TRUE(finds(grid, Vec3(1, 0, 1), 2, &movers[0]));
-    EXPECT_FALSE(finds(grid, Vec3(1, 0, 1), 2, &movers[2]));
+    for (std::size_t i = 0; i < movers.size(); ++i) cells[i] = grid.add(movers[i], at[i]);
+    EXPECT_TRUE(finds(grid, Vec3(1, 0, 1), 2, movers[0]));
+    EXPECT_FALSE(finds(grid, Vec3(1, 0, 1), 2, movers[2]));
     EXPECT_EQ(near(grid, Vec3(kCell / 2, 0, 1), kCell / 2).size(), 2u);
 
     // Over the border into the next cell, then far off: found where it is, not where it was.
-    grid.move(&movers[1], cells[1], Vec3(kCell, 0, 1));
+    grid.move(movers[1], cells[1], Vec3(kCell, 0, 1));
     EXPECT_EQ(cells[1], MoverGrid::cellOf(Vec3(kCell, 0, 1)));
-    EXPECT_TRUE(finds(grid, Vec3(kCell + 1, 0, 1), 1.5f, &movers[1]));
-    grid.move(&movers[1], cells[1], Vec3(1, 0, 5 * kCell + 2));
-    EXPECT_FALSE(finds(grid, Vec3(kCell, 0, 1), kCell, &movers[1]));
+    EXPECT_TRUE(finds(grid, Vec3(kCell + 1, 0, 1), 1.5f, movers[1]));
+    grid.move(movers[1], cells[1], Vec3(1, 0, 5 * kCell + 2));
+    EXPECT_FALSE(finds(grid, Vec3(kCell, 0, 1), kCell, movers[1]));
     EXPECT_EQ(near(grid, Vec3(1, 0, 5 * kCell), 3).size(), 2u);
 
-    // A mover never filed (a copy of a filed one, carrying its cell) stays unfiled as it moves.
-    const PathMover unfiled;
+    // A mover never filed (carrying another's cell) stays unfiled as it moves.
+    const MoverGrid::Id unfiled = 9;
     MoverGrid::Cell unfiledCell = cells[0];
-    grid.move(&unfiled, unfiledCell, Vec3(3 * kCell, 0, 1));
-    EXPECT_FALSE(finds(grid, Vec3(3 * kCell, 0, 1), 1, &unfiled));
+    grid.move(unfiled, unfiledCell, Vec3(3 * kCell, 0, 1));
+    EXPECT_FALSE(finds(grid, Vec3(3 * kCell, 0, 1), 1, unfiled));
 
-    for (std::size_t i = 0; i < movers.size(); ++i) grid.remove(&movers[i], cells[i]);
+    for (std::size_t i = 0; i < movers.size(); ++i) grid.remove(movers[i], cells[i]);
     EXPECT_TRUE(grid.empty());
 }
 

@@ -1,6 +1,7 @@
 // A car of the traffic waits for the bus only when some of the bus stands in its own lane ahead:
 // a bus nose-on in that lane, or crossing it, stops the car; a bus passing in the other lane of
-// the street does not, so oncoming traffic flows past the player.
+// the street does not, so oncoming traffic flows past the player. Movers take their steps in
+// the scene's order, so what one sees of another does not hang on which started first.
 #include <gtest/gtest.h>
 
 #include "core/SceneObject.h"
@@ -51,6 +52,39 @@ TEST(PathMoverTest, ACarWaitsForTheBusInItsLaneAndNotForOnePassingInTheOther) {
             EXPECT_LT(travelled, 0.5f);
         else
             EXPECT_GT(travelled, 7.0f);
+    }
+}
+
+// Two cars on one lane, the second 8.95 m behind the first and looking 9 m ahead: it drives on
+// in a frame only if the first moved away before it looked, that is, if the first comes before
+// it in the scene. The first is switched on a frame late, so it starts after the second.
+TEST(PathMoverTest, MoversStepInTheSceneOrderWhateverOrderTheyStartIn) {
+    for (const bool leaderFirstInScene : {true, false}) {
+        SCOPED_TRACE(leaderFirstInScene ? "the leader first in the scene" : "the leader last");
+        test::TestEngine engine({{0, [](Engine&) {}}});
+        engine->startScene(0);
+        auto addCar = [&](const char* name) -> PathMover& {
+            SceneObject& car = engine->createObject(name);
+            auto& drive = car.addComponent<PathMover>();
+            drive.path = {Vec3(0, 0, 0), Vec3(0, 0, 400)};
+            drive.speed = 8.0f;
+            drive.yieldDistance = 9.0f;
+            return drive;
+        };
+        PathMover* leader = leaderFirstInScene ? &addCar("leader") : nullptr;
+        PathMover& follower = addCar("follower");
+        if (!leader) leader = &addCar("leader");
+        leader->object().setActive(false);
+        engine->frame();
+        const float before = follower.at().z;
+        leader->startAt = before + 8.95f;
+        leader->object().setActive(true);
+        engine->frame();
+        EXPECT_GT(leader->at().z, before + 9.0f);
+        if (leaderFirstInScene)
+            EXPECT_GT(follower.at().z, before);
+        else
+            EXPECT_EQ(follower.at().z, before);
     }
 }
 

@@ -3,6 +3,7 @@
 // component owns. Components are copied when a template is copied, so each concrete component
 // derives from ComponentOf<itself>, which supplies the copy; fields that point at objects or
 // components are references (Ref), which the engine points into the copy.
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -23,6 +24,9 @@ class Component : public Referable {
     [[nodiscard]] SceneObject& object() const noexcept { return *object_; }
     [[nodiscard]] Engine& engine() const noexcept;
     [[nodiscard]] bool started() const noexcept { return started_; }
+    // Its place in the scene's order, the order the every-frame steps run in: larger for one
+    // that joined the scene later (0 before it joins).
+    [[nodiscard]] std::uint64_t sceneOrder() const noexcept { return sceneOrder_; }
 
     // When the scene loads the component (or its object is first activated, or it is copied).
     virtual void onLoad() {}
@@ -61,6 +65,7 @@ class Component : public Referable {
     friend class Engine;
     friend class SceneObject;
     SceneObject* object_ = nullptr;
+    std::uint64_t sceneOrder_ = 0;
     bool loaded_ = false;
     bool started_ = false;
 };

@@ -48,6 +48,7 @@ struct Engine::State {
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::vector<Component*> components;
     std::uint64_t componentsVersion = 0;  // counts changes to components
+    std::uint64_t registrations = 0;      // components that ever joined: the next's scene order
     // Kept up to date with `components`, whose new ones are added at its end: a read sorts in
     // only the components added since the last.
     struct TypedComponents {
@@ -335,6 +336,7 @@ void Engine::registerTree(SceneObject& object) {
 void Engine::registerComponent(Component& component) {
     ++activityVersion_;
     ++state_->componentsVersion;
+    component.sceneOrder_ = ++state_->registrations;
     state_->components.push_back(&component);
     const unsigned hooks = component.hooks();
     // Without a window a step that only feeds the picture would be work nobody sees.

@@ -1,0 +1,244 @@
+#include "driving/MoverCrowd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Engine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "driving/Bus.h"
+#include "driving/PathMover.h"
+
+namespace owl {
+
+namespace {
+
+constexpr float kHalfWidth = 2.0f;
+// The bus is long: anything of it in the lane ahead counts, not only its middle; but a bus
+// passing in the other lane, 7 m across, is no reason to stop.
+constexpr float kBusHalfLength = 7.5f;
+constexpr float kBusHalfWidth = 1.3f;
+constexpr int kBusSamples = 7;
+
+}  // namespace
+
+MoverCrowd::~MoverCrowd() {
+    onDestroyed();
+}
+
+MoverCrowd& MoverCrowd::of(Engine& engine) {
+    if (MoverCrowd* crowd = instance) return *crowd;
+    auto& crowd = engine.createObject("crowd").addComponent<MoverCrowd>();
+    instance = &crowd;
+    return crowd;
+}
+
+void MoverCrowd::onStart() {
+    if (instance == nullptr) instance = this;
+}
+
+void MoverCrowd::onDestroyed() {
+    for (Walker& w : walkers_) w.mover->crowd_ = nullptr;
+    walkers_.clear();
+    grid_.clear();
+    if (Engine::current() && instance == this) instance = nullptr;
+}
+
+void MoverCrowd::join(PathMover& mover) {
+    Walker w;
+    w.mover = &mover;
+    w.object = &mover.object();
+    w.order = mover.sceneOrder();
+    w.speed = mover.speed;
+    w.pause = mover.pause;
+    w.yieldDistance = mover.yieldDistance;
+    w.active = w.object->activeInHierarchy();
+    startAlong(w);
+    place(w);
+    // Movers start in the scene's order as a rule; one switched on later finds its place.
+    const auto after = std::upper_bound(
+        walkers_.begin(), walkers_.end(), w.order,
+        [](std::uint64_t order, const Walker& other) { return order < other.order; });
+    const auto slot = static_cast<std::size_t>(after - walkers_.begin());
+    walkers_.insert(after, w);
+    for (std::size_t i = slot; i < walkers_.size(); ++i)
+        walkers_[i].mover->slot_ = static_cast<std::uint32_t>(i);
+    mover.crowd_ = this;
+    refile_ = true;
+}
+
+void MoverCrowd::leave(PathMover& mover) {
+    const std::size_t slot = mover.slot_;
+    if (slot >= walkers_.size() || walkers_[slot].mover != &mover) return;
+    walkers_.erase(walkers_.begin() + static_cast<std::ptrdiff_t>(slot));
+    for (std::size_t i = slot; i < walkers_.size(); ++i)
+        walkers_[i].mover->slot_ = static_cast<std::uint32_t>(i);
+    mover.crowd_ = nullptr;
+    refile_ = true;
+}
+
+void MoverCrowd::refile() const {
+    if (!refile_) return;
+    refile_ = false;
+    grid_.clear();
+    for (std::size_t i = 0; i < walkers_.size(); ++i) {
+        auto& w = const_cast<Walker&>(walkers_[i]);
+        w.cell = grid_.add(static_cast<MoverGrid::Id>(i), w.at);
+    }
+}
+
+void MoverCrowd::refreshActivity() {
+    const std::uint64_t activity = engine().activityVersion();
+    if (activity == seenActivity_) return;
+    seenActivity_ = activity;
+    for (Walker& w : walkers_) w.active = w.object->activeInHierarchy();
+}
+
+void MoverCrowd::onFrame() {
+    refreshActivity();
+    refile();
+    bus_ = {};
+    if (Bus* bus = Bus::instance; bus && bus->object().activeInHierarchy()) {
+        bus_.present = true;
+        bus_.centre = bus->object().position();
+        bus_.along = bus->object().forward();
+    }
+    const float dt = engine().time().deltaTime();
+    for (std::size_t slot = 0, n = walkers_.size(); slot < n; ++slot) {
+        Walker& w = walkers_[slot];
+        if (w.active && !blocked(w, static_cast<std::uint32_t>(slot), bus_)) step(w, dt);
+    }
+}
+
+void MoverCrowd::step(Walker& w, float dt) {
+    float step = w.speed * dt;
+    if (w.waiting > 0.0f) {
+        w.waiting -= dt;
+        return;
+    }
+    // A long frame may carry it past a corner; each point is turned in turn.
+    for (int corners = 0; step > 0.0f && corners < 4; ++corners) {
+        const float piece = segment(w).length;
+        if (w.along + step < piece) {
+            w.along += step;
+            break;
+        }
+        step -= piece - w.along;
+        w.along = 0.0f;
+        w.segment = (w.segment + 1) % w.mover->path.size();
+        if (w.pause > 0.0f) {
+            w.waiting = w.pause;
+            break;
+        }
+    }
+    place(w);
+    grid_.move(static_cast<MoverGrid::Id>(&w - walkers_.data()), w.cell, w.at);
+}
+
+bool MoverCrowd::blocked(std::uint32_t slot) const {
+    refile();
+    BusView bus;
+    if (Bus* player = Bus::instance; player && player->object().activeInHierarchy()) {
+        bus.present = true;
+        bus.centre = player->object().position();
+        bus.along = player->object().forward();
+    }
+    return blocked(walkers_[slot], slot, bus);
+}
+
+bool MoverCrowd::blocked(const Walker& w, std::uint32_t slot, const BusView& bus) const {
+    if (w.yieldDistance <= 0.0f) return false;
+    const Vec3& ahead = w.heading;
+    const Vec3 across(ahead.z, 0.0f, -ahead.x);
+    auto inTheWay = [&](const Vec3& other, float reach) {
+        const Vec3 offset = other - w.at;
+        const float forward = glm::dot(offset, ahead);
+        return forward > 0.0f && forward < w.yieldDistance + reach &&
+               std::abs(glm::dot(offset, across)) < kHalfWidth + reach;
+    };
+    if (bus.present) {
+        const Vec3 offset = bus.centre - w.at;
+        // Most cars are far from the bus: its pose is looked at closely only when it is near.
+        const float near = w.yieldDistance + kBusHalfLength + kBusHalfWidth + kHalfWidth;
+        if (glm::dot(offset, offset) < near * near)
+            for (int i = 0; i < kBusSamples; ++i) {
+                const float t = static_cast<float>(i) / (kBusSamples - 1) * 2.0f - 1.0f;
+                if (inTheWay(bus.centre + bus.along * (t * kBusHalfLength), kBusHalfWidth))
+                    return true;
+            }
+    }
+    bool found = false;
+    grid_.forEachNear(w.at, w.yieldDistance + kHalfWidth, [&](MoverGrid::Id other) {
+        found = found ||
+                (other != slot && inTheWay(walkers_[other].at, 0.0f) && walkers_[other].active);
+    });
+    return found;
+}
+
+void MoverCrowd::startAlong(Walker& w) {
+    const std::vector<Vec3>& path = w.mover->path;
+    float length = 0.0f;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        length += glm::distance(path[i], path[(i + 1) % path.size()]);
+    float rest = length > 0.0f ? std::fmod(w.mover->startAt, length) : 0.0f;
+    w.segment = 0;
+    while (length > 0.0f) {
+        const float piece = glm::distance(path[w.segment], path[(w.segment + 1) % path.size()]);
+        if (rest < piece) break;
+        rest -= piece;
+        w.segment = (w.segment + 1) % path.size();
+    }
+    w.along = rest;
+}
+
+const MoverCrowd::Segment& MoverCrowd::segment(Walker& w) {
+    if (w.here.index != w.segment) {
+        const std::vector<Vec3>& path = w.mover->path;
+        w.here.index = w.segment;
+        w.here.from = path[w.segment];
+        w.here.way = path[(w.segment + 1) % path.size()] - w.here.from;
+        w.here.length = glm::length(w.here.way);
+    }
+    return w.here;
+}
+
+void MoverCrowd::place(Walker& w) {
+    const Segment& here = segment(w);
+    const Vec3& way = here.way;
+    const float length = here.length;
+    w.at = length > 0.0f ? here.from + way * (w.along / length) : here.from;
+    // The heading changes only at a corner: worked out once per segment.
+    if (w.facingSegment != w.segment) {
+        w.facingSegment = w.segment;
+        if (length > 0.0f)
+            w.heading = Vec3(way.x, 0.0f, way.z) / glm::length(Vec2(way.x, way.z) + 1e-6f);
+        const float yaw = length > 0.0f ? glm::degrees(std::atan2(way.x, way.z)) : 0.0f;
+        w.facing = eulerDegrees(0.0f, yaw, 0.0f);
+        w.localFacingSegment = SIZE_MAX;
+    }
+    SceneObject& object = *w.object;
+    const SceneObject* parent = object.parent();
+    if (!parent) {
+        object.setWorldPose(w.at, w.facing);
+        return;
+    }
+    // The same sums as setting the world pose, with the parent's pose worked out only when it
+    // moved (a city's movers share a parent that never does).
+    if (const std::uint64_t version = parent->worldPoseVersion();
+        parent != w.cachedParent || version != w.parentVersion) {
+        w.cachedParent = parent;
+        w.parentVersion = version;
+        w.parentPosition = parent->position();
+        w.parentInverse = glm::inverse(parent->rotation());
+        w.localFacingSegment = SIZE_MAX;
+    }
+    // The facing changes only at a corner or when the parent turns.
+    if (w.localFacingSegment != w.facingSegment) {
+        w.localFacingSegment = w.facingSegment;
+        w.localFacing = w.parentInverse * w.facing;
+    }
+    object.setLocalPosition(w.parentInverse * (w.at - w.parentPosition));
+    object.setLocalRotation(w.localFacing);
+}
+
+}  // namespace owl

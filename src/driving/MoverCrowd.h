@@ -1,0 +1,108 @@
+#pragma once
+// The scene's movers (the city's cars and people, a level's walkers) stepped together, at the
+// crowd's turn in the frame. What a frame reads of them (where each is, the way it heads, how
+// far along its path, whether it is switched on) is kept side by side here rather than in
+// components and objects spread through memory, so a frame over hundreds of people and cars
+// reads a few pages. They are stepped in the scene's order, as their own every-frame steps
+// would be, so each one's look ahead sees the others just as it would: those before it in the
+// scene have moved this frame, those after it not yet.
+#include <cstdint>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/InstanceOf.h"
+#include "core/Math.h"
+#include "driving/MoverGrid.h"
+
+namespace owl {
+
+class PathMover;
+class SceneObject;
+
+class MoverCrowd : public ComponentOf<MoverCrowd>, public InstanceOf<MoverCrowd> {
+  public:
+    MoverCrowd() = default;
+    MoverCrowd(const MoverCrowd&) {}  // a copy starts with no movers of its own
+    ~MoverCrowd() override;
+
+    // `instance`: the crowd of the scene. A mover that starts without one makes one.
+    static MoverCrowd& of(Engine& engine);
+
+    void onStart() override;
+    void onFrame() override;
+    void onDestroyed() override;
+
+    // A started mover joins with its path, speed, pause and look-ahead as they are; it leaves
+    // when it is destroyed.
+    void join(PathMover& mover);
+    void leave(PathMover& mover);
+
+    [[nodiscard]] std::size_t size() const noexcept { return walkers_.size(); }
+    [[nodiscard]] const Vec3& at(std::uint32_t slot) const noexcept { return walkers_[slot].at; }
+    [[nodiscard]] const Vec3& heading(std::uint32_t slot) const noexcept {
+        return walkers_[slot].heading;
+    }
+    [[nodiscard]] bool blocked(std::uint32_t slot) const;
+
+    // Calls `visit(mover, at)` for each mover within `reach` of `centre` on both axes (others
+    // may be visited too, some twice: a look that keeps the nearest does not mind).
+    template <class Visit>
+    void forEachNear(const Vec3& centre, float reach, Visit&& visit) const {
+        refile();
+        grid_.forEachNear(centre, reach,
+                          [&](MoverGrid::Id id) { visit(*walkers_[id].mover, walkers_[id].at); });
+    }
+
+  private:
+    struct Segment {
+        std::size_t index = SIZE_MAX;
+        Vec3 from{0.0f};
+        Vec3 way{0.0f};  // to the next point
+        float length = 0.0f;
+    };
+    // One mover's state, as a frame reads and writes it.
+    struct Walker {
+        Vec3 at{0.0f};
+        Vec3 heading{0.0f, 0.0f, 1.0f};
+        float along = 0.0f;    // metres along the segment
+        float waiting = 0.0f;  // seconds of pause left
+        float speed = 0.0f, pause = 0.0f, yieldDistance = 0.0f;
+        bool active = false;      // its object is switched on in the scene
+        std::size_t segment = 0;  // heading from path[segment] to the next point
+        Segment here;
+        MoverGrid::Cell cell = 0;
+        PathMover* mover = nullptr;
+        SceneObject* object = nullptr;
+        std::uint64_t order = 0;  // its place in the scene's order
+        Quat facing = kIdentityRotation;
+        std::size_t facingSegment = SIZE_MAX;  // the segment `heading` and `facing` belong to
+        // The parent's world pose at its last pose version, so placing need not climb up.
+        const SceneObject* cachedParent = nullptr;
+        std::uint64_t parentVersion = 0;
+        Vec3 parentPosition{0.0f};
+        Quat parentInverse = kIdentityRotation;
+        Quat localFacing = kIdentityRotation;  // `facing` in the parent's frame
+        std::size_t localFacingSegment = SIZE_MAX;
+    };
+    // The player's bus as the movers see it this frame: it does not move while they step.
+    struct BusView {
+        bool present = false;
+        Vec3 centre{0.0f}, along{0.0f};
+    };
+
+    static void startAlong(Walker& w);
+    static const Segment& segment(Walker& w);
+    static void place(Walker& w);
+    void step(Walker& w, float dt);
+    [[nodiscard]] bool blocked(const Walker& w, std::uint32_t slot, const BusView& bus) const;
+    void refreshActivity();
+    void refile() const;
+
+    std::vector<Walker> walkers_;  // in the scene's order
+    BusView bus_;
+    std::uint64_t seenActivity_ = UINT64_MAX;
+    mutable MoverGrid grid_;
+    mutable bool refile_ = false;  // the slots changed: the grid is filed again before a look
+};
+
+}  // namespace owl
