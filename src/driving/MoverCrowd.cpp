@@ -19,6 +19,15 @@ constexpr float kHalfWidth = 2.0f;
 constexpr float kBusHalfLength = 7.5f;
 constexpr float kBusHalfWidth = 1.3f;
 constexpr int kBusSamples = 7;
+// A look for other movers reaches this far beyond the lane ahead: what it finds (or the lack
+// of anything) tells how long the mover need not look again.
+constexpr float kLookMargin = 8.0f;
+
+// The lane ahead (`yieldDistance` long, kHalfWidth either side) lies within this distance of
+// the mover, with room for rounding.
+float laneReach(float yieldDistance) {
+    return std::sqrt(yieldDistance * yieldDistance + kHalfWidth * kHalfWidth) + 0.05f;
+}
 
 }  // namespace
 
@@ -64,6 +73,7 @@ void MoverCrowd::join(PathMover& mover) {
     for (std::size_t i = slot; i < walkers_.size(); ++i)
         walkers_[i].mover->slot_ = static_cast<std::uint32_t>(i);
     mover.crowd_ = this;
+    fastest_ = std::max(fastest_, w.speed);
     refile_ = true;
 }
 
@@ -74,6 +84,8 @@ void MoverCrowd::leave(PathMover& mover) {
     for (std::size_t i = slot; i < walkers_.size(); ++i)
         walkers_[i].mover->slot_ = static_cast<std::uint32_t>(i);
     mover.crowd_ = nullptr;
+    fastest_ = 0.0f;
+    for (const Walker& other : walkers_) fastest_ = std::max(fastest_, other.speed);
     refile_ = true;
 }
 
@@ -84,7 +96,12 @@ void MoverCrowd::refile() const {
     for (std::size_t i = 0; i < walkers_.size(); ++i) {
         auto& w = const_cast<Walker&>(walkers_[i]);
         w.cell = grid_.add(static_cast<MoverGrid::Id>(i), w.at);
+        w.clearance = 0.0f;  // a mover may have come or gone about it
     }
+}
+
+void MoverCrowd::lookAgain() noexcept {
+    for (Walker& w : walkers_) w.clearance = 0.0f;
 }
 
 void MoverCrowd::refreshActivity() {
@@ -92,6 +109,7 @@ void MoverCrowd::refreshActivity() {
     if (activity == seenActivity_) return;
     seenActivity_ = activity;
     for (Walker& w : walkers_) w.active = w.object->activeInHierarchy();
+    lookAgain();  // one switched on may stand in another's way
 }
 
 void MoverCrowd::onFrame() {
@@ -104,10 +122,21 @@ void MoverCrowd::onFrame() {
         bus_.along = bus->object().forward();
     }
     const float dt = engine().time().deltaTime();
+    // Between two looks of a mover, it has taken its last step and every other one step, from
+    // this frame or the last.
+    const float othersMoved = fastest_ * std::max(dt, lastDelta_);
     for (std::size_t slot = 0, n = walkers_.size(); slot < n; ++slot) {
         Walker& w = walkers_[slot];
-        if (w.active && !blocked(w, static_cast<std::uint32_t>(slot), bus_)) step(w, dt);
+        if (!w.active) continue;
+        bool waits = false;
+        if (w.yieldDistance > 0.0f) {
+            w.clearance -= (w.speed * lastDelta_ + othersMoved) * 1.001f + 1e-4f;
+            waits = blockedByBus(w, bus_) ||
+                    (w.clearance <= 0.0f && blockedByMover(w, static_cast<std::uint32_t>(slot)));
+        }
+        if (!waits) step(w, dt);
     }
+    lastDelta_ = dt;
 }
 
 void MoverCrowd::step(Walker& w, float dt) {
@@ -148,30 +177,50 @@ bool MoverCrowd::blocked(std::uint32_t slot) const {
 
 bool MoverCrowd::blocked(const Walker& w, std::uint32_t slot, const BusView& bus) const {
     if (w.yieldDistance <= 0.0f) return false;
-    const Vec3& ahead = w.heading;
+    Walker look = w;
+    return blockedByBus(w, bus) || blockedByMover(look, slot);
+}
+
+namespace {
+
+// Whether `other` stands in the lane ahead of a mover at `at` heading `ahead`, widened by `reach`.
+bool inTheWay(const Vec3& at, const Vec3& ahead, float yieldDistance, const Vec3& other,
+              float reach) {
     const Vec3 across(ahead.z, 0.0f, -ahead.x);
-    auto inTheWay = [&](const Vec3& other, float reach) {
-        const Vec3 offset = other - w.at;
-        const float forward = glm::dot(offset, ahead);
-        return forward > 0.0f && forward < w.yieldDistance + reach &&
-               std::abs(glm::dot(offset, across)) < kHalfWidth + reach;
-    };
-    if (bus.present) {
-        const Vec3 offset = bus.centre - w.at;
-        // Most cars are far from the bus: its pose is looked at closely only when it is near.
-        const float near = w.yieldDistance + kBusHalfLength + kBusHalfWidth + kHalfWidth;
-        if (glm::dot(offset, offset) < near * near)
-            for (int i = 0; i < kBusSamples; ++i) {
-                const float t = static_cast<float>(i) / (kBusSamples - 1) * 2.0f - 1.0f;
-                if (inTheWay(bus.centre + bus.along * (t * kBusHalfLength), kBusHalfWidth))
-                    return true;
-            }
+    const Vec3 offset = other - at;
+    const float forward = glm::dot(offset, ahead);
+    return forward > 0.0f && forward < yieldDistance + reach &&
+           std::abs(glm::dot(offset, across)) < kHalfWidth + reach;
+}
+
+}  // namespace
+
+bool MoverCrowd::blockedByBus(const Walker& w, const BusView& bus) {
+    if (!bus.present) return false;
+    const Vec3 offset = bus.centre - w.at;
+    // Most cars are far from the bus: its pose is looked at closely only when it is near.
+    const float near = w.yieldDistance + kBusHalfLength + kBusHalfWidth + kHalfWidth;
+    if (glm::dot(offset, offset) >= near * near) return false;
+    for (int i = 0; i < kBusSamples; ++i) {
+        const float t = static_cast<float>(i) / (kBusSamples - 1) * 2.0f - 1.0f;
+        if (inTheWay(w.at, w.heading, w.yieldDistance,
+                     bus.centre + bus.along * (t * kBusHalfLength), kBusHalfWidth))
+            return true;
     }
+    return false;
+}
+
+bool MoverCrowd::blockedByMover(Walker& w, std::uint32_t slot) const {
+    const float lane = laneReach(w.yieldDistance);
+    float nearest = lane + kLookMargin;  // none nearer on either axis is beyond the look
     bool found = false;
-    grid_.forEachNear(w.at, w.yieldDistance + kHalfWidth, [&](MoverGrid::Id other) {
-        found = found ||
-                (other != slot && inTheWay(walkers_[other].at, 0.0f) && walkers_[other].active);
+    grid_.forEachNear(w.at, lane + kLookMargin, [&](MoverGrid::Id other) {
+        const Walker& o = walkers_[other];
+        if (other == slot || !o.active) return;
+        found = found || inTheWay(w.at, w.heading, w.yieldDistance, o.at, 0.0f);
+        nearest = std::min(nearest, std::hypot(o.at.x - w.at.x, o.at.z - w.at.z));
     });
+    w.clearance = nearest - lane;
     return found;
 }
 

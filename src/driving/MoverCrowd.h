@@ -67,6 +67,9 @@ class MoverCrowd : public ComponentOf<MoverCrowd>, public InstanceOf<MoverCrowd>
         float along = 0.0f;    // metres along the segment
         float waiting = 0.0f;  // seconds of pause left
         float speed = 0.0f, pause = 0.0f, yieldDistance = 0.0f;
+        // Metres it and the others may still move before another could be in its way: until
+        // then a look for them would find none, and it need not look.
+        float clearance = 0.0f;
         bool active = false;      // its object is switched on in the scene
         std::size_t segment = 0;  // heading from path[segment] to the next point
         Segment here;
@@ -95,11 +98,17 @@ class MoverCrowd : public ComponentOf<MoverCrowd>, public InstanceOf<MoverCrowd>
     static void place(Walker& w);
     void step(Walker& w, float dt);
     [[nodiscard]] bool blocked(const Walker& w, std::uint32_t slot, const BusView& bus) const;
+    [[nodiscard]] static bool blockedByBus(const Walker& w, const BusView& bus);
+    // Looks for another mover in its way, and sets how far it can be sure of none.
+    [[nodiscard]] bool blockedByMover(Walker& w, std::uint32_t slot) const;
+    void lookAgain() noexcept;
     void refreshActivity();
     void refile() const;
 
     std::vector<Walker> walkers_;  // in the scene's order
     BusView bus_;
+    float fastest_ = 0.0f;    // metres per second of the fastest mover
+    float lastDelta_ = 0.0f;  // the last step's seconds
     std::uint64_t seenActivity_ = UINT64_MAX;
     mutable MoverGrid grid_;
     mutable bool refile_ = false;  // the slots changed: the grid is filed again before a look
