@@ -4,6 +4,8 @@
 // the scene's order, so what one sees of another does not hang on which started first.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/SceneObject.h"
 #include "driving/Bus.h"
 #include "driving/PathMover.h"
@@ -52,6 +54,41 @@ TEST(PathMoverTest, ACarWaitsForTheBusInItsLaneAndNotForOnePassingInTheOther) {
             EXPECT_LT(travelled, 0.5f);
         else
             EXPECT_GT(travelled, 7.0f);
+    }
+}
+
+// A car driving north at 3 m/s meets a walker, then a car, crossing its way from the west: on
+// every frame that one of them stands in its lane ahead, the car stays where it is, however
+// far away the crosser started and however fast it comes.
+TEST(PathMoverTest, ACarWaitsOnEveryFrameSomethingCrossesItsLaneAhead) {
+    for (const float crossing : {1.4f, 12.0f}) {
+        SCOPED_TRACE(crossing);
+        test::TestEngine engine({{0, [](Engine&) {}}});
+        engine->startScene(0);
+        SceneObject& car = engine->createObject("car");
+        auto& drive = car.addComponent<PathMover>();
+        drive.path = {Vec3(0, 0, 0), Vec3(0, 0, 400)};
+        drive.speed = 3.0f;
+        drive.yieldDistance = 9.0f;
+        SceneObject& crosser = engine->createObject("crosser");
+        auto& cross = crosser.addComponent<PathMover>();
+        // It reaches the lane when the car is about 5 m short of the crossing.
+        const float start = 2.0f + crossing * (40.0f - 5.0f) / 3.0f;
+        cross.path = {Vec3(-start, 0, 40), Vec3(400, 0, 40)};
+        cross.speed = crossing;
+        engine->frame();
+        int framesInTheWay = 0;
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            const Vec3 offset = cross.at() - drive.at();
+            const bool inTheWay = offset.z > 0.0f && offset.z < 9.0f && std::abs(offset.x) < 2.0f;
+            const float before = drive.at().z;
+            engine->frame();
+            if (!inTheWay) continue;
+            ++framesInTheWay;
+            ASSERT_EQ(drive.at().z, before) << "frame " << frame;
+        }
+        EXPECT_GT(framesInTheWay, 0);
+        EXPECT_GT(drive.at().z, 45.0f);  // and it drove on once the way was clear
     }
 }
 
