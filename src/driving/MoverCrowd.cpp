@@ -8,6 +8,7 @@
 #include "core/Time.h"
 #include "driving/Bus.h"
 #include "driving/PathMover.h"
+#include "physics/PhysicsBody.h"
 
 namespace owl {
 
@@ -46,7 +47,18 @@ void MoverCrowd::onStart() {
     if (instance == nullptr) instance = this;
 }
 
+void MoverCrowd::placeObjects() {
+    for (Walker& w : walkers_)
+        if (w.unplaced) place(w);
+}
+
+void MoverCrowd::restsReviewed() {
+    for (Walker& w : walkers_) w.followed = !w.body || !physics_->resting(*w.body);
+}
+
 void MoverCrowd::onDestroyed() {
+    if (physics_) physics_->removeLazyMover(*this);
+    physics_ = nullptr;
     for (Walker& w : walkers_) w.mover->crowd_ = nullptr;
     walkers_.clear();
     grid_.clear();
@@ -62,7 +74,17 @@ void MoverCrowd::join(PathMover& mover) {
     w.pause = mover.pause;
     w.yieldDistance = mover.yieldDistance;
     w.active = w.object->activeInHierarchy();
+    w.body = w.object->getComponent<PhysicsBody>();
+    if (!physics_) {
+        placeAll_ = engine().drawsPicture();
+        physics_ = PhysicsWorld::of(engine());
+        if (physics_)
+            physics_->addLazyMover(*this);
+        else
+            placeAll_ = true;
+    }
     startAlong(w);
+    locate(w);
     place(w);
     // Movers start in the scene's order as a rule; one switched on later finds its place.
     const auto after = std::upper_bound(
@@ -160,7 +182,11 @@ void MoverCrowd::step(Walker& w, float dt) {
             break;
         }
     }
-    place(w);
+    locate(w);
+    if (w.followed || placeAll_)
+        place(w);
+    else
+        w.unplaced = true;
     grid_.move(static_cast<MoverGrid::Id>(&w - walkers_.data()), w.cell, w.at);
 }
 
@@ -251,7 +277,7 @@ const MoverCrowd::Segment& MoverCrowd::segment(Walker& w) {
     return w.here;
 }
 
-void MoverCrowd::place(Walker& w) {
+void MoverCrowd::locate(Walker& w) {
     const Segment& here = segment(w);
     const Vec3& way = here.way;
     const float length = here.length;
@@ -265,6 +291,10 @@ void MoverCrowd::place(Walker& w) {
         w.facing = eulerDegrees(0.0f, yaw, 0.0f);
         w.localFacingSegment = SIZE_MAX;
     }
+}
+
+void MoverCrowd::place(Walker& w) {
+    w.unplaced = false;
     SceneObject& object = *w.object;
     const SceneObject* parent = object.parent();
     if (!parent) {

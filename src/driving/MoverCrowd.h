@@ -13,13 +13,19 @@
 #include "core/InstanceOf.h"
 #include "core/Math.h"
 #include "driving/MoverGrid.h"
+#include "physics/PhysicsWorld.h"
 
 namespace owl {
 
 class PathMover;
+class PhysicsBody;
 class SceneObject;
 
-class MoverCrowd : public ComponentOf<MoverCrowd>, public InstanceOf<MoverCrowd> {
+// Without a window, a mover whose body rests (far from the bus and every trigger) is not placed
+// each frame: nothing reads its object. The physics world has them placed before it looks.
+class MoverCrowd : public ComponentOf<MoverCrowd>,
+                   public InstanceOf<MoverCrowd>,
+                   public PhysicsWorld::LazyMover {
   public:
     MoverCrowd() = default;
     MoverCrowd(const MoverCrowd&) {}  // a copy starts with no movers of its own
@@ -31,6 +37,9 @@ class MoverCrowd : public ComponentOf<MoverCrowd>, public InstanceOf<MoverCrowd>
     void onStart() override;
     void onFrame() override;
     void onDestroyed() override;
+
+    void placeObjects() override;
+    void restsReviewed() override;
 
     // A started mover joins with its path, speed, pause and look-ahead as they are; it leaves
     // when it is destroyed.
@@ -76,7 +85,10 @@ class MoverCrowd : public ComponentOf<MoverCrowd>, public InstanceOf<MoverCrowd>
         MoverGrid::Cell cell = 0;
         PathMover* mover = nullptr;
         SceneObject* object = nullptr;
-        std::uint64_t order = 0;  // its place in the scene's order
+        PhysicsBody* body = nullptr;  // the kinematic body on its object, if any
+        bool followed = true;         // physics reads its object every step: it is placed
+        bool unplaced = false;        // its object is not where it is
+        std::uint64_t order = 0;      // its place in the scene's order
         Quat facing = kIdentityRotation;
         std::size_t facingSegment = SIZE_MAX;  // the segment `heading` and `facing` belong to
         // The parent's world pose at its last pose version, so placing need not climb up.
@@ -95,6 +107,7 @@ class MoverCrowd : public ComponentOf<MoverCrowd>, public InstanceOf<MoverCrowd>
 
     static void startAlong(Walker& w);
     static const Segment& segment(Walker& w);
+    static void locate(Walker& w);
     static void place(Walker& w);
     void step(Walker& w, float dt);
     [[nodiscard]] bool blocked(const Walker& w, std::uint32_t slot, const BusView& bus) const;
@@ -110,6 +123,8 @@ class MoverCrowd : public ComponentOf<MoverCrowd>, public InstanceOf<MoverCrowd>
     float fastest_ = 0.0f;    // metres per second of the fastest mover
     float lastDelta_ = 0.0f;  // the last step's seconds
     std::uint64_t seenActivity_ = UINT64_MAX;
+    PhysicsWorld* physics_ = nullptr;  // the world told of this crowd
+    bool placeAll_ = true;             // a window draws every mover: all are placed
     mutable MoverGrid grid_;
     mutable bool refile_ = false;  // the slots changed: the grid is filed again before a look
 };

@@ -9,6 +9,10 @@
 #include "core/SceneObject.h"
 #include "driving/Bus.h"
 #include "driving/PathMover.h"
+#include "physics/BoxCollider.h"
+#include "physics/CapsuleCollider.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsWorld.h"
 #include "support/TestEngine.h"
 
 namespace owl {
@@ -90,6 +94,36 @@ TEST(PathMoverTest, ACarWaitsOnEveryFrameSomethingCrossesItsLaneAhead) {
         EXPECT_GT(framesInTheWay, 0);
         EXPECT_GT(drive.at().z, 45.0f);  // and it drove on once the way was clear
     }
+}
+
+// Without a window a walker far from everything it could meet is not placed every frame, but
+// near a body it always is, so the body meets it where it walks: a crate in its way is knocked.
+TEST(PathMoverTest, AWalkerIsWhereItWalksWheneverItIsNearSomethingItCouldMeet) {
+    test::TestEngine engine({{0, [](Engine&) {}}}, {}, false);
+    PhysicsWorld::install(*engine);
+    engine->startScene(0);
+    SceneObject& crate = engine->createObject("crate");
+    crate.setLocalPosition(Vec3(0, 1, 0));
+    auto& body = crate.addComponent<PhysicsBody>();
+    body.useGravity = false;
+    crate.addComponent<BoxCollider>(Vec3(1.0f));
+    SceneObject& walker = engine->createObject("walker");
+    auto& walk = walker.addComponent<PathMover>();
+    walk.path = {Vec3(0, 0, 300), Vec3(0, 0, -300)};
+    walk.speed = 30.0f;
+    walker.addComponent<PhysicsBody>().type = BodyType::Kinematic;
+    walker.addComponent<CapsuleCollider>(0.35f, 1.8f).centre = Vec3(0.0f, 0.9f, 0.0f);
+    int framesLeftBehind = 0;
+    for (int frame = 0; frame < 60 * 18; ++frame) {
+        engine->frame();
+        const bool placed = walker.position() == walk.at();
+        if (glm::distance(walk.at(), crate.position()) < 45.0f)
+            ASSERT_TRUE(placed) << "frame " << frame;
+        else if (!placed)
+            ++framesLeftBehind;
+    }
+    EXPECT_GT(framesLeftBehind, 100);
+    EXPECT_GT(glm::length(body.linearVelocity()), 1.0f);
 }
 
 // Two cars on one lane, the second 8.95 m behind the first and looking 9 m ahead: it drives on

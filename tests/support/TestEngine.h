@@ -18,10 +18,12 @@ namespace owl::test {
 
 class TestEngine {
   public:
+    // `drawsPicture` false: a run without a window, as headless.
     explicit TestEngine(std::map<int, std::function<void(Engine&)>> scenes,
-                        Application::Device device = {}) {
+                        Application::Device device = {}, bool drawsPicture = true) {
         EngineConfig config;
         config.device = device;
+        config.drawsPicture = drawsPicture;
         for (auto& [index, build] : scenes) config.scenes.add(index, build);
         engine = std::make_unique<Engine>(std::move(config));
         registerGameServices(*engine, {});

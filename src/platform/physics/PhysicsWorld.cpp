@@ -207,6 +207,11 @@ struct PhysicsWorld::Impl {
     std::vector<Callback> queue;
     std::uint64_t seenActivity = UINT64_MAX;  // the engine's activity when last scanned
     int restReviewIn = 0;                     // steps to the next review of resting bodies
+    std::vector<LazyMover*> lazyMovers;
+
+    void placeLazyObjects() {
+        for (LazyMover* mover : lazyMovers) mover->placeObjects();
+    }
 
     void removeFromWorld(Record& r) {
         if (auto* rigid = btRigidBody::upcast(r.object.get()))
@@ -266,6 +271,7 @@ struct PhysicsWorld::Impl {
     void buildLoose(Collider& collider, PhysicsBody* owner);
     void rebuildFixed();
     void reviewRests();
+    void reviewPlacedRests();
     void forgetPairs(const Collider* c) {
         std::erase_if(touching, [c](const auto& p) { return p.first.a == c || p.first.b == c; });
     }
@@ -335,6 +341,19 @@ void PhysicsWorld::step(const Time& time, double realSeconds) {
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const {
     return impl_->world;
+}
+
+bool PhysicsWorld::resting(const PhysicsBody& body) const {
+    auto it = impl_->bodyRecords.find(&body);
+    return it != impl_->bodyRecords.end() && it->second->resting;
+}
+
+void PhysicsWorld::addLazyMover(LazyMover& mover) {
+    impl_->lazyMovers.push_back(&mover);
+}
+
+void PhysicsWorld::removeLazyMover(LazyMover& mover) {
+    std::erase(impl_->lazyMovers, &mover);
 }
 
 btRigidBody* PhysicsWorld::bulletBody(const PhysicsBody& body) const {
@@ -563,6 +582,7 @@ void PhysicsWorld::prepare() {
     }
     if (m.dirtyBodies.empty() && m.dirtyColliders.empty()) return;
     m.restReviewIn = 0;
+    m.placeLazyObjects();  // bodies are built where their objects are
 
     auto registered = [](const PhysicsBody& b) { return b.link_.world != nullptr; };
     std::vector<PhysicsBody*> rebuild;
@@ -603,6 +623,12 @@ void PhysicsWorld::prepare() {
 }
 
 void PhysicsWorld::Impl::reviewRests() {
+    placeLazyObjects();
+    reviewPlacedRests();
+    for (LazyMover* mover : lazyMovers) mover->restsReviewed();
+}
+
+void PhysicsWorld::Impl::reviewPlacedRests() {
     struct Box {
         btVector3 min, max;
     };

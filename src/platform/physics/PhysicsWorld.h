@@ -61,6 +61,23 @@ class PhysicsWorld : public EngineService {
     void velocityChanged(PhysicsBody& body);
     void sleepChanged(PhysicsBody& body);
     [[nodiscard]] bool sleeping(const PhysicsBody& body) const;
+    // A kinematic body far from all it could meet: Bullet keeps its old place and does not read
+    // its object until a review of rests wakes it.
+    [[nodiscard]] bool resting(const PhysicsBody& body) const;
+
+    // Code that moves the objects of kinematic bodies and leaves those of resting ones where
+    // they were (a crowd far from the bus): it is told before the world reads their objects
+    // (a review of rests, bodies built), so it can place them first, and after a review.
+    class LazyMover {
+      public:
+        virtual void placeObjects() = 0;
+        virtual void restsReviewed() = 0;
+
+      protected:
+        ~LazyMover() = default;
+    };
+    void addLazyMover(LazyMover& mover);
+    void removeLazyMover(LazyMover& mover);
     // The Bullet body behind a component, once the world has built it (null before).
     [[nodiscard]] btRigidBody* bulletBody(const PhysicsBody& body) const;
     [[nodiscard]] btDiscreteDynamicsWorld& bulletWorld() const;
