@@ -1,5 +1,6 @@
 #include "physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -62,11 +63,57 @@ std::unique_ptr<btCollisionShape> makeShape(const Collider& collider) {
     return std::make_unique<btSphereShape>(0.5f);
 }
 
-// Bullet's world, but its every-step pass that saves the poses of bodies moved by code visits
-// only those: the city's solids, most of the world, are passed over by it anyway.
+// Bullet's island passes give every object that is not dynamic the same marks each step (no
+// island, no solver body yet, a whole step ahead) and number the dynamic ones. Here they visit
+// only the dynamic ones, in the world's order; the others keep the marks a body is made with
+// (the solver sets and clears its own mark on those it meets, and reads only whether it is set).
+class DynamicIslandManager : public btSimulationIslandManager {
+  public:
+    explicit DynamicIslandManager(const std::vector<int>& dynamic) : dynamic_(dynamic) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        int index = 0;
+        for (const int i : dynamic_) {
+            btCollisionObject* object = objects[i];
+            object->setIslandTag(index++);
+            object->setCompanionId(-1);
+            object->setHitFraction(1.0f);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld* world) override {
+        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        int index = 0;
+        for (const int i : dynamic_) {
+            btCollisionObject* object = objects[i];
+            object->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = i;
+            object->setCompanionId(-1);
+            ++index;
+        }
+    }
+
+  private:
+    const std::vector<int>& dynamic_;  // the world's dynamic objects, by their place in it
+};
+
+// Bullet's world, but its every-step passes over objects leave out those a pass would not
+// change: the bodies moved by code that rest (far from all they could meet, most of the city's
+// people and cars) and, in the island passes, every object that is not dynamic. The lists are
+// made again whenever an object joins or leaves, or a body starts or stops resting.
 class KinematicListWorld : public btDiscreteDynamicsWorld {
   public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    KinematicListWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                       btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        void* place = btAlignedAlloc(sizeof(DynamicIslandManager), 16);
+        m_islandManager = new (place) DynamicIslandManager(dynamic_);
+    }
 
     void addCollisionObject(btCollisionObject* object, int group, int mask) override {
         btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
@@ -88,22 +135,62 @@ class KinematicListWorld : public btDiscreteDynamicsWorld {
         btDiscreteDynamicsWorld::removeRigidBody(body);
         listed_ = false;
     }
+    // A body moved by code started or stopped resting.
+    void restsChanged() noexcept { listed_ = false; }
+
+    // One fixed step; the per-body passes see only the bodies that are not resting.
+    void step(btScalar dt) {
+        list();
+        all_.copyFromArray(m_nonStaticRigidBodies);
+        m_nonStaticRigidBodies.copyFromArray(stirring_);
+        stepSimulation(dt, 0, dt);
+        m_nonStaticRigidBodies.copyFromArray(all_);
+    }
+
+    // Only an active object's bounds change (the world never forces all), and a resting one
+    // is never active.
+    void updateAabbs() override {
+        list();
+        for (const int i : bounded_) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->isActive()) updateSingleAabb(object);
+        }
+    }
 
   protected:
     void saveKinematicState(btScalar timeStep) override {
-        if (!listed_) {
-            kinematic_.clear();
-            for (int i = 0; i < m_collisionObjects.size(); ++i)
-                if (btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]))
-                    if (body->isKinematicObject()) kinematic_.push_back(body);
-            listed_ = true;
-        }
         for (btRigidBody* body : kinematic_)
             if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
     }
 
   private:
-    std::vector<btRigidBody*> kinematic_;  // in the world's order
+    static bool resting(const btCollisionObject* object) {
+        return object->isStaticOrKinematicObject() &&
+               object->getActivationState() == ISLAND_SLEEPING;
+    }
+    void list() {
+        if (listed_) return;
+        kinematic_.clear();
+        dynamic_.clear();
+        bounded_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!object->isStaticOrKinematicObject()) dynamic_.push_back(i);
+            if (!resting(object)) bounded_.push_back(i);
+            if (btRigidBody* body = btRigidBody::upcast(object))
+                if (body->isKinematicObject() && !resting(body)) kinematic_.push_back(body);
+        }
+        stirring_.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (!resting(m_nonStaticRigidBodies[i])) stirring_.push_back(m_nonStaticRigidBodies[i]);
+        listed_ = true;
+    }
+
+    std::vector<btRigidBody*> kinematic_;  // the kinematic bodies not resting, in the world's order
+    std::vector<int> dynamic_;             // the dynamic objects' places in the world
+    std::vector<int> bounded_;             // the places of the objects that do not rest
+    btAlignedObjectArray<btRigidBody*> stirring_;  // the non-static bodies that do not rest
+    btAlignedObjectArray<btRigidBody*> all_;       // the non-static bodies, during a step
     bool listed_ = false;
 };
 
@@ -656,6 +743,7 @@ void PhysicsWorld::Impl::reviewPlacedRests() {
         const bool rest = !nearAny(min, max) && !nearAny(proxy->m_aabbMin, proxy->m_aabbMax);
         if (rest == r->resting) continue;
         r->resting = rest;
+        world.restsChanged();
         if (rest) {
             rigid->forceActivationState(ISLAND_SLEEPING);
         } else {
@@ -729,7 +817,7 @@ void PhysicsWorld::runStep() {
     }
     for (VehicleController* v : std::vector<VehicleController*>(m.vehicles)) v->fixedStep(dt);
 
-    m.world.stepSimulation(dt, 0, dt);
+    m.world.step(dt);
     ++steps_;
 
     for (Record* r : m.dynamicOrder) {
