@@ -20,7 +20,7 @@
 
 namespace owl {
 
-class AdsController : public ComponentOf<AdsController>, public InstanceOf<AdsController> {
+class AdsController final : public ComponentOf<AdsController>, public InstanceOf<AdsController> {
   public:
     AdsController() = default;
     // Scene data and flags are copied; ad objects belong to the original and are not.

@@ -19,7 +19,7 @@ class Image;
 class RouteMap;
 class SteeringWheel;
 
-class DrivingHud : public ComponentOf<DrivingHud> {
+class DrivingHud final : public ComponentOf<DrivingHud> {
   public:
     Ref<Text> speedText;
     Ref<Text> guidanceText;

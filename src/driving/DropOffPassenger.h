@@ -5,7 +5,7 @@
 
 namespace owl {
 
-class DropOffPassenger : public ComponentOf<DropOffPassenger> {
+class DropOffPassenger final : public ComponentOf<DropOffPassenger> {
   public:
     void onStart() override;
     void onFrame() override;

@@ -6,7 +6,7 @@
 
 namespace owl {
 
-class Passenger : public ComponentOf<Passenger> {
+class Passenger final : public ComponentOf<Passenger> {
   public:
     void onStart() override;
     void onFrame() override;

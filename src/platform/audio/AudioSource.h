@@ -6,7 +6,7 @@
 
 namespace owl {
 
-class AudioSource : public ComponentOf<AudioSource> {
+class AudioSource final : public ComponentOf<AudioSource> {
   public:
     explicit AudioSource(SoundClip clip = SoundClip::None, bool loop = false,
                          bool playOnLoad = false)

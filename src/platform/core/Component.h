@@ -52,6 +52,15 @@ class Component : public Referable {
     // them. A component says so with `static constexpr bool kFeedsPictureOnly = true;`.
     static constexpr unsigned kFrameHook = 1, kLateFrameHook = 2, kPictureOnly = 4;
     [[nodiscard]] virtual unsigned hooks() const noexcept = 0;
+    // A key of its own concrete class: `is<T>()` of a final T compares keys, not class trees.
+    [[nodiscard]] virtual const void* kindKey() const noexcept = 0;
+    template <class T>
+    [[nodiscard]] bool is() const noexcept {
+        if constexpr (std::is_final_v<T>)
+            return kindKey() == T::kindKeyOf();
+        else
+            return dynamic_cast<const T*>(this) != nullptr;
+    }
 
     // Runs a timed routine on this component; it ends when the component is destroyed.
     void startRoutine(TimedRoutine routine);
@@ -76,6 +85,13 @@ class ComponentOf : public Base {
     [[nodiscard]] std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    [[nodiscard]] static const void* kindKeyOf() noexcept {
+        static const char key = 0;
+        return &key;
+    }
+    [[nodiscard]] const void* kindKey() const noexcept override { return kindKeyOf(); }
+    // Whether `c` is a Derived (or derives from it).
+    [[nodiscard]] static bool holds(const Component* c) noexcept { return c->is<Derived>(); }
     [[nodiscard]] unsigned hooks() const noexcept override {
         // A hook Derived (or a base between) does not override still names Component's own.
         unsigned mask = 0;

@@ -111,8 +111,7 @@ class Engine {
     // destroy takes its own out), so a frame's lookups do not test every component's type again.
     template <class T>
     void forEach(auto&& visit) const {
-        const std::vector<Component*>& typed = componentsOf(
-            typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        const std::vector<Component*>& typed = componentsOf(typeid(T), &T::holds);
         // By index: a visit that adds a component and looks again rebuilds the list.
         for (std::size_t i = 0; i < typed.size(); ++i) visit(*static_cast<T*>(typed[i]));
     }

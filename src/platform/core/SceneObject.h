@@ -83,7 +83,11 @@ class SceneObject : public Referable {
     template <class T>
     [[nodiscard]] T* getComponent() const noexcept {
         for (const auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if constexpr (std::is_final_v<T>) {
+                if (c->template is<T>()) return static_cast<T*>(c.get());
+            } else if (auto* typed = dynamic_cast<T*>(c.get())) {
+                return typed;
+            }
         return nullptr;
     }
     // The first T on this object or below it, depth first.

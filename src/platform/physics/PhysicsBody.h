@@ -11,7 +11,7 @@ namespace owl {
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
-class PhysicsBody : public ComponentOf<PhysicsBody> {
+class PhysicsBody final : public ComponentOf<PhysicsBody> {
   public:
     BodyType type = BodyType::Dynamic;
     float mass = 1.0f;  // kg

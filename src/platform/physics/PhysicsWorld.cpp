@@ -257,8 +257,32 @@ struct PhysicsWorld::Impl {
     btEmptyShape emptyShape;
 
     // Registration order, so that every run builds and steps the same world.
-    std::vector<PhysicsBody*> bodies;
-    std::vector<Collider*> colliders;
+    // Registration order, with a gap where one left: a scene's thousands of colliders leave
+    // at once when it unloads, and each going must not move all those after it.
+    template <class T>
+    struct Registered {
+        std::vector<T*> list;
+        std::size_t gaps = 0;
+        void add(T& item) {
+            if (gaps > 64 && gaps > list.size() / 2) close();
+            item.link_.slot = list.size();
+            list.push_back(&item);
+        }
+        void remove(T& item) {
+            const std::size_t slot = item.link_.slot;
+            if (slot < list.size() && list[slot] == &item) {
+                list[slot] = nullptr;
+                ++gaps;
+            }
+        }
+        void close() {
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->link_.slot = i;
+            gaps = 0;
+        }
+    };
+    Registered<PhysicsBody> bodies;
+    Registered<Collider> colliders;
     std::vector<VehicleController*> vehicles;
     std::vector<PhysicsBody*> dirtyBodies;
     std::vector<Collider*> dirtyColliders;
@@ -276,7 +300,10 @@ struct PhysicsWorld::Impl {
     };
     std::vector<std::unique_ptr<Record>> fixedTiles;  // in order of first use
     std::unordered_map<const Collider*, FixedPlace> fixedIndex;
-    std::vector<Collider*> fixedColliders;  // in registration order
+    // In registration order, with the entries of those that left (or joined again later)
+    // dropped only when the tiles are made again; `fixedAt` holds each one's live entry.
+    std::vector<Collider*> fixedColliders;
+    std::unordered_map<const Collider*, std::size_t> fixedAt;
     bool fixedChanged = false;
     std::vector<Record*> bodyOrder;
     // Its kinematic and its dynamic ones, in the same order: a step walks each kind alone,
@@ -307,9 +334,8 @@ struct PhysicsWorld::Impl {
             world.removeCollisionObject(r.object.get());
     }
     void dropLoose(const Collider* c) {
-        if (auto fixed = std::find(fixedColliders.begin(), fixedColliders.end(), c);
-            fixed != fixedColliders.end()) {
-            fixedColliders.erase(fixed);
+        if (auto fixed = fixedAt.find(c); fixed != fixedAt.end()) {
+            fixedAt.erase(fixed);
             fixedChanged = true;
             return;
         }
@@ -404,8 +430,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Collider* c : impl_->colliders) c->link_.world = nullptr;
-    for (PhysicsBody* b : impl_->bodies) b->link_.world = nullptr;
+    for (Collider* c : impl_->colliders.list)
+        if (c) c->link_.world = nullptr;
+    for (PhysicsBody* b : impl_->bodies.list)
+        if (b) b->link_.world = nullptr;
     for (VehicleController* v : impl_->vehicles) v->detachFromWorld();
     impl_->vehicles.clear();
     while (!impl_->looseOrder.empty()) impl_->dropLoose(impl_->looseOrder.back()->colliders[0]);
@@ -453,14 +481,14 @@ btRigidBody* PhysicsWorld::bulletBody(const PhysicsBody& body) const {
 void PhysicsWorld::add(PhysicsBody& body) {
     body.link_.world = this;
     body.link_.active = false;
-    impl_->bodies.push_back(&body);
+    impl_->bodies.add(body);
     impl_->dirtyBodies.push_back(&body);
 }
 
 void PhysicsWorld::remove(PhysicsBody& body) {
     Impl& m = *impl_;
     body.link_.world = nullptr;
-    std::erase(m.bodies, &body);
+    m.bodies.remove(body);
     std::erase(m.dirtyBodies, &body);
     if (auto it = m.bodyRecords.find(&body); it != m.bodyRecords.end())
         for (Collider* c : it->second->colliders) m.dirtyColliders.push_back(c);
@@ -472,14 +500,14 @@ void PhysicsWorld::remove(PhysicsBody& body) {
 void PhysicsWorld::add(Collider& collider) {
     collider.link_.world = this;
     collider.link_.active = false;
-    impl_->colliders.push_back(&collider);
+    impl_->colliders.add(collider);
     impl_->dirtyColliders.push_back(&collider);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
     Impl& m = *impl_;
     collider.link_.world = nullptr;
-    std::erase(m.colliders, &collider);
+    m.colliders.remove(collider);
     std::erase(m.dirtyColliders, &collider);
     m.dropLoose(&collider);
     if (auto it = m.compoundOwner.find(&collider); it != m.compoundOwner.end()) {
@@ -576,6 +604,7 @@ void PhysicsWorld::Impl::buildBody(PhysicsBody& body) {
 void PhysicsWorld::Impl::buildLoose(Collider& collider, PhysicsBody* owner) {
     Impl& m = *this;
     if (collider.fixedInPlace && !collider.isTrigger && !owner) {
+        m.fixedAt[&collider] = m.fixedColliders.size();
         m.fixedColliders.push_back(&collider);
         m.fixedChanged = true;
         return;
@@ -625,6 +654,15 @@ void PhysicsWorld::Impl::rebuildFixed() {
     for (auto& tile : fixedTiles) removeFromWorld(*tile);
     fixedTiles.clear();
     fixedIndex.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < fixedColliders.size(); ++i) {
+        Collider* collider = fixedColliders[i];
+        const auto live = fixedAt.find(collider);
+        if (live == fixedAt.end() || live->second != i) continue;  // gone, or joined again later
+        live->second = kept;
+        fixedColliders[kept++] = collider;
+    }
+    fixedColliders.resize(kept);
     std::unordered_map<std::int64_t, Record*> tileAt;
     for (Collider* collider : fixedColliders) {
         const SceneObject& o = collider->object();
@@ -662,25 +700,27 @@ void PhysicsWorld::prepare() {
     // object was, and there is nothing to look for.
     if (const std::uint64_t activity = engine_.activityVersion(); activity != m.seenActivity) {
         m.seenActivity = activity;
-        for (PhysicsBody* b : m.bodies)
-            if (live(*b) != b->link_.active) m.dirtyBodies.push_back(b);
-        for (Collider* c : m.colliders)
-            if (live(*c) != c->link_.active) m.dirtyColliders.push_back(c);
+        for (PhysicsBody* b : m.bodies.list)
+            if (b && live(*b) != b->link_.active) m.dirtyBodies.push_back(b);
+        for (Collider* c : m.colliders.list)
+            if (c && live(*c) != c->link_.active) m.dirtyColliders.push_back(c);
     }
     if (m.dirtyBodies.empty() && m.dirtyColliders.empty()) return;
     m.restReviewIn = 0;
     m.placeLazyObjects();  // bodies are built where their objects are
 
     auto registered = [](const PhysicsBody& b) { return b.link_.world != nullptr; };
+    // In the order first met; a scene's load makes thousands dirty at once.
     std::vector<PhysicsBody*> rebuild;
+    std::unordered_set<const PhysicsBody*> rebuilt;
     auto mark = [&](PhysicsBody* b) {
-        if (b && std::find(rebuild.begin(), rebuild.end(), b) == rebuild.end())
-            rebuild.push_back(b);
+        if (b && rebuilt.insert(b).second) rebuild.push_back(b);
     };
     for (PhysicsBody* b : m.dirtyBodies) mark(b);
     std::vector<Collider*> loose;
+    std::unordered_set<const Collider*> loosened;
     for (Collider* c : m.dirtyColliders) {
-        if (std::find(loose.begin(), loose.end(), c) != loose.end()) continue;
+        if (!loosened.insert(c).second) continue;
         loose.push_back(c);
         if (auto it = m.compoundOwner.find(c); it != m.compoundOwner.end()) mark(it->second);
         if (!c->isTrigger && live(*c)) mark(ownerOf(*c, this, registered));
@@ -695,8 +735,7 @@ void PhysicsWorld::prepare() {
     }
     // Triggers riding on a rebuilt body must ignore its new Bullet object.
     for (Record* r : std::vector<Record*>(m.looseOrder))
-        if (r->body && std::find(rebuild.begin(), rebuild.end(), r->body) != rebuild.end() &&
-            std::find(loose.begin(), loose.end(), r->colliders[0]) == loose.end())
+        if (r->body && rebuilt.count(r->body) && loosened.insert(r->colliders[0]).second)
             loose.push_back(r->colliders[0]);
     for (Collider* c : loose) {
         m.dropLoose(c);

@@ -7,7 +7,7 @@
 
 namespace owl {
 
-class BlobShadow : public ComponentOf<BlobShadow> {
+class BlobShadow final : public ComponentOf<BlobShadow> {
   public:
     BlobShadow() = default;
     BlobShadow(float width, float length, float darkness = 0.6f)

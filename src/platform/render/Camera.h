@@ -6,7 +6,7 @@
 
 namespace owl {
 
-class Camera : public ComponentOf<Camera> {
+class Camera final : public ComponentOf<Camera> {
   public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;

@@ -14,7 +14,7 @@ struct SparkStrike {
     Vec3 away{0.0f, 0.0f, 1.0f};  // level, from the vehicle towards the obstacle
 };
 
-class HitSparks : public ComponentOf<HitSparks> {
+class HitSparks final : public ComponentOf<HitSparks> {
   public:
     // Strikes the renderer has not taken yet are kept up to this many (a run without a window
     // never takes them).

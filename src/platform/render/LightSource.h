@@ -9,7 +9,7 @@ namespace owl {
 
 enum class LightKind { Point, Spot };
 
-class LightSource : public ComponentOf<LightSource> {
+class LightSource final : public ComponentOf<LightSource> {
   public:
     LightSource() = default;
     LightSource(LightKind kind, Color color, float range, float intensity = 1.0f)

@@ -17,7 +17,7 @@ enum class ShapeKind {
     Quad,     // upright in x and y, seen from both sides; size.z is ignored
 };
 
-class MeshShape : public ComponentOf<MeshShape> {
+class MeshShape final : public ComponentOf<MeshShape> {
   public:
     MeshShape() = default;
     MeshShape(ShapeKind kind, Vec3 size, Color color) : kind(kind), size(size), color(color) {}

@@ -5,7 +5,7 @@
 
 namespace owl {
 
-class RainArea : public ComponentOf<RainArea> {
+class RainArea final : public ComponentOf<RainArea> {
   public:
     float density = 1.0f;  // 0..1 of the heaviest rain
 };

@@ -7,7 +7,7 @@
 
 namespace owl {
 
-class SprayingWheel : public ComponentOf<SprayingWheel> {
+class SprayingWheel final : public ComponentOf<SprayingWheel> {
   public:
     SprayingWheel() = default;
     explicit SprayingWheel(float radius) : radius(radius) {}

@@ -6,7 +6,7 @@
 
 namespace owl {
 
-class StreetGrid : public ComponentOf<StreetGrid> {
+class StreetGrid final : public ComponentOf<StreetGrid> {
   public:
     BlockVisibility blocks;
 };

@@ -7,7 +7,7 @@
 
 namespace owl {
 
-class Animator : public ComponentOf<Animator> {
+class Animator final : public ComponentOf<Animator> {
   public:
     void play(std::string state);
     [[nodiscard]] const std::string& state() const noexcept { return state_; }

@@ -9,7 +9,7 @@
 
 namespace owl {
 
-class Button : public ComponentOf<Button> {
+class Button final : public ComponentOf<Button> {
   public:
     Button() = default;
     Button(std::string handler, std::function<void()> onClick,

@@ -7,7 +7,7 @@
 
 namespace owl {
 
-class RectLayout : public ComponentOf<RectLayout> {
+class RectLayout final : public ComponentOf<RectLayout> {
   public:
     RectLayout() = default;
     RectLayout(Vec2 anchor, Vec2 offset, Vec2 size) : anchor(anchor), offset(offset), size(size) {}

@@ -94,9 +94,11 @@ TEST(PhysicsWorldTest, ABusDrivenIntoAnObstacleReportsOneCollision) {
 
 // Solids fixed in place share one Bullet object; each still reports as itself, one placed by
 // code stands where it was put, and one destroyed is gone.
+// Fixed solids leave the world and join it again as their objects are switched off and on.
 TEST(PhysicsWorldTest, FixedSolidsReportAsThemselvesAndFollowPlacementsAndDestroys) {
     ContactLog *far = nullptr, *moved = nullptr;
-    SceneObject *movedWall = nullptr, *destroyedWall = nullptr;
+    SceneObject *movedWall = nullptr, *destroyedWall = nullptr, *offWall = nullptr,
+                *farWall = nullptr;
     PhysicsScene scene([&](Engine& e) {
         auto wall = [&](const char* name, float z, const char* tag) -> SceneObject& {
             SceneObject& box = addBox(e, name, Vec3(0, 1.5f, z), Vec3(6, 3, 1));
@@ -104,12 +106,18 @@ TEST(PhysicsWorldTest, FixedSolidsReportAsThemselvesAndFollowPlacementsAndDestro
             box.setTag(tag);
             return box;
         };
+        offWall = &wall("off", 15, "Off");
         destroyedWall = &wall("destroyed", 20, "Gone");
         movedWall = &wall("moved", 30, "Moved");
-        far = &wall("far", 40, "Fail").addComponent<ContactLog>();
+        farWall = &wall("far", 40, "Fail");
+        far = &farWall->addComponent<ContactLog>();
         moved = &movedWall->addComponent<ContactLog>();
     });
     scene.engine.frames(1);
+    offWall->setActive(false);
+    farWall->setActive(false);
+    scene.engine.frames(1);
+    farWall->setActive(true);
     movedWall->place(Vec3(0, 1.5f, 60), kIdentityRotation);  // beyond the far wall
     scene.engine->destroy(*destroyedWall);
     auto& busLog = scene.bus->addComponent<ContactLog>();
