@@ -256,9 +256,8 @@ struct PhysicsWorld::Impl {
     KinematicListWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
 
-    // Registration order, so that every run builds and steps the same world.
-    // Registration order, with a gap where one left: a scene's thousands of colliders leave
-    // at once when it unloads, and each going must not move all those after it.
+    // A list in registration order with a gap where one left: a scene's thousands of colliders
+    // leave at once when it unloads, and each going must not move all those after it.
     template <class T>
     struct Registered {
         std::vector<T*> list;
@@ -281,6 +280,7 @@ struct PhysicsWorld::Impl {
             gaps = 0;
         }
     };
+    // Registration order, so that every run builds and steps the same world.
     Registered<PhysicsBody> bodies;
     Registered<Collider> colliders;
     std::vector<VehicleController*> vehicles;
