@@ -416,6 +416,34 @@ btTransform centreOfMassPose(const PhysicsBody& body) {
     return t;
 }
 
+// The world poses of objects that share a parent (the city's people under one object, its cars
+// under another), each parent's worked out once for a run of its children: the same sums as
+// asking each object. Good while nothing moves an object.
+class SiblingPoses {
+  public:
+    [[nodiscard]] btTransform centreOfMass(const PhysicsBody& body) {
+        const SceneObject& o = body.object();
+        btTransform t;
+        if (const SceneObject* parent = o.parent()) {
+            if (parent != parent_) {
+                parent_ = parent;
+                parent->worldPose(position_, rotation_);
+            }
+            t = btTransform(toBt(rotation_ * o.localRotation()),
+                            toBt(position_ + rotation_ * o.localPosition()));
+        } else {
+            t = btTransform(toBt(o.localRotation()), toBt(o.localPosition()));
+        }
+        t.setOrigin(t * toBt(body.centreOfMass));
+        return t;
+    }
+
+  private:
+    const SceneObject* parent_ = nullptr;
+    Vec3 position_{0.0f};
+    Quat rotation_ = kIdentityRotation;
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
@@ -772,11 +800,12 @@ void PhysicsWorld::Impl::reviewPlacedRests() {
             return TestAabbAgainstAabb2(min - reach, max + reach, b.min, b.max);
         });
     };
+    SiblingPoses poses;
     for (Record* r : kinematicOrder) {
         auto* rigid = btRigidBody::upcast(r->object.get());
         const btBroadphaseProxy* proxy = rigid->getBroadphaseHandle();
         if (!proxy) continue;
-        const btTransform pose = centreOfMassPose(*r->body);
+        const btTransform pose = poses.centreOfMass(*r->body);
         btVector3 min, max;
         rigid->getCollisionShape()->getAabb(pose, min, max);
         const bool rest = !nearAny(min, max) && !nearAny(proxy->m_aabbMin, proxy->m_aabbMax);
@@ -844,8 +873,9 @@ void PhysicsWorld::runStep() {
         r->object->setWorldTransform(r->looseTransform());
         m.world.updateSingleAabb(r->object.get());
     }
+    SiblingPoses poses;
     for (Record* r : m.kinematicOrder)
-        if (!r->resting) r->object->setWorldTransform(centreOfMassPose(*r->body));
+        if (!r->resting) r->object->setWorldTransform(poses.centreOfMass(*r->body));
     for (Record* r : m.dynamicOrder) {
         PhysicsBody& b = *r->body;
         auto* rigid = btRigidBody::upcast(r->object.get());
