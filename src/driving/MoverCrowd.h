@@ -28,7 +28,8 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
                    public PhysicsWorld::LazyMover {
   public:
     MoverCrowd() = default;
-    MoverCrowd(const MoverCrowd&) {}  // a copy starts with no movers of its own
+    // A copy starts with no movers of its own.
+    MoverCrowd(const MoverCrowd& other) : ComponentOf(other) {}
     ~MoverCrowd() override;
 
     // `instance`: the crowd of the scene. A mover that starts without one makes one.
@@ -46,7 +47,6 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     void join(PathMover& mover);
     void leave(PathMover& mover);
 
-    [[nodiscard]] std::size_t size() const noexcept { return walkers_.size(); }
     [[nodiscard]] const Vec3& at(std::uint32_t slot) const noexcept { return walkers_[slot].at; }
     [[nodiscard]] const Vec3& heading(std::uint32_t slot) const noexcept {
         return walkers_[slot].heading;
