@@ -65,9 +65,12 @@ std::string lookPartNames() {
 
 void markLookPart(SceneObject& root, LookPart part) {
     for (const auto& c : root.components()) {
-        if (auto* shape = dynamic_cast<MeshShape*>(c.get())) shape->lookPart = part;
-        if (auto* light = dynamic_cast<LightSource*>(c.get())) light->lookPart = part;
-        if (auto* shadow = dynamic_cast<BlobShadow*>(c.get())) shadow->lookPart = part;
+        if (c->is<MeshShape>())
+            static_cast<MeshShape&>(*c).lookPart = part;
+        else if (c->is<LightSource>())
+            static_cast<LightSource&>(*c).lookPart = part;
+        else if (c->is<BlobShadow>())
+            static_cast<BlobShadow&>(*c).lookPart = part;
     }
     for (const auto& child : root.children()) markLookPart(*child, part);
 }
