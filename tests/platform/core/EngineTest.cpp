@@ -271,6 +271,36 @@ TEST(EngineTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(engine.trace.of("destroy").where("object", "target").count(), 1u);
 }
 
+// A lookup by class finds the class and what derives from it; one of a final class is found by
+// the class's own key, and never a component of another class.
+class Vehicle : public ComponentOf<Vehicle> {};
+class Tram final : public ComponentOf<Tram, Vehicle> {};
+class Kiosk final : public ComponentOf<Kiosk> {};
+
+TEST(EngineTest, LookupsByClassFindTheClassAndWhatDerivesFromIt) {
+    TestEngine engine({{0, [](Engine& e) {
+                            SceneObject& depot = e.createObject("depot");
+                            depot.addComponent<Tram>();
+                            depot.addComponent<Vehicle>();
+                            depot.addComponent<Kiosk>();
+                        }}});
+    engine->startScene(0);
+    SceneObject& depot = *engine->find("depot");
+    Tram* tram = depot.getComponent<Tram>();
+    ASSERT_NE(tram, nullptr);
+    EXPECT_EQ(depot.getComponent<Vehicle>(), static_cast<Vehicle*>(tram));  // the first of them
+    ASSERT_NE(depot.getComponent<Kiosk>(), nullptr);
+    EXPECT_FALSE(tram->is<Kiosk>());
+    EXPECT_FALSE(depot.getComponent<Kiosk>()->is<Tram>());
+    int vehicles = 0, trams = 0, kiosks = 0;
+    engine->forEach<Vehicle>([&](Vehicle&) { ++vehicles; });
+    engine->forEach<Tram>([&](Tram&) { ++trams; });
+    engine->forEach<Kiosk>([&](Kiosk&) { ++kiosks; });
+    EXPECT_EQ(vehicles, 2);
+    EXPECT_EQ(trams, 1);
+    EXPECT_EQ(kiosks, 1);
+}
+
 // A component the per-type lists are read for; on its destroy it may destroy another object
 // and notes the objects the list of its type still holds at that moment.
 class Listed : public ComponentOf<Listed> {
