@@ -190,23 +190,6 @@ void MoverCrowd::step(Walker& w, float dt) {
     grid_.move(static_cast<MoverGrid::Id>(&w - walkers_.data()), w.cell, w.at);
 }
 
-bool MoverCrowd::blocked(std::uint32_t slot) const {
-    refile();
-    BusView bus;
-    if (Bus* player = Bus::instance; player && player->object().activeInHierarchy()) {
-        bus.present = true;
-        bus.centre = player->object().position();
-        bus.along = player->object().forward();
-    }
-    return blocked(walkers_[slot], slot, bus);
-}
-
-bool MoverCrowd::blocked(const Walker& w, std::uint32_t slot, const BusView& bus) const {
-    if (w.yieldDistance <= 0.0f) return false;
-    Walker look = w;
-    return blockedByBus(w, bus) || blockedByMover(look, slot);
-}
-
 namespace {
 
 // Whether `other` stands in the lane ahead of a mover at `at` heading `ahead`, widened by `reach`.

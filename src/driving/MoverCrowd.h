@@ -48,10 +48,6 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     void leave(PathMover& mover);
 
     [[nodiscard]] const Vec3& at(std::uint32_t slot) const noexcept { return walkers_[slot].at; }
-    [[nodiscard]] const Vec3& heading(std::uint32_t slot) const noexcept {
-        return walkers_[slot].heading;
-    }
-    [[nodiscard]] bool blocked(std::uint32_t slot) const;
 
     // Calls `visit(mover, at)` for each mover within `reach` of `centre` on both axes (others
     // may be visited too, some twice: a look that keeps the nearest does not mind).
@@ -110,7 +106,6 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     static void locate(Walker& w);
     static void place(Walker& w);
     void step(Walker& w, float dt);
-    [[nodiscard]] bool blocked(const Walker& w, std::uint32_t slot, const BusView& bus) const;
     [[nodiscard]] static bool blockedByBus(const Walker& w, const BusView& bus);
     // Looks for another mover in its way, and sets how far it can be sure of none.
     [[nodiscard]] bool blockedByMover(Walker& w, std::uint32_t slot) const;

@@ -18,16 +18,8 @@ void PathMover::onDestroyed() {
     if (crowd_) crowd_->leave(*this);
 }
 
-bool PathMover::blocked() const {
-    return crowd_ && crowd_->blocked(slot_);
-}
-
 const Vec3& PathMover::at() const noexcept {
     return crowd_ ? crowd_->at(slot_) : idleAt_;
-}
-
-const Vec3& PathMover::heading() const noexcept {
-    return crowd_ ? crowd_->heading(slot_) : idleHeading_;
 }
 
 }  // namespace owl

@@ -37,18 +37,14 @@ class PathMover : public ComponentOf<PathMover> {
     void onStart() override;
     void onDestroyed() override;
 
-    // Whether the bus, a person or another mover stands within `yieldDistance` ahead in its lane.
-    [[nodiscard]] bool blocked() const;
-    // Where it is and the way it heads (the path's start before it starts).
+    // Where it is (the path's start before it starts).
     [[nodiscard]] const Vec3& at() const noexcept;
-    [[nodiscard]] const Vec3& heading() const noexcept;
 
   private:
     friend class MoverCrowd;
     MoverCrowd* crowd_ = nullptr;  // the crowd it walks in, from its start to its end
     std::uint32_t slot_ = 0;       // its place in the crowd, kept by the crowd
     Vec3 idleAt_{0.0f};
-    Vec3 idleHeading_{0.0f, 0.0f, 1.0f};
 };
 
 }  // namespace owl
