@@ -77,7 +77,8 @@ void DestinationDisplay::light(SceneObject& panel, std::string_view text) {
             top - pitch * (static_cast<float>(b.row) + 0.5f * static_cast<float>(b.rows)), face);
         MeshShape& lamp = used < old.size() ? *old[used] : lamps->addComponent<MeshShape>();
         ++used;
-        lamp.kind = ShapeKind::Box;
+        // Only its face shows, just proud of the backing: two triangles, not a box's twelve.
+        lamp.kind = ShapeKind::Quad;
         lamp.size = blockSize;
         lamp.color = kLampColor;
         lamp.offset = centre;

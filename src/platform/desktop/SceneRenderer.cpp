@@ -210,19 +210,23 @@ const BlockVisibility* SceneRenderer::streetBlocks(const Engine& engine) {
     return blocks;
 }
 
-void SceneRenderer::layBoxDepth(GlMesh& box) {
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    depth_.use();
-    glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
-    for (int surface = 0; surface < kSurfaceCount; ++surface)
-        for (int lights = ShapeBatches::kLightCounts - 1; lights >= 0; --lights) {
-            const auto& batch =
-                shapeBatches_.batch(MeshKind::Box, static_cast<Surface>(surface), lights);
-            if (batch.empty()) continue;
-            box.drawInstanced(batch);
-            ++drawCalls_;
+bool SceneRenderer::layFacadeDepth(GlMesh& box) {
+    bool laid = false;
+    for (int lights = ShapeBatches::kLightCounts - 1; lights >= 0; --lights) {
+        const auto& batch = shapeBatches_.batch(MeshKind::Box, Surface::Facade, lights);
+        if (batch.empty()) continue;
+        if (!laid) {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            depth_.use();
+            glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE,
+                               glm::value_ptr(frame_.viewProj));
+            laid = true;
         }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        box.drawInstanced(batch);
+        ++drawCalls_;
+    }
+    if (laid) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return laid;
 }
 
 void SceneRenderer::prepareCity(const Engine& engine, const ShapeBatches::View& view) {
@@ -397,18 +401,21 @@ void SceneRenderer::draw(double time) {
             glEnable(GL_CULL_FACE);
         // Near to far by their centres still leaves a big building's faces shaded under the
         // nearer ones drawn after it (about 0.9 box fragments shaded per pixel where 0.5 show):
-        // their depth goes first, so the facades are shaded once, only where they show.
-        const bool depthFirst = kind == MeshKind::Box;
-        if (depthFirst) {
-            layBoxDepth(*mesh);
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-        }
+        // the depth of buildings drawn as shapes goes first, so their facades are shaded once,
+        // only where they show. The other boxes (vehicles, furniture, people) shade cheaply and
+        // seldom hide one another: laying their depth too would cost more triangles than it
+        // saves fragments.
+        const bool facadeDepthLaid = kind == MeshKind::Box && layFacadeDepth(*mesh);
         // The wet road before the ground it lies on.
         using Surfaces = std::array<Surface, kSurfaceCount>;
         static constexpr Surfaces kUsual{Surface::Plain, Surface::Facade, Surface::WetRoad};
         static constexpr Surfaces kGround{Surface::WetRoad, Surface::Plain, Surface::Facade};
         for (const Surface surface : kind == MeshKind::Plane ? kGround : kUsual) {
+            const bool onLaidDepth = facadeDepthLaid && surface == Surface::Facade;
+            if (onLaidDepth) {
+                glDepthFunc(GL_LEQUAL);
+                glDepthMask(GL_FALSE);
+            }
             // The most lit first: they are the shapes nearest the bus.
             for (int lights = ShapeBatches::kLightCounts - 1; lights >= 0; --lights) {
                 const auto& batch = shapeBatches_.batch(kind, surface, lights);
@@ -417,10 +424,10 @@ void SceneRenderer::draw(double time) {
                 mesh->drawInstanced(batch);
                 ++drawCalls_;
             }
-        }
-        if (depthFirst) {
-            glDepthFunc(GL_LESS);
-            glDepthMask(GL_TRUE);
+            if (onLaidDepth) {
+                glDepthFunc(GL_LESS);
+                glDepthMask(GL_TRUE);
+            }
         }
         // A software rasteriser starts shading only what has been flushed: the buildings are
         // shaded while the rest of the city is still being sent.

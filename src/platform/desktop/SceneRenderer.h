@@ -88,8 +88,9 @@ class SceneRenderer {
     std::bitset<kSurfaceCount * ShapeBatches::kLightCounts> primedShapes_;
     std::bitset<ShapeBatches::kLightCounts> primedCity_;
     LightUniforms lightTable_;
-    // Lays the depth of every box of the frame without shading it.
-    void layBoxDepth(GlMesh& box);
+    // Lays the depth of the frame's facade boxes (buildings drawn as shapes) without shading
+    // them; false when there are none.
+    bool layFacadeDepth(GlMesh& box);
     // The baked city: follows the scene and picks the chunks the view shows (no GL)...
     void prepareCity(const Engine& engine, const ShapeBatches::View& view);
     // ...and draws them, nearest first, before every shape.
