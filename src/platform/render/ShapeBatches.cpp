@@ -26,6 +26,11 @@ bool ShapeBatches::inView(const Vec3& centre, float radius) const noexcept {
            glm::dot(toShape, view_.forward) >= -radius && view_.frustum.mayShow(centre, radius);
 }
 
+bool ShapeBatches::tooNarrow(const Vec3& centre, float width) const noexcept {
+    const Vec3 toShape = centre - view_.eye;
+    return width * width < view_.smallestAngle * view_.smallestAngle * glm::dot(toShape, toShape);
+}
+
 MeshKind ShapeBatches::round(MeshKind fine, const Vec3& centre, float across) const noexcept {
     const Vec3 toShape = centre - view_.eye;
     if (across * across >= view_.coarseAngle * view_.coarseAngle * glm::dot(toShape, toShape))
@@ -99,6 +104,7 @@ void ShapeBatches::addCells(const Tiling& t, int x0, int x1, int z0, int z1) {
         std::array<float, LightPicker::kLightsPerShape> none{};
         whole = !lights_ || lights_->lightsFor(at, radius, none) == 0;
     }
+    if (whole && t.kind == MeshKind::Plane && tooNarrow(at, std::min(span.x, span.z))) return;
     if (whole) {
         const Vec3 top = at + t.rotation * Vec3(0.0f, t.lift, 0.0f);
         const Vec3 scale = t.kind == MeshKind::Plane ? Vec3(span.x, 1.0f, span.z) : span;

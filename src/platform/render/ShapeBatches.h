@@ -58,7 +58,9 @@ class ShapeBatches {
         Vec3 forward{0.0f, 0.0f, 1.0f};
         float cullDistance = 500.0f;  // shapes wholly beyond this are not drawn
         ViewFrustum frustum;          // nor those wholly off screen
-        // Nor those whose radius over their distance is below this: smaller than a pixel or so.
+        // Nor those whose radius over their distance is below this: smaller than a pixel or so;
+        // nor flat tiles whose narrow side over their distance is, thinner than half a pixel (a
+        // far lane line, which would only be drawn as scattered dots).
         float smallestAngle = 0.0f;
         // Nor those the street canyons hide, when the scene has a street grid.
         const BlockVisibility* blocks = nullptr;
@@ -107,6 +109,8 @@ class ShapeBatches {
         const MeshShape* shape;
         float seed;
     };
+    // Whether something `width` across at `centre` is thinner than the smallest angle shown.
+    [[nodiscard]] bool tooNarrow(const Vec3& centre, float width) const noexcept;
     // The cylinder or sphere mesh for a round shape `across` wide at `centre`.
     [[nodiscard]] MeshKind round(MeshKind fine, const Vec3& centre, float across) const noexcept;
     // Whether a sphere can show at all: in front of the eye, on screen, and not lost in the fog.

@@ -184,6 +184,33 @@ TEST(ShapeBatches, WarningLampsGlowForTheFirstHalfOfTheirPeriodAndTakeTurns) {
     EXPECT_GE(turns, 4);
 }
 
+TEST(ShapeBatches, FlatShapesThinnerThanHalfAPixelAreLeftOutHoweverLong) {
+    // A lane line's dash, 15 cm wide and 3 m long, near the eye, at 100 m and at 300 m; a
+    // crossing's stripe as wide as the dash is long, at 300 m.
+    auto engine = test::TestEngine(
+        {{0, [](Engine& e) {
+              for (float z : {10.0f, 100.0f, 300.0f}) {
+                  SceneObject& dash = e.createObject("dash");
+                  dash.setLocalPosition({0, 0, z});
+                  dash.addComponent<MeshShape>(ShapeKind::Plane, Vec3(0.15f, 0, 3), Color{});
+              }
+              SceneObject& stripe = e.createObject("stripe");
+              stripe.setLocalPosition({4, 0, 300});
+              stripe.addComponent<MeshShape>(ShapeKind::Plane, Vec3(3, 0, 3), Color{});
+          }}});
+    engine->startScene(0);
+    LightPicker dark;
+    ShapeBatches batches;
+    // Half a pixel is 1 mm per metre: the dash is thinner than that beyond 150 m. Its 3 m
+    // length would keep it by its radius alone.
+    ShapeBatches::View view{Vec3(0, 1.5f, 0), Vec3(0, 0, 1), 500, ViewFrustum(), 0.001f};
+    batches.gather(*engine, view, dark);
+    EXPECT_EQ(batches.batch(MeshKind::Plane, Surface::Plain, 0).size(), 3u);
+    view.smallestAngle = 0.0f;
+    batches.gather(*engine, view, dark);
+    EXPECT_EQ(batches.batch(MeshKind::Plane, Surface::Plain, 0).size(), 4u);
+}
+
 TEST(ShapeBatches, RoundShapesAFewPixelsAcrossTakeTheCoarseMeshes) {
     // A head, a pole and a walker's limb near the eye, and the same again far down the street.
     auto engine = test::TestEngine(
