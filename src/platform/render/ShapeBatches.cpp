@@ -161,6 +161,9 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
                     add(MeshKind::Box, glm::scale(placed, size), centre, radius, shape, seed);
                 break;
             case ShapeKind::Cylinder:
+                // A far lamp post is tall enough to pass by its radius, but drawn thinner than
+                // half a pixel it would only be scattered dots.
+                if (tooNarrow(centre, std::max(size.x, size.z))) break;
                 add(round(MeshKind::Cylinder, centre, std::max(size.x, size.z)),
                     glm::scale(placed, size), centre, radius, shape, seed);
                 break;
@@ -171,6 +174,7 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
             case ShapeKind::Capsule: {
                 // A cylinder between two spheres, so the caps stay round when it is stretched.
                 const float diameter = std::max(size.x, size.z);
+                if (tooNarrow(centre, diameter)) break;
                 const float body = std::max(size.y - diameter, 0.0f);
                 add(round(MeshKind::Cylinder, centre, diameter),
                     glm::scale(placed, Vec3(size.x, body, size.z)), centre, radius, shape, seed);

@@ -59,8 +59,9 @@ class ShapeBatches {
         float cullDistance = 500.0f;  // shapes wholly beyond this are not drawn
         ViewFrustum frustum;          // nor those wholly off screen
         // Nor those whose radius over their distance is below this: smaller than a pixel or so;
-        // nor flat tiles whose narrow side over their distance is, thinner than half a pixel (a
-        // far lane line, which would only be drawn as scattered dots).
+        // nor flat tiles whose narrow side over their distance is, nor cylinders and capsules
+        // whose width is, thinner than half a pixel (a far lane line or lamp post, which would
+        // only be drawn as scattered dots).
         float smallestAngle = 0.0f;
         // Nor those the street canyons hide, when the scene has a street grid.
         const BlockVisibility* blocks = nullptr;

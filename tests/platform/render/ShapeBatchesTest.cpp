@@ -184,9 +184,10 @@ TEST(ShapeBatches, WarningLampsGlowForTheFirstHalfOfTheirPeriodAndTakeTurns) {
     EXPECT_GE(turns, 4);
 }
 
-TEST(ShapeBatches, FlatShapesThinnerThanHalfAPixelAreLeftOutHoweverLong) {
+TEST(ShapeBatches, FlatAndRoundShapesThinnerThanHalfAPixelAreLeftOutHoweverLong) {
     // A lane line's dash, 15 cm wide and 3 m long, near the eye, at 100 m and at 300 m; a
-    // crossing's stripe as wide as the dash is long, at 300 m.
+    // crossing's stripe as wide as the dash is long, at 300 m; a lamp post 20 cm wide and 6 m
+    // tall, and a walker's limb as a capsule, at 50 m and at 300 m.
     auto engine = test::TestEngine(
         {{0, [](Engine& e) {
               for (float z : {10.0f, 100.0f, 300.0f}) {
@@ -197,18 +198,29 @@ TEST(ShapeBatches, FlatShapesThinnerThanHalfAPixelAreLeftOutHoweverLong) {
               SceneObject& stripe = e.createObject("stripe");
               stripe.setLocalPosition({4, 0, 300});
               stripe.addComponent<MeshShape>(ShapeKind::Plane, Vec3(3, 0, 3), Color{});
+              for (float z : {50.0f, 300.0f}) {
+                  SceneObject& post = e.createObject("post");
+                  post.setLocalPosition({-4, 3, z});
+                  post.addComponent<MeshShape>(ShapeKind::Cylinder, Vec3(0.2f, 6, 0.2f), Color{});
+                  post.addComponent<MeshShape>(ShapeKind::Capsule, Vec3(0.2f, 2, 0.2f), Color{});
+              }
           }}});
     engine->startScene(0);
     LightPicker dark;
     ShapeBatches batches;
-    // Half a pixel is 1 mm per metre: the dash is thinner than that beyond 150 m. Its 3 m
-    // length would keep it by its radius alone.
+    auto count = [&](MeshKind kind) { return batches.batch(kind, Surface::Plain, 0).size(); };
+    // Half a pixel is 1 mm per metre: the dash is thinner than that beyond 150 m, the post and
+    // the limb beyond 200 m. Their length would keep them by their radius alone.
     ShapeBatches::View view{Vec3(0, 1.5f, 0), Vec3(0, 0, 1), 500, ViewFrustum(), 0.001f};
     batches.gather(*engine, view, dark);
-    EXPECT_EQ(batches.batch(MeshKind::Plane, Surface::Plain, 0).size(), 3u);
+    EXPECT_EQ(count(MeshKind::Plane), 3u);
+    EXPECT_EQ(count(MeshKind::Cylinder), 2u);  // the post and the limb's body at 50 m
+    EXPECT_EQ(count(MeshKind::Sphere), 2u);    // and the limb's two ends
     view.smallestAngle = 0.0f;
     batches.gather(*engine, view, dark);
-    EXPECT_EQ(batches.batch(MeshKind::Plane, Surface::Plain, 0).size(), 4u);
+    EXPECT_EQ(count(MeshKind::Plane), 4u);
+    EXPECT_EQ(count(MeshKind::Cylinder), 4u);
+    EXPECT_EQ(count(MeshKind::Sphere), 4u);
 }
 
 TEST(ShapeBatches, RoundShapesAFewPixelsAcrossTakeTheCoarseMeshes) {
