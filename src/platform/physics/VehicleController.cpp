@@ -17,6 +17,7 @@
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsConvert.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/PointRayCast.h"
 
 namespace owl {
 
@@ -122,8 +123,8 @@ class SolidRaycaster : public btVehicleRaycaster {
             auto* object = static_cast<btCollisionObject*>(
                 static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
             if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
-            btCollisionWorld::rayTestSingle(fromPose, toPose, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), callback);
+            castPointRay(fromPose, toPose, object, object->getCollisionShape(),
+                         object->getWorldTransform(), callback);
         }
         return true;
     }
