@@ -8,8 +8,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
-#include <cmath>
-
 namespace owl {
 
 namespace {
@@ -21,9 +19,10 @@ class PointShape final : public btSphereShape {
   public:
     PointShape() : btSphereShape(btScalar(0.0)) { setMargin(0.f); }
     btVector3 localGetSupportingVertex(const btVector3& direction) const override {
-        if (std::isfinite(direction.x()) && std::isfinite(direction.y()) &&
-            std::isfinite(direction.z()))
-            return btVector3(btScalar(0.), btScalar(0.), btScalar(0.));
+        // Zero times each axis sums to zero unless one of them is infinite or not a number.
+        const btScalar probe = direction.x() * btScalar(0.) + direction.y() * btScalar(0.) +
+                               direction.z() * btScalar(0.);
+        if (probe == btScalar(0.)) return btVector3(btScalar(0.), btScalar(0.), btScalar(0.));
         return btSphereShape::localGetSupportingVertex(direction);
     }
 };
