@@ -37,12 +37,12 @@ void castAgainstConvex(const PointShape& point, const btTransform& from, const b
     btConvexCast::CastResult cast;
     cast.m_fraction = result.m_closestHitFraction;
     btVoronoiSimplexSolver simplexSolver;
-    btSubsimplexConvexCast subsimplexCast(&point, convex, &simplexSolver);
-    btGjkConvexCast gjkCast(&point, convex, &simplexSolver);
-    btConvexCast& caster = (result.m_flags & btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest)
-                               ? static_cast<btConvexCast&>(gjkCast)
-                               : static_cast<btConvexCast&>(subsimplexCast);
-    if (!caster.calcTimeOfImpact(from, to, pose, pose, cast)) return;
+    const bool met = (result.m_flags & btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest)
+                         ? btGjkConvexCast(&point, convex, &simplexSolver)
+                               .calcTimeOfImpact(from, to, pose, pose, cast)
+                         : btSubsimplexConvexCast(&point, convex, &simplexSolver)
+                               .calcTimeOfImpact(from, to, pose, pose, cast);
+    if (!met) return;
     if (cast.m_normal.length2() <= btScalar(0.0001)) return;
     if (cast.m_fraction >= result.m_closestHitFraction) return;
     cast.m_normal.normalize();
