@@ -175,6 +175,9 @@ void main() {
     // pow(h, shininess) near its peak, with one exponential instead of two.
     float sharpness = (8.0 + 120.0 * gloss) * 1.442695;
     vec3 shine = vec3(0.0);
+    // Dry asphalt mirrors the moving lights, low over the road, only faintly: at full strength
+    // a headlight beam's edge cut across its highlight draws a hard bright arc on the road.
+    float beamGloss = 0.25 + 0.75 * uWetness;
 #endif
 
     vec3 diffuse = vec3(0.035, 0.04, 0.07) * (0.7 + 0.3 * n.y)
@@ -205,7 +208,7 @@ void main() {
         vec3 light = c.rgb * (att * att * t * t * (3.0 - 2.0 * t));
         diffuse += light * max(dot(n, l), 0.0);
 #ifdef WET
-        shine += light * exp2(sharpness * (max(dot(n, normalize(l + v)), 0.0) - 1.0));
+        shine += light * (beamGloss * exp2(sharpness * (max(dot(n, normalize(l + v)), 0.0) - 1.0)));
 #endif
     }
     vec3 lit = albedo * diffuse + emit;
