@@ -49,7 +49,10 @@ void MoverCrowd::onStart() {
 
 void MoverCrowd::placeObjects() {
     for (Walker& w : walkers_)
-        if (w.unplaced) place(w);
+        if (w.unplaced) {
+            locate(w);
+            place(w);
+        }
 }
 
 void MoverCrowd::restsReviewed() {
@@ -75,6 +78,7 @@ void MoverCrowd::join(PathMover& mover) {
     w.yieldDistance = mover.yieldDistance;
     w.active = w.object->activeInHierarchy();
     w.body = w.object->getComponent<PhysicsBody>();
+    if (w.body) w.body->speedLimit = w.speed;  // it goes no faster, round its path
     if (!physics_) {
         placeAll_ = engine().drawsPicture();
         physics_ = PhysicsWorld::of(engine());
@@ -102,6 +106,7 @@ void MoverCrowd::join(PathMover& mover) {
 void MoverCrowd::leave(PathMover& mover) {
     const std::size_t slot = mover.slot_;
     if (slot >= walkers_.size() || walkers_[slot].mover != &mover) return;
+    if (PhysicsBody* body = walkers_[slot].body) body->speedLimit = -1.0f;
     walkers_.erase(walkers_.begin() + static_cast<std::ptrdiff_t>(slot));
     for (std::size_t i = slot; i < walkers_.size(); ++i)
         walkers_[i].mover->slot_ = static_cast<std::uint32_t>(i);
@@ -117,13 +122,22 @@ void MoverCrowd::refile() const {
     grid_.clear();
     for (std::size_t i = 0; i < walkers_.size(); ++i) {
         auto& w = const_cast<Walker&>(walkers_[i]);
+        locate(w);
         w.cell = grid_.add(static_cast<MoverGrid::Id>(i), w.at);
+        w.cellRoom = MoverGrid::roomInCell(w.at);
         w.clearance = 0.0f;  // a mover may have come or gone about it
     }
 }
 
 void MoverCrowd::lookAgain() noexcept {
-    for (Walker& w : walkers_) w.clearance = 0.0f;
+    // The bus went on while a mover was switched off: it looks at the bus again as well.
+    for (Walker& w : walkers_) w.clearance = w.busRoom = 0.0f;
+}
+
+void MoverCrowd::refileAfterStep(Walker& w) {
+    locate(w);
+    grid_.move(static_cast<MoverGrid::Id>(&w - walkers_.data()), w.cell, w.at);
+    w.cellRoom = MoverGrid::roomInCell(w.at);
 }
 
 void MoverCrowd::refreshActivity() {
@@ -137,11 +151,14 @@ void MoverCrowd::refreshActivity() {
 void MoverCrowd::onFrame() {
     refreshActivity();
     refile();
+    const BusView last = bus_;
     bus_ = {};
     if (Bus* bus = Bus::instance; bus && bus->object().activeInHierarchy()) {
         bus_.present = true;
         bus_.centre = bus->object().position();
         bus_.along = bus->object().forward();
+        bus_.jumped = !last.present;
+        bus_.moved = last.present ? glm::distance(bus_.centre, last.centre) : 0.0f;
     }
     const float dt = engine().time().deltaTime();
     // Between two looks of a mover, it has taken its last step and every other one step, from
@@ -152,8 +169,10 @@ void MoverCrowd::onFrame() {
         if (!w.active) continue;
         bool waits = false;
         if (w.yieldDistance > 0.0f) {
-            w.clearance -= (w.speed * lastDelta_ + othersMoved) * 1.001f + 1e-4f;
-            waits = blockedByBus(w, bus_) ||
+            const float itMoved = w.speed * lastDelta_;
+            w.clearance -= (itMoved + othersMoved) * 1.001f + 1e-4f;
+            w.busRoom -= (itMoved + bus_.moved) * 1.001f + 1e-4f;
+            waits = ((w.busRoom <= 0.0f || bus_.jumped) && blockedByBus(w, bus_)) ||
                     (w.clearance <= 0.0f && blockedByMover(w, static_cast<std::uint32_t>(slot)));
         }
         if (!waits) step(w, dt);
@@ -162,11 +181,13 @@ void MoverCrowd::onFrame() {
 }
 
 void MoverCrowd::step(Walker& w, float dt) {
-    float step = w.speed * dt;
+    const float stride = w.speed * dt;
+    float step = stride;
     if (w.waiting > 0.0f) {
         w.waiting -= dt;
         return;
     }
+    w.located = false;
     // A long frame may carry it past a corner; each point is turned in turn.
     for (int corners = 0; step > 0.0f && corners < 4; ++corners) {
         const float piece = segment(w).length;
@@ -182,12 +203,15 @@ void MoverCrowd::step(Walker& w, float dt) {
             break;
         }
     }
-    locate(w);
-    if (w.followed || placeAll_)
+    if (w.followed || placeAll_) {
+        locate(w);
         place(w);
-    else
+    } else {
         w.unplaced = true;
-    grid_.move(static_cast<MoverGrid::Id>(&w - walkers_.data()), w.cell, w.at);
+    }
+    // It is refiled only once it may have left its cell: a look finds it in the right one.
+    w.cellRoom -= stride * 1.001f + 1e-4f;
+    if (w.cellRoom <= 0.0f) refileAfterStep(w);
 }
 
 namespace {
@@ -204,12 +228,18 @@ bool inTheWay(const Vec3& at, const Vec3& ahead, float yieldDistance, const Vec3
 
 }  // namespace
 
-bool MoverCrowd::blockedByBus(const Walker& w, const BusView& bus) {
+bool MoverCrowd::blockedByBus(Walker& w, const BusView& bus) {
+    w.busRoom = 0.0f;
     if (!bus.present) return false;
+    locate(w);
     const Vec3 offset = bus.centre - w.at;
-    // Most cars are far from the bus: its pose is looked at closely only when it is near.
+    // Most cars are far from the bus: its pose is looked at closely only when it is near,
+    // and not at all until it or the car has gone the distance between them.
     const float near = w.yieldDistance + kBusHalfLength + kBusHalfWidth + kHalfWidth;
-    if (glm::dot(offset, offset) >= near * near) return false;
+    if (const float apart = glm::dot(offset, offset); apart >= near * near) {
+        w.busRoom = std::sqrt(apart) - near;
+        return false;
+    }
     for (int i = 0; i < kBusSamples; ++i) {
         const float t = static_cast<float>(i) / (kBusSamples - 1) * 2.0f - 1.0f;
         if (inTheWay(w.at, w.heading, w.yieldDistance,
@@ -220,14 +250,16 @@ bool MoverCrowd::blockedByBus(const Walker& w, const BusView& bus) {
 }
 
 bool MoverCrowd::blockedByMover(Walker& w, std::uint32_t slot) const {
+    locate(w);
     const float lane = laneReach(w.yieldDistance);
     float nearest = lane + kLookMargin;  // none nearer on either axis is beyond the look
     bool found = false;
     grid_.forEachNear(w.at, lane + kLookMargin, [&](MoverGrid::Id other) {
         const Walker& o = walkers_[other];
         if (other == slot || !o.active) return;
-        found = found || inTheWay(w.at, w.heading, w.yieldDistance, o.at, 0.0f);
-        nearest = std::min(nearest, std::hypot(o.at.x - w.at.x, o.at.z - w.at.z));
+        const Vec3& there = at(other);
+        found = found || inTheWay(w.at, w.heading, w.yieldDistance, there, 0.0f);
+        nearest = std::min(nearest, std::hypot(there.x - w.at.x, there.z - w.at.z));
     });
     w.clearance = nearest - lane;
     return found;
@@ -261,6 +293,8 @@ const MoverCrowd::Segment& MoverCrowd::segment(Walker& w) {
 }
 
 void MoverCrowd::locate(Walker& w) {
+    if (w.located) return;
+    w.located = true;
     const Segment& here = segment(w);
     const Vec3& way = here.way;
     const float length = here.length;

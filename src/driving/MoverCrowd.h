@@ -47,7 +47,11 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     void join(PathMover& mover);
     void leave(PathMover& mover);
 
-    [[nodiscard]] const Vec3& at(std::uint32_t slot) const noexcept { return walkers_[slot].at; }
+    [[nodiscard]] const Vec3& at(std::uint32_t slot) const noexcept {
+        auto& w = const_cast<Walker&>(walkers_[slot]);
+        locate(w);
+        return w.at;
+    }
 
     // Calls `visit(mover, at)` for each mover within `reach` of `centre` on both axes (others
     // may be visited too, some twice: a look that keeps the nearest does not mind).
@@ -55,7 +59,7 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     void forEachNear(const Vec3& centre, float reach, Visit&& visit) const {
         refile();
         grid_.forEachNear(centre, reach,
-                          [&](MoverGrid::Id id) { visit(*walkers_[id].mover, walkers_[id].at); });
+                          [&](MoverGrid::Id id) { visit(*walkers_[id].mover, at(id)); });
     }
 
   private:
@@ -67,14 +71,21 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     };
     // One mover's state, as a frame reads and writes it.
     struct Walker {
+        // Where it is and the way it heads follow `segment` and `along` only once asked for:
+        // on most frames nothing looks at where a far mover is.
         Vec3 at{0.0f};
         Vec3 heading{0.0f, 0.0f, 1.0f};
+        bool located = false;
         float along = 0.0f;    // metres along the segment
         float waiting = 0.0f;  // seconds of pause left
         float speed = 0.0f, pause = 0.0f, yieldDistance = 0.0f;
         // Metres it and the others may still move before another could be in its way: until
         // then a look for them would find none, and it need not look.
         float clearance = 0.0f;
+        // Metres it and the bus may still move before the bus could be in its way.
+        float busRoom = 0.0f;
+        // Metres it may still go before it could leave the grid cell it is filed under.
+        float cellRoom = 0.0f;
         bool active = false;      // its object is switched on in the scene
         std::size_t segment = 0;  // heading from path[segment] to the next point
         Segment here;
@@ -99,6 +110,10 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     struct BusView {
         bool present = false;
         Vec3 centre{0.0f}, along{0.0f};
+        // How far it may have come since the last frame: every mover's room for it shrinks
+        // by this much (`jumped`: it has just appeared, and all look at it again).
+        float moved = 0.0f;
+        bool jumped = false;
     };
 
     static void startAlong(Walker& w);
@@ -106,7 +121,9 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     static void locate(Walker& w);
     static void place(Walker& w);
     void step(Walker& w, float dt);
-    [[nodiscard]] static bool blockedByBus(const Walker& w, const BusView& bus);
+    // Whether the bus is in its way, and how far it can be sure the bus is not.
+    [[nodiscard]] static bool blockedByBus(Walker& w, const BusView& bus);
+    void refileAfterStep(Walker& w);
     // Looks for another mover in its way, and sets how far it can be sure of none.
     [[nodiscard]] bool blockedByMover(Walker& w, std::uint32_t slot) const;
     void lookAgain() noexcept;

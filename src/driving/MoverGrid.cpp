@@ -25,6 +25,16 @@ MoverGrid::Cell MoverGrid::cellOf(const Vec3& at) noexcept {
     return key(index.x, index.z);
 }
 
+float MoverGrid::roomInCell(const Vec3& at) noexcept {
+    const Index index = indexOf(at);
+    const float lowX = static_cast<float>(index.x) * kCellSize;
+    const float lowZ = static_cast<float>(index.z) * kCellSize;
+    const float room = std::min(std::min(at.x - lowX, lowX + kCellSize - at.x),
+                                std::min(at.z - lowZ, lowZ + kCellSize - at.z));
+    // A place is worked out to within a few thousandths of a millimetre a kilometre out.
+    return room - 0.01f;
+}
+
 MoverGrid::Cell MoverGrid::add(Id mover, const Vec3& at) {
     const Cell cell = cellOf(at);
     bucketOf(cell).push_back(mover);

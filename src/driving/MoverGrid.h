@@ -17,6 +17,9 @@ class MoverGrid {
     static constexpr float kCellSize = 16.0f;  // metres, a power of two; a car looks 11 m ahead
 
     [[nodiscard]] static Cell cellOf(const Vec3& at) noexcept;
+    // Metres from `at` to the nearest border of its cell on the ground, less a little for
+    // rounding: a mover that has gone less than this far since is still in that cell.
+    [[nodiscard]] static float roomInCell(const Vec3& at) noexcept;
 
     // Files `mover` under the cell of `at`; returns that cell, which the mover keeps.
     Cell add(Id mover, const Vec3& at);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "driving/MoverGrid.h"
@@ -53,6 +54,29 @@ TEST(MoverGridTest, FindsEveryMoverWithinReachWhereverItIsFiled) {
         const MoverGrid::Id mover = 3;
         grid.add(mover, c.mover);
         EXPECT_EQ(finds(grid, c.centre, c.reach, mover), c.found);
+    }
+}
+
+// A mover that has gone less than its room since it was filed is still in the same cell,
+// whichever way it went, near a border or a corner, below zero or a kilometre out.
+TEST(MoverGridTest, AMoverWithinItsRoomIsStillInItsCell) {
+    const Vec3 places[] = {{3, 0, 5},       {kCell - 0.02f, 0, 5},   {kCell, 0, kCell},
+                           {-0.001f, 0, 7}, {-3 * kCell + 1, 0, -5}, {1007.3f, 0, -998.9f},
+                           {0.5f, 0, 0.5f}};
+    for (const Vec3& at : places) {
+        SCOPED_TRACE(testing::Message() << at.x << ", " << at.z);
+        const float room = MoverGrid::roomInCell(at);
+        for (int i = 0; i < 360; i += 5) {
+            const float a = glm::radians(static_cast<float>(i));
+            const Vec3 way(std::sin(a), 0.0f, std::cos(a));
+            if (room > 0.0f) {
+                EXPECT_EQ(MoverGrid::cellOf(at + way * room), MoverGrid::cellOf(at));
+            }
+        }
+        // Its room is all but the distance to the nearest border.
+        const float x = std::fmod(std::fmod(at.x, kCell) + kCell, kCell);
+        const float z = std::fmod(std::fmod(at.z, kCell) + kCell, kCell);
+        EXPECT_NEAR(room, std::min({x, kCell - x, z, kCell - z}) - 0.01f, 1e-3f);
     }
 }
 

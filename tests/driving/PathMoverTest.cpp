@@ -61,6 +61,41 @@ TEST(PathMoverTest, ACarWaitsForTheBusInItsLaneAndNotForOnePassingInTheOther) {
     }
 }
 
+// A car far from the bus looks at it again only once either could have closed the distance:
+// a bus that jumps from far away into the car's lane stops it on the very next frame, and one
+// driven up to it by frames of a few metres stops it as soon as it is in the lane ahead.
+TEST(PathMoverTest, ACarStopsForTheBusTheFrameItComesIntoTheLaneHoweverItCame) {
+    for (const float busStep : {0.0f, 0.5f}) {
+        SCOPED_TRACE(busStep == 0.0f ? "the bus jumps" : "the bus drives up");
+        test::TestEngine engine({{0, [](Engine&) {}}});
+        engine->startScene(0);
+        SceneObject& player = engine->createObject("bus");
+        player.setLocalPosition(Vec3(0, 0, 300));
+        player.setLocalRotation(eulerDegrees(0, 180, 0));
+        player.addComponent<Bus>();
+        SceneObject& car = engine->createObject("car");
+        auto& drive = car.addComponent<PathMover>();
+        drive.path = {Vec3(0, 0, 0), Vec3(0, 0, 400)};
+        drive.speed = 8.0f;
+        drive.yieldDistance = 9.0f;
+        for (int i = 0; i < 60; ++i) engine->frame();
+        int frames = 0;
+        while (frames++ < 60 * 60) {
+            // Ahead of the car by less than its look plus the bus's half length: in the way.
+            const float gap = player.position().z - drive.at().z;
+            if (busStep == 0.0f || gap < 15.0f) {
+                player.setLocalPosition(drive.at() + Vec3(0, 0, 14));
+                break;
+            }
+            player.setLocalPosition(player.position() - Vec3(0, 0, busStep));
+            engine->frame();
+        }
+        const float before = drive.at().z;
+        engine->frame();
+        EXPECT_EQ(drive.at().z, before);
+    }
+}
+
 // A car driving north at 3 m/s meets a walker, then a car, crossing its way from the west: on
 // every frame that one of them stands in its lane ahead, the car stays where it is, however
 // far away the crosser started and however fast it comes.

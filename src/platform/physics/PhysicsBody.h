@@ -22,6 +22,10 @@ class PhysicsBody final : public ComponentOf<PhysicsBody> {
     float friction = 0.6f;
     // In the object's own axes; a low centre keeps a tall vehicle on its wheels.
     Vec3 centreOfMass{0.0f};
+    // For a kinematic body: metres per second its object goes at most in the world, save a
+    // `place` (a jump). A resting one far from all it could meet is then looked at again only
+    // once it could have come near. Below 0: not known, it is looked at every time.
+    float speedLimit = -1.0f;
 
     [[nodiscard]] Vec3 linearVelocity() const noexcept { return linearVelocity_; }
     void setLinearVelocity(const Vec3& velocity);

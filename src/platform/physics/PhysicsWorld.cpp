@@ -229,6 +229,13 @@ struct Record {
     const SceneObject* followed = nullptr;       // a loose collider's object, kept at hand
     std::uint64_t lastPoseVersion = UINT64_MAX;  // its object's pose when last followed
     bool resting = false;                        // a body moved by code, far from all it could meet
+    // A resting body with a speed limit: what it may still close on all it could meet before
+    // it must be looked at again, from a look at `watchedAt` (game seconds, less a frame for
+    // movers stepped after it), when what it could meet had gone `watchedTravel` metres in all.
+    float restRoom = -1.0f;
+    float speedLimit = -1.0f;
+    double watchedAt = 0.0, watchedTravel = 0.0;
+    std::uint64_t watchedMeets = 0;  // what it could meet then; another list is looked at anew
     [[nodiscard]] Collider* colliderAt(int index) const {
         if (colliders.empty()) return nullptr;
         return index >= 0 && index < static_cast<int>(colliders.size()) ? colliders[index]
@@ -383,8 +390,17 @@ struct PhysicsWorld::Impl {
     void buildBody(PhysicsBody& body);
     void buildLoose(Collider& collider, PhysicsBody* owner);
     void rebuildFixed();
-    void reviewRests();
-    void reviewPlacedRests();
+    void reviewRests(double gameTime, double frameDelta);
+    void reviewPlacedRests(double gameTime, double frameDelta);
+    // Dynamic bodies and triggers as the last review saw them, how far they have gone in all
+    // from review to review, and which list that is (a new one when one joins or leaves).
+    struct Meet {
+        const Record* record;
+        btVector3 min, max;
+    };
+    std::vector<Meet> meets;
+    double meetsTravel = 0.0;
+    std::uint64_t meetsList = 0;
     void forgetPairs(const Collider* c) {
         std::erase_if(touching, [c](const auto& p) { return p.first.a == c || p.first.b == c; });
     }
@@ -776,32 +792,76 @@ void PhysicsWorld::prepare() {
     if (m.fixedChanged) m.rebuildFixed();
 }
 
-void PhysicsWorld::Impl::reviewRests() {
+void PhysicsWorld::Impl::reviewRests(double gameTime, double frameDelta) {
     placeLazyObjects();
-    reviewPlacedRests();
+    reviewPlacedRests(gameTime, frameDelta);
     for (LazyMover* mover : lazyMovers) mover->restsReviewed();
 }
 
-void PhysicsWorld::Impl::reviewPlacedRests() {
-    struct Box {
-        btVector3 min, max;
-    };
-    std::vector<Box> meets;  // what a body moved by code can meet: dynamic bodies and triggers
+namespace {
+
+// How far apart two boxes are on the axis they are furthest apart on; below 0 they overlap.
+btScalar gapBetween(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin,
+                    const btVector3& bMax) {
+    return std::max({bMin.x() - aMax.x(), aMin.x() - bMax.x(), bMin.y() - aMax.y(),
+                     aMin.y() - bMax.y(), bMin.z() - aMax.z(), aMin.z() - bMax.z()});
+}
+
+// How far a box's corners have gone along the axis they went furthest on.
+btScalar shiftBetween(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin,
+                      const btVector3& bMax) {
+    const btVector3 low = (aMin - bMin).absolute(), high = (aMax - bMax).absolute();
+    return std::max({low.x(), low.y(), low.z(), high.x(), high.y(), high.z()});
+}
+
+// Half the side of a cube about its object's origin that holds the body's bounds in any pose.
+btScalar reachOfShape(const btCollisionShape& shape, const Vec3& centreOfMass) {
+    btVector3 min, max;
+    shape.getAabb(btTransform::getIdentity(), min, max);
+    const btVector3 centre = (min + max) * 0.5f, half = (max - min) * 0.5f;
+    return centre.length() + half.length() + glm::length(centreOfMass) + 0.01f;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::reviewPlacedRests(double gameTime, double frameDelta) {
+    // What a body moved by code can meet: dynamic bodies and triggers.
+    std::vector<Meet> now;
+    now.reserve(meets.size());
     for (const Record* r : dynamicOrder)
         if (const btBroadphaseProxy* proxy = r->object->getBroadphaseHandle())
-            meets.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
+            now.push_back({r, proxy->m_aabbMin, proxy->m_aabbMax});
     for (const Record* r : looseOrder)
         if (r->colliders[0]->isTrigger)
             if (const btBroadphaseProxy* proxy = r->object->getBroadphaseHandle())
-                meets.push_back({proxy->m_aabbMin, proxy->m_aabbMax});
+                now.push_back({r, proxy->m_aabbMin, proxy->m_aabbMax});
+    const bool sameList =
+        now.size() == meets.size() &&
+        std::equal(now.begin(), now.end(), meets.begin(),
+                   [](const Meet& a, const Meet& b) { return a.record == b.record; });
+    if (!sameList) {
+        ++meetsList;
+    } else {
+        btScalar travel = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            travel =
+                std::max(travel, shiftBetween(now[i].min, now[i].max, meets[i].min, meets[i].max));
+        meetsTravel += travel;
+    }
+    meets.swap(now);
     const btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
     auto nearAny = [&](const btVector3& min, const btVector3& max) {
-        return std::any_of(meets.begin(), meets.end(), [&](const Box& b) {
+        return std::any_of(meets.begin(), meets.end(), [&](const Meet& b) {
             return TestAabbAgainstAabb2(min - reach, max + reach, b.min, b.max);
         });
     };
     SiblingPoses poses;
     for (Record* r : kinematicOrder) {
+        // Far from all it could meet when last looked at, and not yet able to have come near.
+        if (r->resting && r->restRoom > 0.0f && r->watchedMeets == meetsList &&
+            r->speedLimit * (gameTime - r->watchedAt) + (meetsTravel - r->watchedTravel) <
+                r->restRoom)
+            continue;
         auto* rigid = btRigidBody::upcast(r->object.get());
         const btBroadphaseProxy* proxy = rigid->getBroadphaseHandle();
         if (!proxy) continue;
@@ -809,6 +869,24 @@ void PhysicsWorld::Impl::reviewPlacedRests() {
         btVector3 min, max;
         rigid->getCollisionShape()->getAabb(pose, min, max);
         const bool rest = !nearAny(min, max) && !nearAny(proxy->m_aabbMin, proxy->m_aabbMax);
+        r->restRoom = -1.0f;
+        if (rest && (r->speedLimit = r->body->speedLimit) >= 0.0f) {
+            // The room to the nearest, from a cube about its origin that holds it however it
+            // turns, and from where Bullet has it (which stays while it rests).
+            const btVector3 origin = pose(toBt(-r->body->centreOfMass));
+            const btScalar half = reachOfShape(*rigid->getCollisionShape(), r->body->centreOfMass);
+            const btVector3 cube(half, half, half);
+            btScalar room = BT_LARGE_FLOAT;
+            for (const Meet& b : meets)
+                room = std::min(
+                    {room, gapBetween(origin - cube - reach, origin + cube + reach, b.min, b.max),
+                     gapBetween(proxy->m_aabbMin - reach, proxy->m_aabbMax + reach, b.min, b.max)});
+            r->restRoom = static_cast<float>(room) - 0.01f;
+            // Movers stepped after the physics in a frame are placed as of the frame before.
+            r->watchedAt = gameTime - frameDelta;
+            r->watchedTravel = meetsTravel;
+            r->watchedMeets = meetsList;
+        }
         if (rest == r->resting) continue;
         r->resting = rest;
         world.restsChanged();
@@ -847,7 +925,7 @@ void PhysicsWorld::runStep() {
     Impl& m = *impl_;
     prepare();
     if (--m.restReviewIn <= 0) {
-        m.reviewRests();
+        m.reviewRests(engine_.time().gameTime(), engine_.time().deltaTime());
         m.restReviewIn = kRestReviewSteps;
     }
     const float dt = static_cast<float>(kStep);
@@ -986,6 +1064,7 @@ void PhysicsWorld::placed(PhysicsBody& body) {
     rigid->clearForces();
     impl_->world.updateSingleAabb(rigid);
     impl_->restReviewIn = 0;
+    impl_->bodyRecords.at(&body)->restRoom = -1.0f;  // a jump: it is looked at anew
 }
 
 void PhysicsWorld::placed(Collider& collider) {

@@ -170,6 +170,72 @@ TEST(PhysicsWorldTest, ABodyMovedByCodeRestsFarAwayAndMeetsTheBusWhereItIsNow) {
     EXPECT_EQ(ContactLog::count(busLog.collisions, "Walker"), 1);
 }
 
+// A resting body whose speed is known is looked at only once it could have come near what it
+// could meet. It must rest and wake on the very steps of one looked at every time: as it walks
+// and turns about a middle well ahead of it, when it is placed elsewhere, when the bus jumps to it
+// or drives up to it, and when a trigger appears beside it.
+TEST(PhysicsWorldTest, ABodyOfKnownSpeedRestsAndWakesOnTheStepsOfOneLookedAtEveryTime) {
+    constexpr float kSpeed = 6.0f;
+    struct Run {
+        std::unique_ptr<PhysicsScene> scene;
+        SceneObject* walker = nullptr;
+    };
+    auto start = [](bool speedKnown) {
+        Run run;
+        run.scene = std::make_unique<PhysicsScene>([&run, speedKnown](Engine& e) {
+            run.walker = &addBox(e, "walker", Vec3(105, 1, 40), Vec3(1, 2, 1));
+            run.walker->getComponent<BoxCollider>()->centre = Vec3(0, 0, 6);
+            auto& body = run.walker->addComponent<PhysicsBody>();
+            body.type = BodyType::Kinematic;
+            body.centreOfMass = Vec3(0, 0, 6);
+            if (speedKnown) body.speedLimit = kSpeed;
+        });
+        return run;
+    };
+    Run plain = start(false), known = start(true);
+    const double dt = 1.0 / 60.0;
+    int restsSeen = 0, wakesSeen = 0;
+    bool restedBefore = false;
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        for (Run* run : {&plain, &known}) {
+            SceneObject& walker = *run->walker;
+            Engine& e = *run->scene->engine;
+            const float t = static_cast<float>(frame * dt);
+            if (frame < 60 * 8) {  // walks west at its full speed towards the bus, backwards
+                walker.setWorldPose(walker.position() - Vec3(kSpeed * dt, 0, 0),
+                                    eulerDegrees(0, 90, 0));
+            } else if (frame < 60 * 12) {  // and turns about where it stands to face it
+                walker.setWorldPose(walker.position(), eulerDegrees(0, 90 - (t - 8) * 45, 0));
+            } else if (frame == 60 * 12) {
+                walker.place(Vec3(-400, 1, 0), kIdentityRotation);
+            } else if (frame == 60 * 16) {
+                walker.place(Vec3(30, 1, 0), kIdentityRotation);
+            } else if (frame == 60 * 20) {
+                walker.place(Vec3(-300, 1, 300), kIdentityRotation);
+            } else if (frame == 60 * 24) {
+                run->scene->bus->place(Vec3(-300, 0, 240), kIdentityRotation);
+            } else if (frame == 60 * 28) {
+                run->scene->bus->place(Vec3(-300, 0, 215), kIdentityRotation);
+                run->scene->bus->getComponent<PhysicsBody>()->setLinearVelocity(Vec3(0, 0, 15));
+            } else if (frame == 60 * 34) {
+                run->scene->bus->getComponent<PhysicsBody>()->setLinearVelocity(Vec3(0.0f));
+                run->scene->bus->place(Vec3(0, 0, 0), kIdentityRotation);
+            } else if (frame == 60 * 36) {
+                addBox(e, "gate", Vec3(-300, 1, 330), Vec3(4, 4, 1), true);
+            }
+            e.frame();
+        }
+        const bool rests = plain.scene->world().resting(*plain.walker->getComponent<PhysicsBody>());
+        ASSERT_EQ(known.scene->world().resting(*known.walker->getComponent<PhysicsBody>()), rests)
+            << "frame " << frame;
+        restsSeen += rests && !restedBefore;
+        wakesSeen += !rests && restedBefore;
+        restedBefore = rests;
+    }
+    EXPECT_GE(restsSeen, 3);
+    EXPECT_GE(wakesSeen, 4);
+}
+
 TEST(PhysicsWorldTest, AWalkingPassengersTriggerMeetsTheDoorOnceAndSkipsTheDestroyed) {
     SceneObject* walker = nullptr;
     PhysicsScene scene([&](Engine& e) {
