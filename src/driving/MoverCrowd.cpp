@@ -198,6 +198,7 @@ void MoverCrowd::step(Walker& w, float dt) {
         step -= piece - w.along;
         w.along = 0.0f;
         w.segment = (w.segment + 1) % w.mover->path.size();
+        w.clearance = 0.0f;  // its lane ahead turns with it
         if (w.pause > 0.0f) {
             w.waiting = w.pause;
             break;
@@ -216,14 +217,21 @@ void MoverCrowd::step(Walker& w, float dt) {
 
 namespace {
 
+// Where `other` stands from a mover at `at` heading `ahead`: how far ahead, how far aside.
+struct LaneOffset {
+    float forward, aside;
+};
+LaneOffset offsetInLane(const Vec3& at, const Vec3& ahead, const Vec3& other) {
+    const Vec3 across(ahead.z, 0.0f, -ahead.x);
+    const Vec3 offset = other - at;
+    return {glm::dot(offset, ahead), std::abs(glm::dot(offset, across))};
+}
+
 // Whether `other` stands in the lane ahead of a mover at `at` heading `ahead`, widened by `reach`.
 bool inTheWay(const Vec3& at, const Vec3& ahead, float yieldDistance, const Vec3& other,
               float reach) {
-    const Vec3 across(ahead.z, 0.0f, -ahead.x);
-    const Vec3 offset = other - at;
-    const float forward = glm::dot(offset, ahead);
-    return forward > 0.0f && forward < yieldDistance + reach &&
-           std::abs(glm::dot(offset, across)) < kHalfWidth + reach;
+    const auto [forward, aside] = offsetInLane(at, ahead, other);
+    return forward > 0.0f && forward < yieldDistance + reach && aside < kHalfWidth + reach;
 }
 
 }  // namespace
@@ -252,16 +260,20 @@ bool MoverCrowd::blockedByBus(Walker& w, const BusView& bus) {
 bool MoverCrowd::blockedByMover(Walker& w, std::uint32_t slot) const {
     locate(w);
     const float lane = laneReach(w.yieldDistance);
-    float nearest = lane + kLookMargin;  // none nearer on either axis is beyond the look
+    // Metres from the lane ahead to the nearest other: one beyond the look is further than
+    // the margin, for the lane lies within `lane` of the mover.
+    float nearest = kLookMargin;
     bool found = false;
     grid_.forEachNear(w.at, lane + kLookMargin, [&](MoverGrid::Id other) {
         const Walker& o = walkers_[other];
         if (other == slot || !o.active) return;
-        const Vec3& there = at(other);
-        found = found || inTheWay(w.at, w.heading, w.yieldDistance, there, 0.0f);
-        nearest = std::min(nearest, std::hypot(there.x - w.at.x, there.z - w.at.z));
+        const auto [forward, aside] = offsetInLane(w.at, w.heading, at(other));
+        found = found || (forward > 0.0f && forward < w.yieldDistance && aside < kHalfWidth);
+        const float beyond = std::max({-forward, forward - w.yieldDistance, 0.0f});
+        nearest = std::min(nearest, std::hypot(beyond, std::max(aside - kHalfWidth, 0.0f)));
     });
-    w.clearance = nearest - lane;
+    // The lane keeps its heading until the mover turns a corner, when it looks again.
+    w.clearance = nearest;
     return found;
 }
 

@@ -316,6 +316,19 @@ struct PhysicsWorld::Impl {
     // Its kinematic and its dynamic ones, in the same order: a step walks each kind alone,
     // without looking at every body of the city to find the few it moves.
     std::vector<Record*> kinematicOrder, dynamicOrder;
+    // The kinematic ones that do not rest, in the same order (a step follows only these), and
+    // how many times a kinematic body has started or stopped resting, joined or left.
+    std::vector<Record*> stirringKinematic;
+    std::uint64_t restChanges = 0, stirringListedAt = UINT64_MAX, restsToldAt = UINT64_MAX;
+    const std::vector<Record*>& stirring() {
+        if (stirringListedAt != restChanges) {
+            stirringListedAt = restChanges;
+            stirringKinematic.clear();
+            for (Record* r : kinematicOrder)
+                if (!r->resting) stirringKinematic.push_back(r);
+        }
+        return stirringKinematic;
+    }
     std::unordered_map<const Collider*, PhysicsBody*> compoundOwner;
 
     // Pairs in contact, with whether Bullet reported a point for them this step.
@@ -359,7 +372,7 @@ struct PhysicsWorld::Impl {
         removeFromWorld(*it->second);
         for (Collider* c : it->second->colliders) compoundOwner.erase(c);
         std::erase(bodyOrder, it->second.get());
-        std::erase(kinematicOrder, it->second.get());
+        if (std::erase(kinematicOrder, it->second.get()) > 0) ++restChanges;
         std::erase(dynamicOrder, it->second.get());
         bodyRecords.erase(it);
     }
@@ -509,6 +522,7 @@ bool PhysicsWorld::resting(const PhysicsBody& body) const {
 
 void PhysicsWorld::addLazyMover(LazyMover& mover) {
     impl_->lazyMovers.push_back(&mover);
+    impl_->restsToldAt = UINT64_MAX;  // it hears of the rests at the next review
 }
 
 void PhysicsWorld::removeLazyMover(LazyMover& mover) {
@@ -640,7 +654,10 @@ void PhysicsWorld::Impl::buildBody(PhysicsBody& body) {
     }
     record->object = std::move(rigid);
     m.bodyOrder.push_back(record.get());
-    if (body.type == BodyType::Kinematic) m.kinematicOrder.push_back(record.get());
+    if (body.type == BodyType::Kinematic) {
+        m.kinematicOrder.push_back(record.get());
+        ++m.restChanges;
+    }
     if (body.type == BodyType::Dynamic) m.dynamicOrder.push_back(record.get());
     m.bodyRecords[&body] = std::move(record);
 }
@@ -795,6 +812,9 @@ void PhysicsWorld::prepare() {
 void PhysicsWorld::Impl::reviewRests(double gameTime, double frameDelta) {
     placeLazyObjects();
     reviewPlacedRests(gameTime, frameDelta);
+    // The movers hear of rests only when one changed, or a body came or went, since they last did.
+    if (restsToldAt == restChanges) return;
+    restsToldAt = restChanges;
     for (LazyMover* mover : lazyMovers) mover->restsReviewed();
 }
 
@@ -889,6 +909,7 @@ void PhysicsWorld::Impl::reviewPlacedRests(double gameTime, double frameDelta) {
         }
         if (rest == r->resting) continue;
         r->resting = rest;
+        ++restChanges;
         world.restsChanged();
         if (rest) {
             rigid->forceActivationState(ISLAND_SLEEPING);
@@ -952,8 +973,7 @@ void PhysicsWorld::runStep() {
         m.world.updateSingleAabb(r->object.get());
     }
     SiblingPoses poses;
-    for (Record* r : m.kinematicOrder)
-        if (!r->resting) r->object->setWorldTransform(poses.centreOfMass(*r->body));
+    for (Record* r : m.stirring()) r->object->setWorldTransform(poses.centreOfMass(*r->body));
     for (Record* r : m.dynamicOrder) {
         PhysicsBody& b = *r->body;
         auto* rigid = btRigidBody::upcast(r->object.get());
