@@ -175,7 +175,19 @@ void MoverCrowd::onFrame() {
             waits = ((w.busRoom <= 0.0f || bus_.jumped) && blockedByBus(w, bus_)) ||
                     (w.clearance <= 0.0f && blockedByMover(w, static_cast<std::uint32_t>(slot)));
         }
-        if (!waits) step(w, dt);
+        if (waits) continue;
+        // Most frames a far mover only goes on along its segment.
+        if (const float stride = w.speed * dt; w.waiting <= 0.0f && w.hereIndex == w.segment &&
+                                               w.along + stride < w.hereLength &&
+                                               !(w.followed || placeAll_)) {
+            w.along += stride;
+            w.located = false;
+            w.unplaced = true;
+            w.cellRoom -= stride * 1.001f + 1e-4f;
+            if (w.cellRoom <= 0.0f) refileAfterStep(w);
+            continue;
+        }
+        step(w, dt);
     }
     lastDelta_ = dt;
 }
@@ -190,7 +202,8 @@ void MoverCrowd::step(Walker& w, float dt) {
     w.located = false;
     // A long frame may carry it past a corner; each point is turned in turn.
     for (int corners = 0; step > 0.0f && corners < 4; ++corners) {
-        const float piece = segment(w).length;
+        refreshSegment(w);
+        const float piece = w.hereLength;
         if (w.along + step < piece) {
             w.along += step;
             break;
@@ -293,24 +306,22 @@ void MoverCrowd::startAlong(Walker& w) {
     w.along = rest;
 }
 
-const MoverCrowd::Segment& MoverCrowd::segment(Walker& w) {
-    if (w.here.index != w.segment) {
-        const std::vector<Vec3>& path = w.mover->path;
-        w.here.index = w.segment;
-        w.here.from = path[w.segment];
-        w.here.way = path[(w.segment + 1) % path.size()] - w.here.from;
-        w.here.length = glm::length(w.here.way);
-    }
-    return w.here;
+void MoverCrowd::refreshSegment(Walker& w) {
+    if (w.hereIndex == w.segment) return;
+    const std::vector<Vec3>& path = w.mover->path;
+    w.hereIndex = w.segment;
+    w.hereFrom = path[w.segment];
+    w.hereWay = path[(w.segment + 1) % path.size()] - w.hereFrom;
+    w.hereLength = glm::length(w.hereWay);
 }
 
 void MoverCrowd::locate(Walker& w) {
     if (w.located) return;
     w.located = true;
-    const Segment& here = segment(w);
-    const Vec3& way = here.way;
-    const float length = here.length;
-    w.at = length > 0.0f ? here.from + way * (w.along / length) : here.from;
+    refreshSegment(w);
+    const Vec3& way = w.hereWay;
+    const float length = w.hereLength;
+    w.at = length > 0.0f ? w.hereFrom + way * (w.along / length) : w.hereFrom;
     // The heading changes only at a corner: worked out once per segment.
     if (w.facingSegment != w.segment) {
         w.facingSegment = w.segment;

@@ -63,22 +63,16 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     }
 
   private:
-    struct Segment {
-        std::size_t index = SIZE_MAX;
-        Vec3 from{0.0f};
-        Vec3 way{0.0f};  // to the next point
-        float length = 0.0f;
-    };
-    // One mover's state, as a frame reads and writes it.
-    struct Walker {
-        // Where it is and the way it heads follow `segment` and `along` only once asked for:
-        // on most frames nothing looks at where a far mover is.
-        Vec3 at{0.0f};
-        Vec3 heading{0.0f, 0.0f, 1.0f};
-        bool located = false;
+    // One mover's state, as a frame reads and writes it: what every frame reads of every mover
+    // first, in one cache line, then what only a look or a placing reads.
+    struct alignas(64) Walker {
+        std::size_t segment = 0;  // heading from path[segment] to the next point
+        // The segment it is on, once worked out: its number and length here, its ends below.
+        std::size_t hereIndex = SIZE_MAX;
+        float hereLength = 0.0f;
         float along = 0.0f;    // metres along the segment
         float waiting = 0.0f;  // seconds of pause left
-        float speed = 0.0f, pause = 0.0f, yieldDistance = 0.0f;
+        float speed = 0.0f, yieldDistance = 0.0f;
         // Metres it and the others may still move before another could be in its way: until
         // then a look for them would find none, and it need not look.
         float clearance = 0.0f;
@@ -86,15 +80,22 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
         float busRoom = 0.0f;
         // Metres it may still go before it could leave the grid cell it is filed under.
         float cellRoom = 0.0f;
-        bool active = false;      // its object is switched on in the scene
-        std::size_t segment = 0;  // heading from path[segment] to the next point
-        Segment here;
+        bool active = false;    // its object is switched on in the scene
+        bool followed = true;   // physics reads its object every step: it is placed
+        bool unplaced = false;  // its object is not where it is
+        // Where it is and the way it heads follow `segment` and `along` only once asked for:
+        // on most frames nothing looks at where a far mover is.
+        bool located = false;
+
+        Vec3 hereFrom{0.0f};
+        Vec3 hereWay{0.0f};  // to the next point
+        Vec3 at{0.0f};
+        Vec3 heading{0.0f, 0.0f, 1.0f};
+        float pause = 0.0f;
         MoverGrid::Cell cell = 0;
         PathMover* mover = nullptr;
         SceneObject* object = nullptr;
         PhysicsBody* body = nullptr;  // the kinematic body on its object, if any
-        bool followed = true;         // physics reads its object every step: it is placed
-        bool unplaced = false;        // its object is not where it is
         std::uint64_t order = 0;      // its place in the scene's order
         Quat facing = kIdentityRotation;
         std::size_t facingSegment = SIZE_MAX;  // the segment `heading` and `facing` belong to
@@ -117,7 +118,8 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     };
 
     static void startAlong(Walker& w);
-    static const Segment& segment(Walker& w);
+    // Works out the segment it is on, if it has just turned onto it.
+    static void refreshSegment(Walker& w);
     static void locate(Walker& w);
     static void place(Walker& w);
     void step(Walker& w, float dt);
