@@ -18,6 +18,16 @@
 namespace owl {
 namespace {
 
+// A car driving north along x = 0 from the origin at `speed`, looking 9 m ahead.
+PathMover& addCar(Engine& engine, const char* name, float speed) {
+    SceneObject& car = engine.createObject(name);
+    auto& drive = car.addComponent<PathMover>();
+    drive.path = {Vec3(0, 0, 0), Vec3(0, 0, 400)};
+    drive.speed = speed;
+    drive.yieldDistance = 9.0f;
+    return drive;
+}
+
 // Metres a car driving north along x = 0 at 8 m/s covers in one second with the bus standing
 // at `bus` facing `busYaw` degrees.
 float carTravel(const Vec3& bus, float busYaw) {
@@ -27,11 +37,7 @@ float carTravel(const Vec3& bus, float busYaw) {
     player.setLocalPosition(bus);
     player.setLocalRotation(eulerDegrees(0, busYaw, 0));
     player.addComponent<Bus>();
-    SceneObject& car = engine->createObject("car");
-    auto& drive = car.addComponent<PathMover>();
-    drive.path = {Vec3(0, 0, 0), Vec3(0, 0, 400)};
-    drive.speed = 8.0f;
-    drive.yieldDistance = 9.0f;
+    SceneObject& car = addCar(*engine, "car", 8.0f).object();
     engine->frame();
     const float from = car.position().z;
     for (int i = 0; i < 60; ++i) engine->frame();
@@ -73,11 +79,7 @@ TEST(PathMoverTest, ACarStopsForTheBusTheFrameItComesIntoTheLaneHoweverItCame) {
         player.setLocalPosition(Vec3(0, 0, 300));
         player.setLocalRotation(eulerDegrees(0, 180, 0));
         player.addComponent<Bus>();
-        SceneObject& car = engine->createObject("car");
-        auto& drive = car.addComponent<PathMover>();
-        drive.path = {Vec3(0, 0, 0), Vec3(0, 0, 400)};
-        drive.speed = 8.0f;
-        drive.yieldDistance = 9.0f;
+        PathMover& drive = addCar(*engine, "car", 8.0f);
         for (int i = 0; i < 60; ++i) engine->frame();
         int frames = 0;
         while (frames++ < 60 * 60) {
@@ -104,11 +106,7 @@ TEST(PathMoverTest, ACarWaitsOnEveryFrameSomethingCrossesItsLaneAhead) {
         SCOPED_TRACE(crossing);
         test::TestEngine engine({{0, [](Engine&) {}}});
         engine->startScene(0);
-        SceneObject& car = engine->createObject("car");
-        auto& drive = car.addComponent<PathMover>();
-        drive.path = {Vec3(0, 0, 0), Vec3(0, 0, 400)};
-        drive.speed = 3.0f;
-        drive.yieldDistance = 9.0f;
+        PathMover& drive = addCar(*engine, "car", 3.0f);
         SceneObject& crosser = engine->createObject("crosser");
         auto& cross = crosser.addComponent<PathMover>();
         // It reaches the lane when the car is about 5 m short of the crossing.
@@ -169,17 +167,9 @@ TEST(PathMoverTest, MoversStepInTheSceneOrderWhateverOrderTheyStartIn) {
         SCOPED_TRACE(leaderFirstInScene ? "the leader first in the scene" : "the leader last");
         test::TestEngine engine({{0, [](Engine&) {}}});
         engine->startScene(0);
-        auto addCar = [&](const char* name) -> PathMover& {
-            SceneObject& car = engine->createObject(name);
-            auto& drive = car.addComponent<PathMover>();
-            drive.path = {Vec3(0, 0, 0), Vec3(0, 0, 400)};
-            drive.speed = 8.0f;
-            drive.yieldDistance = 9.0f;
-            return drive;
-        };
-        PathMover* leader = leaderFirstInScene ? &addCar("leader") : nullptr;
-        PathMover& follower = addCar("follower");
-        if (!leader) leader = &addCar("leader");
+        PathMover* leader = leaderFirstInScene ? &addCar(*engine, "leader", 8.0f) : nullptr;
+        PathMover& follower = addCar(*engine, "follower", 8.0f);
+        if (!leader) leader = &addCar(*engine, "leader", 8.0f);
         leader->object().setActive(false);
         engine->frame();
         const float before = follower.at().z;
