@@ -484,6 +484,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     // the bus crosses the tree's slack of a few centimetres every step and was refiled and
     // checked against every tile each time; now it is about once a metre or so.
     impl_->broadphase.setVelocityPrediction(0.5f);
+    // The tree of what stands still (the city's tiles, resting bodies) is not rebalanced a
+    // little every step: the passes, one for each hundred leaves, grew with the city.
+    impl_->broadphase.m_fupdates = 0;
 }
 
 PhysicsWorld::~PhysicsWorld() {
