@@ -3,6 +3,7 @@
 // how much longer that play takes in a city four times the size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +88,8 @@ void autopilotSpeedup(benchmark::State& state) {
 
 // The same play in a city of four times the buildings, cars and people (the content tool's
 // --grow-city), in wall time over the shipped city's: 1 when the cost is set by what is near.
+// Each city is played twice, the two alternated, and each counts its quicker play: a shared
+// machine slows a whole play now and then by more than the figure's margin.
 void cityScaleRatio(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / "owl-bench-city4x";
     const std::string grow = "cd '" OWL_SOURCE_DIR
@@ -99,13 +102,22 @@ void cityScaleRatio(benchmark::State& state) {
     }
     const std::string city = (folder / "city.json").string();
     for (auto _ : state) {
-        const AutopilotPlay shipped = playWholeGame();
-        const AutopilotPlay grown = playWholeGame(city);
-        if (!shipped.failure.empty() || !grown.failure.empty()) {
-            state.SkipWithError((shipped.failure + grown.failure).c_str());
+        double shippedSeconds = 0, grownSeconds = 0;
+        std::string failure;
+        for (int round = 0; round < 2 && failure.empty(); ++round) {
+            const AutopilotPlay shipped = playWholeGame();
+            const AutopilotPlay grown = playWholeGame(city);
+            failure = shipped.failure + grown.failure;
+            shippedSeconds =
+                round == 0 ? shipped.wallSeconds : std::min(shippedSeconds, shipped.wallSeconds);
+            grownSeconds =
+                round == 0 ? grown.wallSeconds : std::min(grownSeconds, grown.wallSeconds);
+        }
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
             break;
         }
-        state.counters["value"] = grown.wallSeconds / shipped.wallSeconds;
+        state.counters["value"] = grownSeconds / shippedSeconds;
     }
     std::filesystem::remove_all(folder);
 }
@@ -116,7 +128,7 @@ const auto* kLoad = benchmark::RegisterBenchmark("level_load_ms/content", levelL
 // One whole play-through takes about a minute: once is enough.
 const auto* kSpeedup = benchmark::RegisterBenchmark("autopilot_speedup_x/content", autopilotSpeedup)
                            -> Iterations(1) -> Repetitions(1) -> Unit(benchmark::kSecond);
-// Two play-throughs, the shipped city's and the grown one's.
+// Four play-throughs, the shipped city's and the grown one's twice each.
 const auto* kCityScale = benchmark::RegisterBenchmark("city_scale_4x_ratio/content", cityScaleRatio)
                              -> Iterations(1) -> Repetitions(1) -> Unit(benchmark::kSecond);
 
