@@ -55,6 +55,15 @@ void MoverCrowd::placeObjects() {
         }
 }
 
+void MoverCrowd::placeObjectOf(const PhysicsBody& body) {
+    const PathMover* mover = body.object().getComponent<PathMover>();
+    if (!mover || mover->crowd_ != this) return;
+    Walker& w = walkers_[mover->slot_];
+    if (!w.unplaced) return;
+    locate(w);
+    place(w);
+}
+
 void MoverCrowd::restsReviewed() {
     for (Walker& w : walkers_) w.followed = !w.body || !physics_->resting(*w.body);
 }

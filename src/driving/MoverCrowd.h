@@ -40,6 +40,7 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     void onDestroyed() override;
 
     void placeObjects() override;
+    void placeObjectOf(const PhysicsBody& body) override;
     void restsReviewed() override;
 
     // A started mover joins with its path, speed, pause and look-ahead as they are; it leaves

@@ -404,6 +404,7 @@ struct PhysicsWorld::Impl {
     void buildLoose(Collider& collider, PhysicsBody* owner);
     void rebuildFixed();
     void reviewRests(double gameTime, double frameDelta);
+    // Has each body's object placed before it looks at it.
     void reviewPlacedRests(double gameTime, double frameDelta);
     // Dynamic bodies and triggers as the last review saw them, how far they have gone in all
     // from review to review, and which list that is (a new one when one joins or leaves).
@@ -813,7 +814,6 @@ void PhysicsWorld::prepare() {
 }
 
 void PhysicsWorld::Impl::reviewRests(double gameTime, double frameDelta) {
-    placeLazyObjects();
     reviewPlacedRests(gameTime, frameDelta);
     // The movers hear of rests only when one changed, or a body came or went, since they last did.
     if (restsToldAt == restChanges) return;
@@ -888,6 +888,7 @@ void PhysicsWorld::Impl::reviewPlacedRests(double gameTime, double frameDelta) {
         auto* rigid = btRigidBody::upcast(r->object.get());
         const btBroadphaseProxy* proxy = rigid->getBroadphaseHandle();
         if (!proxy) continue;
+        for (LazyMover* mover : lazyMovers) mover->placeObjectOf(*r->body);
         const btTransform pose = poses.centreOfMass(*r->body);
         btVector3 min, max;
         rigid->getCollisionShape()->getAabb(pose, min, max);

@@ -67,10 +67,13 @@ class PhysicsWorld : public EngineService {
 
     // Code that moves the objects of kinematic bodies and leaves those of resting ones where
     // they were (a crowd far from the bus): it is told before the world reads their objects
-    // (a review of rests, bodies built), so it can place them first, and after a review.
+    // (all of them before bodies are built, one body's before a review looks at it), so it can
+    // place them first, and after a review.
     class LazyMover {
       public:
         virtual void placeObjects() = 0;
+        // Places the object of `body` if it is one it moves.
+        virtual void placeObjectOf(const PhysicsBody& body) = 0;
         virtual void restsReviewed() = 0;
 
       protected:
