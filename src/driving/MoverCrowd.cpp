@@ -25,9 +25,10 @@ constexpr int kBusSamples = 7;
 constexpr float kLookMargin = 8.0f;
 
 // The lane ahead (`yieldDistance` long, kHalfWidth either side) lies within this distance of
-// the mover, with room for rounding.
+// its middle, half its length ahead of the mover, with room for rounding.
 float laneReach(float yieldDistance) {
-    return std::sqrt(yieldDistance * yieldDistance + kHalfWidth * kHalfWidth) + 0.05f;
+    const float half = 0.5f * yieldDistance;
+    return std::sqrt(half * half + kHalfWidth * kHalfWidth) + 0.05f;
 }
 
 }  // namespace
@@ -281,12 +282,13 @@ bool MoverCrowd::blockedByBus(Walker& w, const BusView& bus) {
 
 bool MoverCrowd::blockedByMover(Walker& w, std::uint32_t slot) const {
     locate(w);
-    const float lane = laneReach(w.yieldDistance);
+    // The look is about the lane's middle, not the mover: nothing behind it is looked at.
+    const Vec3 middle = w.at + w.heading * (0.5f * w.yieldDistance);
     // Metres from the lane ahead to the nearest other: one beyond the look is further than
-    // the margin, for the lane lies within `lane` of the mover.
+    // the margin, for the lane lies within `laneReach` of its middle.
     float nearest = kLookMargin;
     bool found = false;
-    grid_.forEachNear(w.at, lane + kLookMargin, [&](MoverGrid::Id other) {
+    grid_.forEachNear(middle, laneReach(w.yieldDistance) + kLookMargin, [&](MoverGrid::Id other) {
         const Walker& o = walkers_[other];
         if (other == slot || !o.active) return;
         const auto [forward, aside] = offsetInLane(w.at, w.heading, at(other));
