@@ -70,6 +70,8 @@ std::string withGlyphs(bool glyphs) {
 }
 
 constexpr int kFloatsPerVertex = 13;
+// A line cut by the clip rect is a row of dots this many of their widths apart.
+constexpr float kDotSpacing = 0.3f;
 
 Color withAlpha(Color c, float alpha) {
     c.a *= alpha;
@@ -112,10 +114,7 @@ void UiRenderer::quad(bool glyph, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Colo
     // Cut to the clip rect; every attribute is linear across the quad, so the cut is exact.
     const Vec2 ca = glm::max(a, clip_.min), cb = glm::min(b, clip_.max);
     if (ca.x >= cb.x || ca.y >= cb.y) return;
-    // Quads are drawn in the order they come, in runs of one program.
-    const auto first = static_cast<GLint>(vertices_.size() / kFloatsPerVertex);
-    if (runs_.empty() || runs_.back().glyphs != glyph) runs_.push_back({glyph, first, 0});
-    runs_.back().count += 6;
+    startQuad(glyph);
     const Vec2 span = glm::max(b - a, Vec2(1e-6f));
     const Vec2 ta = (ca - a) / span, tb = (cb - a) / span;
     const Vec2 uv0 = glm::mix(uvA, uvB, ta), uv1 = glm::mix(uvA, uvB, tb);
@@ -125,8 +124,19 @@ void UiRenderer::quad(bool glyph, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Colo
         {cb.x, cb.y, uv1.x, uv1.y, l1.x, l1.y}, {ca.x, ca.y, uv0.x, uv0.y, l0.x, l0.y},
         {cb.x, cb.y, uv1.x, uv1.y, l1.x, l1.y}, {ca.x, cb.y, uv0.x, uv1.y, l0.x, l1.y}};
     for (const auto& v : corners)
-        vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[3], color.r, color.g, color.b,
-                                           color.a, v[4], v[5], half.x, half.y, radius});
+        vertex({v[0], v[1]}, {v[2], v[3]}, color, {v[4], v[5]}, half, radius);
+}
+
+void UiRenderer::startQuad(bool glyph) {
+    // Quads are drawn in the order they come, in runs of one program.
+    const auto first = static_cast<GLint>(vertices_.size() / kFloatsPerVertex);
+    if (runs_.empty() || runs_.back().glyphs != glyph) runs_.push_back({glyph, first, 0});
+    runs_.back().count += 6;
+}
+
+void UiRenderer::vertex(Vec2 at, Vec2 uv, const Color& color, Vec2 local, Vec2 half, float radius) {
+    vertices_.insert(vertices_.end(), {at.x, at.y, uv.x, uv.y, color.r, color.g, color.b, color.a,
+                                       local.x, local.y, half.x, half.y, radius});
 }
 
 void UiRenderer::rect(const UiRect& r, const Color& color, float radius) {
@@ -143,7 +153,28 @@ void UiRenderer::circle(Vec2 centre, float radius, const Color& color) {
 void UiRenderer::line(Vec2 a, Vec2 b, float thickness, const Color& color) {
     const float radius = std::max(thickness * 0.5f, 0.5f);
     const float length = glm::length(b - a);
-    const int steps = std::max(1, static_cast<int>(length / (radius * 0.6f)));
+    const Vec2 low = glm::min(a, b) - Vec2(radius), high = glm::max(a, b) + Vec2(radius);
+    const bool inside = low.x >= clip_.min.x && low.y >= clip_.min.y && high.x <= clip_.max.x &&
+                        high.y <= clip_.max.y;
+    if (length > 1e-3f && inside) {
+        // One turned quad, its rounded-rect frame along the line: a capsule.
+        const Vec2 along = (b - a) / length, across(-along.y, along.x);
+        const Vec2 middle = (a + b) * 0.5f, half(length * 0.5f + radius, radius);
+        // Drawn as a row of dots, each point of a line lay under three or four of them: a
+        // see-through colour keeps the depth it had.
+        Color deep = color;
+        deep.a = 1.0f - std::pow(1.0f - color.a, 1.0f / kDotSpacing);
+        startQuad(false);
+        for (const Vec2 corner :
+             {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+            const Vec2 local = corner * half;
+            vertex(middle + along * local.x + across * local.y, Vec2(0.0f), deep, local, half,
+                   radius);
+        }
+        return;
+    }
+    // Cut by the clip rect (only an upright quad can be cut) or too short to turn: a row of dots.
+    const int steps = std::max(1, static_cast<int>(length / (radius * 2.0f * kDotSpacing)));
     for (int i = 0; i <= steps; ++i)
         circle(glm::mix(a, b, static_cast<float>(i) / static_cast<float>(steps)), radius, color);
 }

@@ -50,7 +50,10 @@ class UiRenderer {
               Vec2 localB, Vec2 half, float radius);
     void rect(const UiRect& r, const Color& color, float radius);
     void circle(Vec2 centre, float radius, const Color& color);
-    // A row of dots from `a` to `b`: a line of that thickness, as quads do not turn.
+    // The next quad's six corners come: they join the run of their program.
+    void startQuad(bool glyph);
+    void vertex(Vec2 at, Vec2 uv, const Color& color, Vec2 local, Vec2 half, float radius);
+    // A line of that thickness from `a` to `b`, with round ends.
     void line(Vec2 a, Vec2 b, float thickness, const Color& color);
     void wheel(const SteeringWheel& wheel, const UiRect& r, float alpha);
     void icon(const Icon& icon, const UiRect& r, const Color& color);
