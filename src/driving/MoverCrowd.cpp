@@ -50,19 +50,14 @@ void MoverCrowd::onStart() {
 
 void MoverCrowd::placeObjects() {
     for (Walker& w : walkers_)
-        if (w.unplaced) {
-            locate(w);
-            place(w);
-        }
+        if (w.unplaced) place(w);
 }
 
 void MoverCrowd::placeObjectOf(const PhysicsBody& body) {
     const PathMover* mover = body.object().getComponent<PathMover>();
     if (!mover || mover->crowd_ != this) return;
     Walker& w = walkers_[mover->slot_];
-    if (!w.unplaced) return;
-    locate(w);
-    place(w);
+    if (w.unplaced) place(w);
 }
 
 void MoverCrowd::restsReviewed() {
@@ -98,7 +93,6 @@ void MoverCrowd::join(PathMover& mover) {
             placeAll_ = true;
     }
     startAlong(w);
-    locate(w);
     place(w);
     // Movers start in the scene's order as a rule; one switched on later finds its place.
     const auto after = std::upper_bound(
@@ -228,7 +222,6 @@ void MoverCrowd::step(Walker& w, float dt) {
         }
     }
     if (w.followed || placeAll_) {
-        locate(w);
         place(w);
     } else {
         w.unplaced = true;
@@ -345,6 +338,7 @@ void MoverCrowd::locate(Walker& w) {
 }
 
 void MoverCrowd::place(Walker& w) {
+    locate(w);
     w.unplaced = false;
     SceneObject& object = *w.object;
     const SceneObject* parent = object.parent();

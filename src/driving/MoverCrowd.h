@@ -122,6 +122,7 @@ class MoverCrowd : public ComponentOf<MoverCrowd>,
     // Works out the segment it is on, if it has just turned onto it.
     static void refreshSegment(Walker& w);
     static void locate(Walker& w);
+    // Puts its object where it is, working that out first if need be.
     static void place(Walker& w);
     void step(Walker& w, float dt);
     // Whether the bus is in its way, and how far it can be sure the bus is not.

@@ -160,13 +160,15 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
                 else
                     add(MeshKind::Box, glm::scale(placed, size), centre, radius, shape, seed);
                 break;
-            case ShapeKind::Cylinder:
+            case ShapeKind::Cylinder: {
                 // A far lamp post is tall enough to pass by its radius, but drawn thinner than
                 // half a pixel it would only be scattered dots.
-                if (tooNarrow(centre, std::max(size.x, size.z))) break;
-                add(round(MeshKind::Cylinder, centre, std::max(size.x, size.z)),
-                    glm::scale(placed, size), centre, radius, shape, seed);
+                const float across = std::max(size.x, size.z);
+                if (tooNarrow(centre, across)) break;
+                add(round(MeshKind::Cylinder, centre, across), glm::scale(placed, size), centre,
+                    radius, shape, seed);
                 break;
+            }
             case ShapeKind::Sphere:
                 add(round(MeshKind::Sphere, centre, std::max({size.x, size.y, size.z})),
                     glm::scale(placed, size), centre, radius, shape, seed);
