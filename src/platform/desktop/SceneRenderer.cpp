@@ -36,9 +36,14 @@ constexpr int kLampUnit = 1;    // the lamp light map's texture unit (unit 0 is 
 constexpr int kFacadeUnit = 2;  // the baked city's window atlas
 constexpr float kFogDensityDry = 0.0085f, kFogDensityRain = 0.016f;
 // A round shape narrower than this many pixels across its axis is drawn with the coarse
-// meshes: at that size six facets round stray from a circle by half a pixel at most.
+// meshes: at that size six facets round stray from a circle by half a pixel at most, and so do
+// its rings, 60 degrees apart as the facets are.
 constexpr float kCoarseBelowPixels = 8.0f;
-constexpr int kCoarseSegments = 6, kCoarseRings = 4;
+constexpr int kCoarseSegments = 6, kCoarseRings = 3;
+// Narrower than this, four facets and two rings stray as little: a far head is an octahedron of
+// 8 triangles instead of 24, a far pole a prism of 12 instead of 20.
+constexpr float kTinyBelowPixels = 3.4f;
+constexpr int kTinySegments = 4, kTinyRings = 2;
 // Shadows farther than this are too small and too fogged to see.
 constexpr float kShadowReach = 90.0f;
 const glm::vec3 kFogColor(0.135f, 0.085f, 0.085f);  // the sodium glow of the city on low cloud
@@ -78,6 +83,8 @@ SceneRenderer::SceneRenderer()
       sphere_(meshOf(ShapeGeometry::sphere())),
       coarseCylinder_(meshOf(ShapeGeometry::cylinder(kCoarseSegments))),
       coarseSphere_(meshOf(ShapeGeometry::sphere(kCoarseSegments, kCoarseRings))),
+      tinyCylinder_(meshOf(ShapeGeometry::cylinder(kTinySegments))),
+      tinySphere_(meshOf(ShapeGeometry::sphere(kTinySegments, kTinyRings))),
       plane_(meshOf(ShapeGeometry::plane())),
       quad_(meshOf(ShapeGeometry::quad())),
       lookOff_(lookOffFromEnvironment()),
@@ -348,7 +355,8 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
                                         0.5f * pixelAngle,
                                         streetBlocks(engine),
                                         bakedCityOn_ ? &staticCity_ : nullptr,
-                                        kCoarseBelowPixels * pixelAngle};
+                                        kCoarseBelowPixels * pixelAngle,
+                                        kTinyBelowPixels * pixelAngle};
     prepareCity(engine, shapesView);
     shapeBatches_.gather(engine, shapesView, lights_);
     gatherShadows(engine, view, cullDistance);
@@ -383,6 +391,8 @@ void SceneRenderer::draw(double time) {
                                                   {MeshKind::Sphere, sphere_.get()},
                                                   {MeshKind::CoarseCylinder, coarseCylinder_.get()},
                                                   {MeshKind::CoarseSphere, coarseSphere_.get()},
+                                                  {MeshKind::TinyCylinder, tinyCylinder_.get()},
+                                                  {MeshKind::TinySphere, tinySphere_.get()},
                                                   {MeshKind::Rim, rim_.get()},
                                                   {MeshKind::Quad, quad_.get()},
                                                   {MeshKind::Plane, plane_.get()}};

@@ -97,8 +97,8 @@ class SceneRenderer {
     void drawCity();
 
     GlProgram depth_, sky_, stars_, shadow_, rain_, upscale_;
-    std::unique_ptr<GlMesh> box_, rim_, cylinder_, sphere_, coarseCylinder_, coarseSphere_, plane_,
-        quad_;
+    std::unique_ptr<GlMesh> box_, rim_, cylinder_, sphere_, coarseCylinder_, coarseSphere_,
+        tinyCylinder_, tinySphere_, plane_, quad_;
     LightPicker lights_;
     LightMap lampMap_;
     GlLightMap lampTextures_;

@@ -61,7 +61,6 @@ Geometry ShapeGeometry::cylinder(int segments) {
     Geometry g;
     for (int i = 0; i < segments; ++i) {
         const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
-        const float am = 0.5f * (a0 + a1);
         const std::uint32_t base = count(g);
         // Smooth sides: the normal follows the angle at each vertex.
         vertex(g, 0.5f * std::sin(a0), -0.5f, 0.5f * std::cos(a0), std::sin(a0), 0, std::cos(a0));
@@ -69,22 +68,22 @@ Geometry ShapeGeometry::cylinder(int segments) {
         vertex(g, 0.5f * std::sin(a1), 0.5f, 0.5f * std::cos(a1), std::sin(a1), 0, std::cos(a1));
         vertex(g, 0.5f * std::sin(a0), 0.5f, 0.5f * std::cos(a0), std::sin(a0), 0, std::cos(a0));
         quadIndices(g, base);
-        (void)am;
     }
+    // Each cap a fan from one corner of its rim: a convex polygon needs no centre vertex, and
+    // so each cap is two triangles fewer for the rasteriser to set up.
     for (int cap = 0; cap < 2; ++cap) {
         const float y = cap ? 0.5f : -0.5f, ny = cap ? 1.0f : -1.0f;
-        const std::uint32_t centre = count(g);
-        vertex(g, 0, y, 0, 0, ny, 0);
-        for (int i = 0; i <= segments; ++i) {
+        const std::uint32_t first = count(g);
+        for (int i = 0; i < segments; ++i) {
             const float a = 2 * kPi * i / segments;
             vertex(g, 0.5f * std::sin(a), y, 0.5f * std::cos(a), 0, ny, 0);
         }
-        for (int i = 0; i < segments; ++i) {
-            const std::uint32_t a = centre + 1 + i, b = centre + 2 + i;
+        for (int i = 1; i + 1 < segments; ++i) {
+            const std::uint32_t a = first + i, b = a + 1;
             if (cap)
-                g.indices.insert(g.indices.end(), {centre, a, b});
+                g.indices.insert(g.indices.end(), {first, a, b});
             else
-                g.indices.insert(g.indices.end(), {centre, b, a});
+                g.indices.insert(g.indices.end(), {first, b, a});
         }
     }
     return g;
@@ -101,11 +100,14 @@ Geometry ShapeGeometry::sphere(int segments, int rings) {
             vertex(g, 0.5f * x, 0.5f * y, 0.5f * z, x, y, z);
         }
     }
+    // The rings next to the poles are fans: the second triangle of each of their quads would
+    // have no area, and the rasteriser sets up every triangle it is given.
     const std::uint32_t stride = static_cast<std::uint32_t>(segments + 1);
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             const std::uint32_t a = r * stride + s, b = a + stride;
-            g.indices.insert(g.indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+            if (r + 1 < rings) g.indices.insert(g.indices.end(), {a, b, b + 1});
+            if (r > 0) g.indices.insert(g.indices.end(), {a, b + 1, a + 1});
         }
     return g;
 }

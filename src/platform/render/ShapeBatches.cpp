@@ -33,9 +33,13 @@ bool ShapeBatches::tooNarrow(const Vec3& centre, float width) const noexcept {
 
 MeshKind ShapeBatches::round(MeshKind fine, const Vec3& centre, float across) const noexcept {
     const Vec3 toShape = centre - view_.eye;
-    if (across * across >= view_.coarseAngle * view_.coarseAngle * glm::dot(toShape, toShape))
-        return fine;
-    return fine == MeshKind::Sphere ? MeshKind::CoarseSphere : MeshKind::CoarseCylinder;
+    const float distance2 = glm::dot(toShape, toShape);
+    const float across2 = across * across;
+    const bool sphere = fine == MeshKind::Sphere;
+    if (across2 >= view_.coarseAngle * view_.coarseAngle * distance2) return fine;
+    if (across2 >= view_.tinyAngle * view_.tinyAngle * distance2)
+        return sphere ? MeshKind::CoarseSphere : MeshKind::CoarseCylinder;
+    return sphere ? MeshKind::TinySphere : MeshKind::TinyCylinder;
 }
 
 bool ShapeBatches::hiddenByStreets(const glm::mat4& model) const noexcept {

@@ -36,8 +36,19 @@ struct ShapeInstance {
 // The coarse cylinder and sphere have half the facets each way, for round shapes a few pixels
 // across: a software rasteriser sets up every triangle it is sent, and a far passer-by's head
 // shows no difference between its 192 triangles and 48.
-enum class MeshKind { Box, Cylinder, Sphere, Plane, Quad, Rim, CoarseCylinder, CoarseSphere };
-inline constexpr int kMeshKindCount = 8;
+enum class MeshKind {
+    Box,
+    Cylinder,
+    Sphere,
+    Plane,
+    Quad,
+    Rim,
+    CoarseCylinder,
+    CoarseSphere,
+    TinyCylinder,
+    TinySphere
+};
+inline constexpr int kMeshKindCount = 10;
 // Each surface has its own shader, so no fragment pays for another surface's branches.
 enum class Surface { Plain, Facade, WetRoad };
 inline constexpr int kSurfaceCount = 3;
@@ -68,8 +79,9 @@ class ShapeBatches {
         // Nor the buildings this baked city draws itself.
         const StaticCity* baked = nullptr;
         // Round shapes whose width across their axis over their distance is below this are
-        // drawn with the coarse meshes.
+        // drawn with the coarse meshes, and below `tinyAngle` with the tiny ones.
         float coarseAngle = 0.0f;
+        float tinyAngle = 0.0f;
     };
 
     // Rebuilds every list for this view, lit from `lights` (already picked for the view).
@@ -112,7 +124,8 @@ class ShapeBatches {
     };
     // Whether something `width` across at `centre` is thinner than the smallest angle shown.
     [[nodiscard]] bool tooNarrow(const Vec3& centre, float width) const noexcept;
-    // The cylinder or sphere mesh for a round shape `across` wide at `centre`.
+    // The cylinder or sphere mesh (fine, coarse or tiny) for a round shape `across` wide at
+    // `centre`.
     [[nodiscard]] MeshKind round(MeshKind fine, const Vec3& centre, float across) const noexcept;
     // Whether a sphere can show at all: in front of the eye, on screen, and not lost in the fog.
     [[nodiscard]] bool inView(const Vec3& centre, float radius) const noexcept;

@@ -223,11 +223,12 @@ TEST(ShapeBatches, FlatAndRoundShapesThinnerThanHalfAPixelAreLeftOutHoweverLong)
     EXPECT_EQ(count(MeshKind::Sphere), 4u);
 }
 
-TEST(ShapeBatches, RoundShapesAFewPixelsAcrossTakeTheCoarseMeshes) {
-    // A head, a pole and a walker's limb near the eye, and the same again far down the street.
+TEST(ShapeBatches, RoundShapesAFewPixelsAcrossTakeTheCoarseAndThenTheTinyMeshes) {
+    // A head, a pole and a walker's limb near the eye, the same again down the street and once
+    // more far down it.
     auto engine = test::TestEngine(
         {{0, [](Engine& e) {
-              for (float z : {5.0f, 60.0f}) {
+              for (float z : {5.0f, 60.0f, 200.0f}) {
                   SceneObject& at = e.createObject("at");
                   at.setLocalPosition({0, 1, z});
                   at.addComponent<MeshShape>(ShapeKind::Sphere, Vec3(0.22f), Color{});
@@ -239,19 +240,28 @@ TEST(ShapeBatches, RoundShapesAFewPixelsAcrossTakeTheCoarseMeshes) {
     LightPicker dark;
     ShapeBatches batches;
     auto count = [&](MeshKind kind) { return batches.batch(kind, Surface::Plain, 0).size(); };
-    // Coarse below 0.08 m across per 10 m: the near ones (0.12 m and more at 5 m) stay fine, the
-    // far ones (0.22 m at 60 m at most) go coarse, even the tall pole, judged by its width.
+    // Coarse below 0.08 m across per 10 m, tiny below 0.015: the near ones (0.12 m and more at
+    // 5 m) stay fine; at 60 m (0.12 to 0.22 m) they go coarse, even the tall pole, judged by its
+    // width; at 200 m tiny.
     ShapeBatches::View view{Vec3(0, 1, 0), Vec3(0, 0, 1), 500, ViewFrustum(), 0.0f};
     view.coarseAngle = 0.008f;
+    view.tinyAngle = 0.0015f;
     batches.gather(*engine, view, dark);
     EXPECT_EQ(count(MeshKind::Sphere), 3u);  // the head and the capsule's two ends
     EXPECT_EQ(count(MeshKind::Cylinder), 2u);
     EXPECT_EQ(count(MeshKind::CoarseSphere), 3u);
     EXPECT_EQ(count(MeshKind::CoarseCylinder), 2u);
-    // Without a threshold every round shape keeps its fine mesh.
+    EXPECT_EQ(count(MeshKind::TinySphere), 3u);
+    EXPECT_EQ(count(MeshKind::TinyCylinder), 2u);
+    // Without a tiny threshold the far ones stay coarse; without either, every round shape
+    // keeps its fine mesh.
+    view.tinyAngle = 0.0f;
+    batches.gather(*engine, view, dark);
+    EXPECT_EQ(count(MeshKind::CoarseSphere), 6u);
+    EXPECT_EQ(count(MeshKind::TinySphere) + count(MeshKind::TinyCylinder), 0u);
     view.coarseAngle = 0.0f;
     batches.gather(*engine, view, dark);
-    EXPECT_EQ(count(MeshKind::Sphere), 6u);
+    EXPECT_EQ(count(MeshKind::Sphere), 9u);
     EXPECT_EQ(count(MeshKind::CoarseSphere) + count(MeshKind::CoarseCylinder), 0u);
 }
 
