@@ -1,6 +1,8 @@
 #pragma once
 // A low-poly shape drawn for its object: the renderer instances every shape of one kind in one
 // draw. Plain data, so scenes describe their look the same way headless and on the desktop.
+#include <cstdint>
+
 #include "core/Color.h"
 #include "core/Component.h"
 #include "core/Math.h"
@@ -41,6 +43,26 @@ class MeshShape final : public ComponentOf<MeshShape> {
     float blinkPhase = 0.0f;
     // Which element of the look it belongs to, so it can be left out for measuring.
     LookPart lookPart = LookPart::Base;
+
+    // Where the renderer last found the shape: the sphere about everything it is drawn as, and
+    // what that was worked out from. Kept while none of those changed, so a shape out of sight
+    // (most of the city, every frame) is passed over without its pose being worked out again.
+    // A copy of the shape starts without it: its object is another.
+    struct Placing {
+        bool known = false;
+        std::uint64_t poseVersion = 0;  // its object's world pose version
+        Vec3 objectScale{0.0f}, size{0.0f}, offset{0.0f};
+        Vec3 centre{0.0f};
+        float reach = 0.0f;
+
+        Placing() = default;
+        Placing(const Placing&) noexcept {}
+        Placing& operator=(const Placing&) noexcept {
+            known = false;
+            return *this;
+        }
+    };
+    mutable Placing placing;
 };
 
 }  // namespace owl

@@ -130,6 +130,27 @@ void ShapeBatches::addCells(const Tiling& t, int x0, int x1, int z0, int z1) {
     }
 }
 
+const MeshShape::Placing& ShapeBatches::placedBounds(const MeshShape& shape,
+                                                     const SceneObject& object, const Vec3& size) {
+    MeshShape::Placing& placing = shape.placing;
+    const std::uint64_t version = object.worldPoseVersion();
+    if (placing.known && placing.poseVersion == version && placing.size == shape.size &&
+        placing.objectScale == object.localScale() && placing.offset == shape.offset)
+        return placing;
+    Vec3 position;
+    Quat rotation;
+    object.worldPose(position, rotation);
+    placing.known = true;
+    placing.poseVersion = version;
+    placing.objectScale = object.localScale();
+    placing.size = shape.size;
+    placing.offset = shape.offset;
+    placing.centre = position + rotation * shape.offset;
+    // The sphere holds every piece the shape is drawn as (a flat tile counts 1 m thick).
+    placing.reach = 0.5f * glm::length(Vec3(size.x, std::max(size.y, 1.0f), size.z));
+    return placing;
+}
+
 void ShapeBatches::gather(const Engine& engine, const View& view, const LightPicker& lights) {
     view_ = view;
     gameTime_ = engine.time().gameTime();
@@ -139,17 +160,16 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
         const SceneObject& object = shape.object();
         if (!object.activeInHierarchy() || object.destroying()) return;
         if (hiddenParts_ & lookBit(shape.lookPart)) return;
+        // Most of the city is out of sight: it is left before its matrices are made, and a
+        // shape that has not moved is judged by where it was last found.
+        const Vec3 size = shape.size * object.localScale();
+        if (!inView(placedBounds(shape, object, size))) return;
         if (view.baked && shape.litWindows && view.baked->holds(shape)) return;
         Vec3 position;
         Quat rotation;
         object.worldPose(position, rotation);
         const Vec3 centre = position + rotation * shape.offset;
-        const Vec3 size = shape.size * object.localScale();
         const float radius = 0.5f * glm::length(size);
-        // Most of the city is out of sight: it is left before its matrices are made. The
-        // sphere holds every piece the shape is drawn as (a flat tile counts 1 m thick).
-        if (!inView(centre, 0.5f * glm::length(Vec3(size.x, std::max(size.y, 1.0f), size.z))))
-            return;
         const glm::mat4 placed = glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(rotation);
         const float seed = std::fmod(std::abs(centre.x * 0.37f + centre.z * 0.71f), 97.0f);
         const bool long_ = std::max(size.x, size.z) > kTile;

@@ -15,12 +15,13 @@
 #include "render/BlockVisibility.h"
 #include "render/LightPicker.h"
 #include "render/LookPart.h"
+#include "render/MeshShape.h"
 #include "render/ViewFrustum.h"
 
 namespace owl {
 
 class Engine;
-class MeshShape;
+class SceneObject;
 class StaticCity;
 
 // One drawn copy of a unit mesh, laid out as the GPU reads it.
@@ -33,9 +34,10 @@ struct ShapeInstance {
 };
 
 // Rim: the four sides of a box without its top and bottom, around a flat box drawn as tiles.
-// The coarse cylinder and sphere have half the facets each way, for round shapes a few pixels
-// across: a software rasteriser sets up every triangle it is sent, and a far passer-by's head
-// shows no difference between its 192 triangles and 48.
+// The coarse cylinder and sphere have half the facets round, for round shapes a few pixels
+// across, and the tiny ones a third of them, for those narrower still: a software rasteriser
+// sets up every triangle it is sent, and a far passer-by's head shows no difference between its
+// 168 triangles and 24, or 8.
 enum class MeshKind {
     Box,
     Cylinder,
@@ -129,6 +131,13 @@ class ShapeBatches {
     [[nodiscard]] MeshKind round(MeshKind fine, const Vec3& centre, float across) const noexcept;
     // Whether a sphere can show at all: in front of the eye, on screen, and not lost in the fog.
     [[nodiscard]] bool inView(const Vec3& centre, float radius) const noexcept;
+    [[nodiscard]] bool inView(const MeshShape::Placing& placed) const noexcept {
+        return inView(placed.centre, placed.reach);
+    }
+    // The sphere about everything `shape` is drawn as (`size` its extents), as last found
+    // unless the shape or its object changed since.
+    static const MeshShape::Placing& placedBounds(const MeshShape& shape, const SceneObject& object,
+                                                  const Vec3& size);
     // Whether the unit mesh placed by `model` stands on a block behind the street's first row.
     [[nodiscard]] bool hiddenByStreets(const glm::mat4& model) const noexcept;
     // Cuts a flat shape into tiles and adds each.

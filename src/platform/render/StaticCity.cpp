@@ -155,6 +155,14 @@ BakedBox StaticCity::placed(const MeshShape& shape) {
     return box;
 }
 
+bool StaticCity::unchanged(const Held& held, const MeshShape& shape) {
+    const SceneObject& object = shape.object();
+    return held.poseVersion == object.worldPoseVersion() && held.offset == shape.offset &&
+           held.box.size == shape.size * object.localScale() && held.box.color.r == shape.color.r &&
+           held.box.color.g == shape.color.g && held.box.color.b == shape.color.b &&
+           held.box.color.a == shape.color.a;
+}
+
 std::array<int, 2> StaticCity::cellOf(const Vec3& centre) const {
     return {static_cast<int>(std::floor(centre.x / pitch_)),
             static_cast<int>(std::floor(centre.z / pitch_))};
@@ -190,13 +198,19 @@ bool StaticCity::update(const Engine& engine, const std::function<bool(std::uint
         }
         for (const CityChunk& chunk : chunks_) dirty.insert(cellKey(chunk.cell));
     }
-    // Those that went, changed or moved leave.
-    std::erase_if(records_, [&](const Held& held) {
+    // Those that went, changed or moved leave. A building whose object's pose was not set since
+    // it was placed is not placed again.
+    std::erase_if(records_, [&](Held& held) {
         const MeshShape* shape = held.shape.get();
         bool leaves = !shape || !eligible(*shape);
-        if (!leaves && !same(placed(*shape), held.box)) {
-            moved_.emplace(shape, held.shape);
-            leaves = true;
+        if (!leaves && !unchanged(held, *shape)) {
+            if (same(placed(*shape), held.box)) {
+                held.poseVersion = shape->object().worldPoseVersion();
+                held.offset = shape->offset;
+            } else {
+                moved_.emplace(shape, held.shape);
+                leaves = true;
+            }
         }
         if (leaves) {
             held_.erase(held.address);
@@ -204,15 +218,21 @@ bool StaticCity::update(const Engine& engine, const std::function<bool(std::uint
         }
         return leaves;
     });
-    // Those that appeared (a new scene, a building switched on) join.
-    engine.forEach<MeshShape>([&](MeshShape& shape) {
-        if (!shape.litWindows || held_.contains(&shape) || !eligible(shape) || moved(shape)) return;
-        Held held{&shape, &shape, placed(shape), {}};
-        held.cell = cellOf(held.box.centre);
-        dirty.insert(cellKey(held.cell));
-        held_.insert(&shape);
-        records_.push_back(std::move(held));
-    });
+    // Those that appeared (a new scene, a building switched on) join: looked for only when
+    // something joined the scene or was switched on or off. (A shape that becomes a plain
+    // building by a change of its own, its glow put out, stays drawn as a shape until then.)
+    if (std::exchange(activitySeen_, engine.activityVersion()) != engine.activityVersion())
+        engine.forEach<MeshShape>([&](MeshShape& shape) {
+            if (!shape.litWindows || held_.contains(&shape) || !eligible(shape) || moved(shape))
+                return;
+            Held held{&shape, &shape, placed(shape), {}};
+            held.poseVersion = shape.object().worldPoseVersion();
+            held.offset = shape.offset;
+            held.cell = cellOf(held.box.centre);
+            dirty.insert(cellKey(held.cell));
+            held_.insert(&shape);
+            records_.push_back(std::move(held));
+        });
     if (dirty.empty()) return false;
     std::erase_if(moved_, [](const auto& entry) { return !entry.second.get(); });
     rebuild(dirty, known);

@@ -91,7 +91,13 @@ class StaticCity {
         const MeshShape* address;  // what `held_` knows it by, also once it is freed
         BakedBox box;
         std::array<int, 2> cell{};
+        // What the box was placed from besides what it holds itself: while its object's world
+        // pose version and the shape's offset stay, its place need not be worked out again.
+        std::uint64_t poseVersion = 0;
+        Vec3 offset{0.0f};
     };
+    // Whether the shape would be placed as `held` has it, by what it was placed from.
+    [[nodiscard]] static bool unchanged(const Held& held, const MeshShape& shape);
     [[nodiscard]] static bool eligible(const MeshShape& shape);
     [[nodiscard]] static BakedBox placed(const MeshShape& shape);
     [[nodiscard]] std::array<int, 2> cellOf(const Vec3& centre) const;
@@ -103,6 +109,8 @@ class StaticCity {
 
     float pitch_ = kChunkSize;
     std::vector<Held> records_;
+    // The scene's activity version when it was last looked through for buildings to take in.
+    std::uint64_t activitySeen_ = ~std::uint64_t{0};
     std::unordered_set<const MeshShape*> held_;
     std::unordered_map<const MeshShape*, Ref<MeshShape>> moved_;
     std::vector<CityChunk> chunks_;

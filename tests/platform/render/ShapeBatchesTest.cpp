@@ -88,6 +88,56 @@ TEST(ShapeBatches, TilesLongFlatShapesCullsWhatIsBehindAndSortsNearToFar) {
     EXPECT_FLOAT_EQ(tiles[0].model[0], 16.0f);  // each tile is 16 m wide
 }
 
+TEST(ShapeBatches, AShapeLeftOutOfSightIsFoundAgainHoweverItCameIntoView) {
+    // A box on a stand, first behind the eye, which looks along +z.
+    auto engine = test::TestEngine(
+        {{0, [](Engine& e) {
+              SceneObject& stand = e.createObject("stand");
+              stand.setLocalPosition({0, 0, -50});
+              stand.addChild("box").addComponent<MeshShape>(ShapeKind::Box, Vec3(1), Color{});
+              // Never placed: drawn 60 m behind its object.
+              e.createObject("post")
+                  .addComponent<MeshShape>(ShapeKind::Box, Vec3(1), Color{})
+                  .offset = Vec3(0, 0, -60);
+          }}});
+    engine->startScene(0);
+    SceneObject& stand = *engine->find("stand");
+    SceneObject& box = *stand.child(0);
+    MeshShape& shape = *box.getComponent<MeshShape>();
+    LightPicker dark;
+    ShapeBatches batches;
+    const ShapeBatches::View view{Vec3(0, 0, 0), Vec3(0, 0, 1), 100, ViewFrustum(), 0.0f};
+    // Where the boxes drawn stand along z, after each change.
+    auto drawn = [&] {
+        batches.gather(*engine, view, dark);
+        std::vector<float> at;
+        for (const ShapeInstance& s : batches.batch(MeshKind::Box, Surface::Plain, 0))
+            at.push_back(s.model[14]);
+        return at;
+    };
+    EXPECT_TRUE(drawn().empty());
+    stand.setLocalPosition({0, 0, 100});  // its stand moved: the box is 50 m ahead
+    EXPECT_EQ(drawn(), std::vector<float>{100.0f});
+    box.setLocalPosition({0, 0, -150});  // the box itself moved, behind again
+    EXPECT_TRUE(drawn().empty());
+    shape.offset = Vec3(0, 0, 120);  // drawn ahead of its object
+    EXPECT_EQ(drawn(), std::vector<float>{70.0f});
+    shape.offset = Vec3(0.0f);
+    EXPECT_TRUE(drawn().empty());
+    box.setLocalScale(Vec3(1, 120, 1));  // grown until it reaches round the eye
+    EXPECT_EQ(drawn(), std::vector<float>{-50.0f});
+    box.setLocalScale(Vec3(1.0f));
+    EXPECT_TRUE(drawn().empty());
+    shape.size = Vec3(1, 120, 1);  // and by its own size
+    EXPECT_EQ(drawn(), std::vector<float>{-50.0f});
+    // Copies placed ahead are found where they are, not where the shapes they were copied from
+    // were found, even a copy whose object has been moved as often as its original's (never).
+    shape.size = Vec3(1.0f);
+    engine->instantiate(stand, Vec3(0, 0, 170), Quat(1, 0, 0, 0));
+    engine->instantiate(*engine->find("post"), Vec3(0, 0, 110), Quat(1, 0, 0, 0));
+    EXPECT_EQ(drawn(), (std::vector<float>{20.0f, 50.0f}));
+}
+
 TEST(ShapeBatches, FlatBoxesAreDrawnAsTiledTopsWithOneRimAndFarUnlitTilesAreMerged) {
     auto engine = test::TestEngine(
         {{0, [](Engine& e) {
