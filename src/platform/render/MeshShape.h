@@ -44,15 +44,17 @@ class MeshShape final : public ComponentOf<MeshShape> {
     // Which element of the look it belongs to, so it can be left out for measuring.
     LookPart lookPart = LookPart::Base;
 
-    // Where the renderer last found the shape: the sphere about everything it is drawn as, and
-    // what that was worked out from. Kept while none of those changed, so a shape out of sight
-    // (most of the city, every frame) is passed over without its pose being worked out again.
-    // A copy of the shape starts without it: its object is another.
+    // Where the renderer last found the shape: its centre and turn, the sphere about everything
+    // it is drawn as, and what those were worked out from. Kept while none of those changed, so
+    // a shape that has not moved (most of the city, every frame) is drawn or passed over
+    // without its pose being worked out again. A copy of the shape starts without it: its
+    // object is another.
     struct Placing {
         bool known = false;
         std::uint64_t poseVersion = 0;  // its object's world pose version
         Vec3 objectScale{0.0f}, size{0.0f}, offset{0.0f};
         Vec3 centre{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         float reach = 0.0f;
 
         Placing() = default;

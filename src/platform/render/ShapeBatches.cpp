@@ -138,14 +138,13 @@ const MeshShape::Placing& ShapeBatches::placedBounds(const MeshShape& shape,
         placing.objectScale == object.localScale() && placing.offset == shape.offset)
         return placing;
     Vec3 position;
-    Quat rotation;
-    object.worldPose(position, rotation);
+    object.worldPose(position, placing.rotation);
     placing.known = true;
     placing.poseVersion = version;
     placing.objectScale = object.localScale();
     placing.size = shape.size;
     placing.offset = shape.offset;
-    placing.centre = position + rotation * shape.offset;
+    placing.centre = position + placing.rotation * shape.offset;
     // The sphere holds every piece the shape is drawn as (a flat tile counts 1 m thick).
     placing.reach = 0.5f * glm::length(Vec3(size.x, std::max(size.y, 1.0f), size.z));
     return placing;
@@ -163,12 +162,11 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
         // Most of the city is out of sight: it is left before its matrices are made, and a
         // shape that has not moved is judged by where it was last found.
         const Vec3 size = shape.size * object.localScale();
-        if (!inView(placedBounds(shape, object, size))) return;
+        const MeshShape::Placing& placing = placedBounds(shape, object, size);
+        if (!inView(placing)) return;
         if (view.baked && shape.litWindows && view.baked->holds(shape)) return;
-        Vec3 position;
-        Quat rotation;
-        object.worldPose(position, rotation);
-        const Vec3 centre = position + rotation * shape.offset;
+        const Vec3& centre = placing.centre;
+        const Quat& rotation = placing.rotation;
         const float radius = 0.5f * glm::length(size);
         const glm::mat4 placed = glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(rotation);
         const float seed = std::fmod(std::abs(centre.x * 0.37f + centre.z * 0.71f), 97.0f);

@@ -134,8 +134,8 @@ class ShapeBatches {
     [[nodiscard]] bool inView(const MeshShape::Placing& placed) const noexcept {
         return inView(placed.centre, placed.reach);
     }
-    // The sphere about everything `shape` is drawn as (`size` its extents), as last found
-    // unless the shape or its object changed since.
+    // Where `shape` is and the sphere about everything it is drawn as (`size` its extents), as
+    // last found unless the shape or its object changed since.
     static const MeshShape::Placing& placedBounds(const MeshShape& shape, const SceneObject& object,
                                                   const Vec3& size);
     // Whether the unit mesh placed by `model` stands on a block behind the street's first row.
