@@ -395,6 +395,7 @@ void SceneRenderer::draw(double time) {
                                                   {MeshKind::TinySphere, tinySphere_.get()},
                                                   {MeshKind::Rim, rim_.get()},
                                                   {MeshKind::Quad, quad_.get()},
+                                                  {MeshKind::RaisedPlane, plane_.get()},
                                                   {MeshKind::Plane, plane_.get()}};
     // A program's uniforms are set when the frame first uses it.
     lightTable_ = lightUniforms();
@@ -405,7 +406,8 @@ void SceneRenderer::draw(double time) {
     drawCity();
     for (const auto& [kind, mesh] : order) {
         // Planes and quads are seen from both sides.
-        if (kind == MeshKind::Quad || kind == MeshKind::Plane)
+        const bool flat = kind == MeshKind::RaisedPlane || kind == MeshKind::Plane;
+        if (kind == MeshKind::Quad || flat)
             glDisable(GL_CULL_FACE);
         else
             glEnable(GL_CULL_FACE);
@@ -420,7 +422,7 @@ void SceneRenderer::draw(double time) {
         using Surfaces = std::array<Surface, kSurfaceCount>;
         static constexpr Surfaces kUsual{Surface::Plain, Surface::Facade, Surface::WetRoad};
         static constexpr Surfaces kGround{Surface::WetRoad, Surface::Plain, Surface::Facade};
-        for (const Surface surface : kind == MeshKind::Plane ? kGround : kUsual) {
+        for (const Surface surface : flat ? kGround : kUsual) {
             const bool onLaidDepth = facadeDepthLaid && surface == Surface::Facade;
             if (onLaidDepth) {
                 glDepthFunc(GL_LEQUAL);

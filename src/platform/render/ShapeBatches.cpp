@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "core/Engine.h"
 #include "core/SceneObject.h"
@@ -150,6 +151,29 @@ const MeshShape::Placing& ShapeBatches::placedBounds(const MeshShape& shape,
     return placing;
 }
 
+void ShapeBatches::raisePlanes() {
+    // A tile is level when the unit plane's normal still points straight up.
+    const auto level = [](const ShapeInstance& tile) { return std::abs(tile.model[5]) > 0.999f; };
+    float lowest = std::numeric_limits<float>::infinity();
+    for (int surface = 0; surface < kSurfaceCount; ++surface)
+        for (int lights = 0; lights < kLightCounts; ++lights)
+            for (const Sorted& s :
+                 sorting_[index(MeshKind::Plane, static_cast<Surface>(surface), lights)])
+                if (level(s.instance)) lowest = std::min(lowest, s.instance.model[13]);
+    for (int surface = 0; surface < kSurfaceCount; ++surface)
+        for (int lights = 0; lights < kLightCounts; ++lights) {
+            auto& planes = sorting_[index(MeshKind::Plane, static_cast<Surface>(surface), lights)];
+            auto& raised =
+                sorting_[index(MeshKind::RaisedPlane, static_cast<Surface>(surface), lights)];
+            const auto firstRaised =
+                std::stable_partition(planes.begin(), planes.end(), [&](const Sorted& s) {
+                    return !level(s.instance) || s.instance.model[13] <= lowest + kRaisedBy;
+                });
+            raised.insert(raised.end(), firstRaised, planes.end());
+            planes.erase(firstRaised, planes.end());
+        }
+}
+
 void ShapeBatches::gather(const Engine& engine, const View& view, const LightPicker& lights) {
     view_ = view;
     gameTime_ = engine.time().gameTime();
@@ -220,6 +244,7 @@ void ShapeBatches::gather(const Engine& engine, const View& view, const LightPic
                 break;
         }
     });
+    raisePlanes();
     for (std::size_t k = 0; k < sorting_.size(); ++k) {
         auto& list = sorting_[k];
         std::sort(list.begin(), list.end(),

@@ -38,6 +38,10 @@ struct ShapeInstance {
 // across, and the tiny ones a third of them, for those narrower still: a software rasteriser
 // sets up every triangle it is sent, and a far passer-by's head shows no difference between its
 // 168 triangles and 24, or 8.
+// RaisedPlane: the flat tiles lying above the lowest ones in view (pavements, verges, painted
+// lines over the asphalt). They are drawn before the Plane tiles under them: seen from above, a
+// lower layer never hides a higher one, so the asphalt under a pavement then fails the depth
+// test instead of being shaded and painted over.
 enum class MeshKind {
     Box,
     Cylinder,
@@ -48,9 +52,10 @@ enum class MeshKind {
     CoarseCylinder,
     CoarseSphere,
     TinyCylinder,
-    TinySphere
+    TinySphere,
+    RaisedPlane
 };
-inline constexpr int kMeshKindCount = 10;
+inline constexpr int kMeshKindCount = 11;
 // Each surface has its own shader, so no fragment pays for another surface's branches.
 enum class Surface { Plain, Facade, WetRoad };
 inline constexpr int kSurfaceCount = 3;
@@ -65,6 +70,9 @@ class ShapeBatches {
     // A long box no taller than this (a pavement, the ground) is drawn as tiles of its top and
     // one rim for its sides: nobody sees its bottom, nor the sides between its tiles.
     static constexpr float kFlatBox = 1.0f;
+    // Level tiles more than this above the lowest are raised (metres): painted lines lie 2 cm
+    // over the asphalt.
+    static constexpr float kRaisedBy = 0.005f;
 
     struct View {
         Vec3 eye{0.0f};
@@ -140,6 +148,8 @@ class ShapeBatches {
                                                   const Vec3& size);
     // Whether the unit mesh placed by `model` stands on a block behind the street's first row.
     [[nodiscard]] bool hiddenByStreets(const glm::mat4& model) const noexcept;
+    // Moves the level plane tiles lying above the lowest ones into the raised planes' lists.
+    void raisePlanes();
     // Cuts a flat shape into tiles and adds each.
     void addTiled(MeshKind kind, const Vec3& centre, const Quat& rotation, const Vec3& size,
                   const MeshShape& shape, float seed, float lift = 0.0f);

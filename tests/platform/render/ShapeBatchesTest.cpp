@@ -1,7 +1,9 @@
 // Which lights each shape is lit by, and how shapes are tiled, culled and ordered for drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "render/MeshShape.h"
 #include "render/ShapeBatches.h"
@@ -161,9 +163,12 @@ TEST(ShapeBatches, FlatBoxesAreDrawnAsTiledTopsWithOneRimAndFarUnlitTilesAreMerg
     batches.gather(*engine, view, dark);
     EXPECT_TRUE(batches.batch(MeshKind::Box, Surface::Plain, 0).empty());
     EXPECT_EQ(batches.batch(MeshKind::Rim, Surface::Plain, 0).size(), 2u);
+    // The pavement's top lies above the ground's, so it is drawn first, as a raised plane: the
+    // ground is the lowest layer in view.
     const auto& tops = batches.batch(MeshKind::Plane, Surface::Plain, 0);
+    EXPECT_TRUE(tilesAt(tops, -20, 20).empty());
     // Near the eye the pavement keeps its 16 m tiles, on its top face.
-    const auto pavement = tilesAt(tops, -20, 20);
+    const auto pavement = tilesAt(batches.batch(MeshKind::RaisedPlane, Surface::Plain, 0), -20, 20);
     ASSERT_EQ(pavement.size(), 8u);
     for (const ShapeInstance& t : pavement) {
         EXPECT_FLOAT_EQ(t.model[0], 16.0f);
@@ -191,6 +196,48 @@ TEST(ShapeBatches, FlatBoxesAreDrawnAsTiledTopsWithOneRimAndFarUnlitTilesAreMerg
     // The four tiles around the lamp's foot, which sits on their corner.
     ASSERT_EQ(lit.size(), 4u);
     for (const ShapeInstance& t : lit) EXPECT_FLOAT_EQ(t.model[0], 16.0f);
+}
+
+TEST(ShapeBatches, LevelTilesAboveTheLowestAreRaisedWhateverLightsTheyHave) {
+    // Asphalt at 0, a painted line 2 cm over it, a stain too close to it to count as above, a
+    // sign standing on end, and a verge under a lamp: only the line and the verge are raised.
+    struct Flat {
+        const char* name;
+        Vec3 at;
+        bool standing, raised;
+    };
+    static const Flat kFlats[] = {{"asphalt", {0, 0, 20}, false, false},
+                                  {"line", {0, 0.02f, 20}, false, true},
+                                  {"stain", {3, 0.003f, 20}, false, false},
+                                  {"sign", {-3, 1, 20}, true, false},
+                                  {"verge", {6, 0.15f, 40}, false, true}};
+    auto engine = test::TestEngine({{0, [](Engine& e) {
+                                         for (const Flat& f : kFlats) {
+                                             SceneObject& o = e.createObject(f.name);
+                                             o.setLocalPosition(f.at);
+                                             if (f.standing)
+                                                 o.setLocalRotation(eulerDegrees(90, 0, 0));
+                                             o.addComponent<MeshShape>(ShapeKind::Plane,
+                                                                       Vec3(2, 0, 2), Color{});
+                                         }
+                                     }}});
+    engine->startScene(0);
+    LightPicker lamp;
+    const ShapeBatches::View view{Vec3(0, 2, -5), Vec3(0, 0, 1), 1000, ViewFrustum(), 0.0f};
+    lamp.pick({{Vec3(6, 3, 40), 5, Vec3(1), 1, false, Vec3(0, 0, 1), 50}}, view.eye, 1000);
+    ShapeBatches batches;
+    batches.gather(*engine, view, lamp);
+    auto heights = [&](MeshKind kind) {
+        std::vector<float> at;
+        for (int n = 0; n < ShapeBatches::kLightCounts; ++n)
+            for (const ShapeInstance& t : batches.batch(kind, Surface::Plain, n))
+                at.push_back(t.model[13]);
+        std::sort(at.begin(), at.end());
+        return at;
+    };
+    EXPECT_EQ(heights(MeshKind::Plane), (std::vector<float>{0.0f, 0.003f, 1.0f}));
+    EXPECT_EQ(heights(MeshKind::RaisedPlane), (std::vector<float>{0.02f, 0.15f}));
+    ASSERT_EQ(batches.batch(MeshKind::RaisedPlane, Surface::Plain, 1).size(), 1u);
 }
 
 TEST(ShapeBatches, WarningLampsGlowForTheFirstHalfOfTheirPeriodAndTakeTurns) {
