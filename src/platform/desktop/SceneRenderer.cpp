@@ -114,8 +114,10 @@ void SceneRenderer::resizeTarget(int width, int height) {
     }
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
     // Stored in the window's own byte order (BGRA), so the copy onto it can take a software
-    // rasteriser's fast path.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // rasteriser's fast path: an unsized format, so the driver keeps the order it is given
+    // rather than choosing RGBA.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
     // Unfiltered: the scene is drawn at full or half size, so each texel lands on one pixel or
     // on two by two, and a software rasteriser copies unfiltered texels many times faster.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -366,10 +368,8 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
 void SceneRenderer::draw(double time) {
     const auto& [width, height, windowWidth, windowHeight, viewProj, eye, fogDensity] = frame_;
     drawCalls_ = 0;
-    // At full size the scene is drawn straight onto the window: there is nothing to copy.
-    const bool ontoWindow = width == windowWidth && height == windowHeight;
-    if (!ontoWindow) resizeTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, ontoWindow ? 0 : framebuffer_);
+    resizeTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     if (std::exchange(lampMapChanged_, false)) {
         lampTextures_.upload(lampMap_);
         lampMap_.dropCells();
@@ -487,14 +487,10 @@ void SceneRenderer::draw(double time) {
     }
     glBindVertexArray(0);
 
-    if (ontoWindow) {
-        // Sent at once, so the rasteriser shades while the UI is laid out and sent after it.
-        glFlush();
-        return;
-    }
-    // Doubled onto the window as one unfiltered, unblended quad of a BGRA texture with the
-    // depth test off: a software rasteriser fills that along its fast path, quicker than a
-    // framebuffer blit or a filtered quad (about 2 ms against 4.5 on two cores at 720p).
+    // Copied or doubled onto the window as one unfiltered, unblended quad of a BGRA texture,
+    // onto a window without depth: a software rasteriser fills that along its fast path for
+    // plain rectangles, which copies texels as they are, quicker than a framebuffer blit or a
+    // filtered quad.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glDisable(GL_DEPTH_TEST);

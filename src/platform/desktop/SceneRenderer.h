@@ -2,8 +2,8 @@
 // Draws the 3D scene from the camera director's view: every MeshShape instanced by kind (one
 // draw per kind, surface and number of moving lights, near to far), lit by the baked street
 // lamps and the few moving LightSources that reach it, then the sky and stars where nothing else
-// was drawn, and rain while a RainArea is active. At full size the scene is drawn straight onto
-// the window; at half size into a texture of its own, doubled onto the window.
+// was drawn, and rain while a RainArea is active. The scene is drawn into a texture of its own,
+// at full or half size, and copied or doubled onto the window.
 #include <array>
 #include <bitset>
 #include <glm/mat4x4.hpp>
