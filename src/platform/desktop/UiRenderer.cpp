@@ -20,10 +20,12 @@ namespace owl::desktop {
 
 namespace {
 
-// Two programs share one vertex layout: shapes (plain and rounded rects, circles) are cut out by
-// their rounded-rect distance, glyphs by the font atlas. A software rasteriser runs every line of
-// a shader for every pixel, so neither pays for the other's work. What is the same over a quad
-// is flat, so the rasteriser need not interpolate it.
+// Three programs share one vertex layout: shapes (plain and rounded rects, circles) are cut out by
+// their rounded-rect distance, glyphs by the font atlas, and plain fills (the panels' upright
+// rects on whole pixels) are their colour. A software rasteriser runs every line of a shader for
+// every pixel, so none pays for another's work. What is the same over a quad is flat, so the
+// rasteriser need not interpolate it; but a fill's colour is not, since a software rasteriser
+// fills a rect of plain, unflat inputs along a fast path of its own, at a third of the cost.
 const char* const kVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -31,6 +33,11 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aRect;   // position from the rect's centre, and its half size
 layout(location = 4) in float aRadius;
 uniform vec2 uScreen;
+#if FILLS
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+#else
 out vec2 vAt;         // shapes: position from the centre; glyphs: atlas position
 flat out vec4 vColor;
 flat out vec3 vShape;  // half size, corner radius
@@ -38,6 +45,7 @@ void main() {
     vAt = GLYPHS != 0 ? aUv : aRect.xy;
     vColor = aColor;
     vShape = vec3(aRect.zw, aRadius);
+#endif
     gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -63,10 +71,22 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vAt).r); }
 )";
 
-std::string withGlyphs(bool glyphs) {
+const char* const kFillFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+std::string vertexFor(bool glyphs, bool fills) {
     std::string source = kVertex;
-    source.insert(source.find('\n') + 1, glyphs ? "#define GLYPHS 1\n" : "#define GLYPHS 0\n");
+    source.insert(source.find('\n') + 1,
+                  std::string(glyphs ? "#define GLYPHS 1\n" : "#define GLYPHS 0\n") +
+                      (fills ? "#define FILLS 1\n" : "#define FILLS 0\n"));
     return source;
+}
+
+bool onWholePixels(Vec2 p) {
+    return std::abs(p.x - std::round(p.x)) < 1e-3f && std::abs(p.y - std::round(p.y)) < 1e-3f;
 }
 
 constexpr int kFloatsPerVertex = 13;
@@ -86,8 +106,9 @@ Color shade(Color c, float factor) {
 
 UiRenderer::UiRenderer(FontAtlas::Baked font)
     : font_(std::move(font)),
-      shapes_(withGlyphs(false).c_str(), kShapeFragment),
-      glyphs_(withGlyphs(true).c_str(), kGlyphFragment) {
+      shapes_(vertexFor(false, false).c_str(), kShapeFragment),
+      glyphs_(vertexFor(true, false).c_str(), kGlyphFragment),
+      fills_(vertexFor(false, true).c_str(), kFillFragment) {
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &buffer_);
@@ -109,12 +130,12 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::quad(bool glyph, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color,
-                      Vec2 localA, Vec2 localB, Vec2 half, float radius) {
+void UiRenderer::quad(Ink ink, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Vec2 localA,
+                      Vec2 localB, Vec2 half, float radius) {
     // Cut to the clip rect; every attribute is linear across the quad, so the cut is exact.
     const Vec2 ca = glm::max(a, clip_.min), cb = glm::min(b, clip_.max);
     if (ca.x >= cb.x || ca.y >= cb.y) return;
-    startQuad(glyph);
+    startQuad(ink);
     const Vec2 span = glm::max(b - a, Vec2(1e-6f));
     const Vec2 ta = (ca - a) / span, tb = (cb - a) / span;
     const Vec2 uv0 = glm::mix(uvA, uvB, ta), uv1 = glm::mix(uvA, uvB, tb);
@@ -127,10 +148,10 @@ void UiRenderer::quad(bool glyph, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Colo
         vertex({v[0], v[1]}, {v[2], v[3]}, color, {v[4], v[5]}, half, radius);
 }
 
-void UiRenderer::startQuad(bool glyph) {
+void UiRenderer::startQuad(Ink ink) {
     // Quads are drawn in the order they come, in runs of one program.
     const auto first = static_cast<GLint>(vertices_.size() / kFloatsPerVertex);
-    if (runs_.empty() || runs_.back().glyphs != glyph) runs_.push_back({glyph, first, 0});
+    if (runs_.empty() || runs_.back().ink != ink) runs_.push_back({ink, first, 0});
     runs_.back().count += 6;
 }
 
@@ -143,7 +164,12 @@ void UiRenderer::rect(const UiRect& r, const Color& color, float radius) {
     if (color.a <= 0.001f) return;
     const Vec2 half = r.size() * 0.5f;
     radius = std::min({radius, half.x, half.y});
-    quad(false, r.min, r.max, Vec2(0), Vec2(0), color, -half, half, half, radius);
+    // Without rounding, on whole pixels, the distance covers each pixel wholly or not at all,
+    // just as the rect does: a plain fill covers the very same pixels (its blend, done in whole
+    // bytes on that fast path, may round a channel one level the other way).
+    const bool fill = radius <= 0.0f && onWholePixels(r.min) && onWholePixels(r.max);
+    quad(fill ? Ink::Fill : Ink::Shape, r.min, r.max, Vec2(0), Vec2(0), color, -half, half, half,
+         radius);
 }
 
 void UiRenderer::circle(Vec2 centre, float radius, const Color& color) {
@@ -164,7 +190,7 @@ void UiRenderer::line(Vec2 a, Vec2 b, float thickness, const Color& color) {
         // see-through colour keeps the depth it had.
         Color deep = color;
         deep.a = 1.0f - std::pow(1.0f - color.a, 1.0f / kDotSpacing);
-        startQuad(false);
+        startQuad(Ink::Shape);
         for (const Vec2 corner :
              {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
             const Vec2 local = corner * half;
@@ -406,8 +432,8 @@ void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scal
             for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
                 GlyphQuad q;
                 if (!font_.glyph(codepoints[i], pen, q)) continue;
-                quad(true, origin + q.min * k, origin + q.max * k, q.uvMin, q.uvMax, ink, Vec2(0),
-                     Vec2(0), Vec2(0), 0.0f);
+                quad(Ink::Glyph, origin + q.min * k, origin + q.max * k, q.uvMin, q.uvMax, ink,
+                     Vec2(0), Vec2(0), Vec2(0), 0.0f);
             }
         }
     }
@@ -516,7 +542,7 @@ void UiRenderer::draw(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (GlProgram* program : {&shapes_, &glyphs_}) {
+    for (GlProgram* program : {&shapes_, &glyphs_, &fills_}) {
         program->use();
         glUniform2f(program->uniform("uScreen"), static_cast<float>(width),
                     static_cast<float>(height));
@@ -529,7 +555,7 @@ void UiRenderer::draw(int width, int height) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                  vertices.data(), GL_STREAM_DRAW);
     for (const Run& run : drawnRuns_) {
-        (run.glyphs ? glyphs_ : shapes_).use();
+        (run.ink == Ink::Glyph ? glyphs_ : run.ink == Ink::Fill ? fills_ : shapes_).use();
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
     }
     glBindVertexArray(0);

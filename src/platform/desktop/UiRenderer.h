@@ -3,6 +3,7 @@
 // black overlay), buttons (normal, pressed and disabled looks), sliders, scrollbars and texts,
 // from one vertex buffer in painter's order: runs of shapes and runs of glyphs from the font
 // atlas, each run one draw.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,14 +45,18 @@ class UiRenderer {
     [[nodiscard]] const std::string& fontMessage() const noexcept { return font_.message(); }
 
   private:
-    // One quad cut to `clip_`: a glyph or a shape, window corners, atlas corners, and the
-    // rounded-corner frame.
-    void quad(bool glyph, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Vec2 localA,
+    // What a quad is drawn with: a shape cut out by its rounded-rect distance, a glyph by the
+    // font atlas, or a plain fill (an upright rect without rounding on whole pixels, which the
+    // distance would leave as it is).
+    enum class Ink : std::uint8_t { Shape, Glyph, Fill };
+    // One quad cut to `clip_`: its ink, window corners, atlas corners, and the rounded-corner
+    // frame.
+    void quad(Ink ink, Vec2 a, Vec2 b, Vec2 uvA, Vec2 uvB, const Color& color, Vec2 localA,
               Vec2 localB, Vec2 half, float radius);
     void rect(const UiRect& r, const Color& color, float radius);
     void circle(Vec2 centre, float radius, const Color& color);
     // The next quad's six corners come: they join the run of their program.
-    void startQuad(bool glyph);
+    void startQuad(Ink ink);
     void vertex(Vec2 at, Vec2 uv, const Color& color, Vec2 local, Vec2 half, float radius);
     // A line of that thickness from `a` to `b`, with round ends.
     void line(Vec2 a, Vec2 b, float thickness, const Color& color);
@@ -62,11 +67,11 @@ class UiRenderer {
     void text(const Text& text, const UiRect& r, float alpha, float scale, const Color& tint);
 
     FontAtlas font_;
-    GlProgram shapes_, glyphs_;
+    GlProgram shapes_, glyphs_, fills_;
     GLuint vao_ = 0, buffer_ = 0;
     std::vector<float> vertices_;
     struct Run {
-        bool glyphs;
+        Ink ink;
         GLint first;  // vertex
         GLsizei count;
         bool operator==(const Run&) const = default;
