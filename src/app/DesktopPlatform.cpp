@@ -61,6 +61,7 @@ desktop::DesktopSettings settingsFor(const Engine& engine, const RunOptions& opt
         settings.icon = icon.rasterize(kIconSize);
         settings.iconSize = kIconSize;
     }
+    settings.sceneOnWindow = options.fullResolution;
     return settings;
 }
 

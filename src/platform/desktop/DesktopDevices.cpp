@@ -55,9 +55,9 @@ bool DesktopDevices::open() {
     // The font is baked while the window and its GL context open, which takes longer.
     std::future<FontAtlas::Baked> font =
         std::async(std::launch::async, &FontAtlas::bake, settings_.uiFont);
-    DesktopWindow& window = parts_->window.emplace(
-        WindowOptions{settings_.width, settings_.height, settings_.fullscreen, settings_.vsync,
-                      settings_.title, settings_.icon, settings_.iconSize});
+    DesktopWindow& window = parts_->window.emplace(WindowOptions{
+        settings_.width, settings_.height, settings_.fullscreen, settings_.vsync, settings_.title,
+        settings_.icon, settings_.iconSize, settings_.sceneOnWindow});
     if (!window.open()) {
         error_ = window.error() + " (use --headless to play without one)";
         return false;

@@ -28,6 +28,9 @@ struct DesktopSettings {
     // The window's icon: `iconSize` x `iconSize` RGBA pixels, rows from the top; none if empty.
     std::vector<std::uint8_t> icon = {};
     int iconSize = 0;
+    // The scene is always drawn at full size: straight onto the window, which then has a depth
+    // buffer. Otherwise the scene has a target of its own, copied or doubled onto the window.
+    bool sceneOnWindow = false;
 };
 
 class DesktopDevices {

@@ -22,10 +22,10 @@ DesktopWindow::DesktopWindow(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // The scene is drawn into a target of its own, with its own depth, and copied onto the
-    // window: a window without a depth buffer lets a software rasteriser copy it along its
-    // fast path for plain rectangles.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Unless the scene is drawn straight onto the window, it is drawn into a target of its own,
+    // with its own depth, and copied onto the window: a window without a depth buffer lets a
+    // software rasteriser copy it along its fast path for plain rectangles.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.depth ? 24 : 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window =

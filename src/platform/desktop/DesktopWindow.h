@@ -13,6 +13,8 @@ struct WindowOptions {
     std::string title = "Owl Route";
     std::vector<std::uint8_t> icon = {};  // iconSize x iconSize RGBA pixels, rows from the top
     int iconSize = 0;
+    // A depth buffer, for a scene drawn straight onto the window.
+    bool depth = false;
 };
 
 class DesktopWindow {

@@ -90,6 +90,11 @@ SceneRenderer::SceneRenderer()
       lookOff_(lookOffFromEnvironment()),
       effects_(lookOff_) {
     glGenVertexArrays(1, &emptyVao_);
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    windowHasDepth_ = depthBits > 0;
     shapeBatches_.hideParts(lookOff_);
     lights_.hideParts(lookOff_);
     blobShadows_.hideParts(lookOff_);
@@ -368,8 +373,10 @@ void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int wi
 void SceneRenderer::draw(double time) {
     const auto& [width, height, windowWidth, windowHeight, viewProj, eye, fogDensity] = frame_;
     drawCalls_ = 0;
-    resizeTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    // At full size onto a window with depth, the scene is drawn straight onto it: nothing to copy.
+    const bool ontoWindow = windowHasDepth_ && width == windowWidth && height == windowHeight;
+    if (!ontoWindow) resizeTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, ontoWindow ? 0 : framebuffer_);
     if (std::exchange(lampMapChanged_, false)) {
         lampTextures_.upload(lampMap_);
         lampMap_.dropCells();
@@ -487,6 +494,11 @@ void SceneRenderer::draw(double time) {
     }
     glBindVertexArray(0);
 
+    if (ontoWindow) {
+        // Sent at once, so the rasteriser shades while the UI is laid out and sent after it.
+        glFlush();
+        return;
+    }
     // Copied or doubled onto the window as one unfiltered, unblended quad of a BGRA texture,
     // onto a window without depth: a software rasteriser fills that along its fast path for
     // plain rectangles, which copies texels as they are, quicker than a framebuffer blit or a

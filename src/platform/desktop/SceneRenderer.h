@@ -3,7 +3,8 @@
 // draw per kind, surface and number of moving lights, near to far), lit by the baked street
 // lamps and the few moving LightSources that reach it, then the sky and stars where nothing else
 // was drawn, and rain while a RainArea is active. The scene is drawn into a texture of its own,
-// at full or half size, and copied or doubled onto the window.
+// at full or half size, and copied or doubled onto the window; always at full size, it is drawn
+// straight onto a window that has a depth buffer for it.
 #include <array>
 #include <bitset>
 #include <glm/mat4x4.hpp>
@@ -119,6 +120,8 @@ class SceneRenderer {
     std::vector<int> visibleChunks_;
     // OWL_LOOK_OFF=baked draws the buildings as shapes again, to measure what baking saves.
     bool bakedCityOn_ = true;
+    // A window with a depth buffer takes a full-size scene straight, without a copy.
+    bool windowHasDepth_ = false;
     // The parts of the look OWL_LOOK_OFF leaves out, to measure what they cost.
     LookParts lookOff_ = 0;
     // Wet-road reflections, raindrop splashes, sparks of a knock.
