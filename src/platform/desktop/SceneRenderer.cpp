@@ -90,11 +90,13 @@ SceneRenderer::SceneRenderer()
       lookOff_(lookOffFromEnvironment()),
       effects_(lookOff_) {
     glGenVertexArrays(1, &emptyVao_);
-    GLint depthBits = 0;
+    // The window's depth buffer is an attachment of type "none" when it has none (asking its
+    // size then would be an error).
+    GLint depthType = GL_NONE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
-                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-    windowHasDepth_ = depthBits > 0;
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    windowHasDepth_ = depthType != GL_NONE;
     shapeBatches_.hideParts(lookOff_);
     lights_.hideParts(lookOff_);
     blobShadows_.hideParts(lookOff_);
