@@ -1,8 +1,8 @@
 #pragma once
 // Draws the UI widgets over the scene from the frame's UiLayout: images (colour, fill bars, the
 // black overlay), buttons (normal, pressed and disabled looks), sliders, scrollbars and texts,
-// from one vertex buffer in painter's order: runs of shapes and runs of glyphs from the font
-// atlas, each run one draw.
+// from one vertex buffer in painter's order: runs of shapes, of plain fills and of glyphs from
+// the font atlas, each run one draw.
 #include <cstdint>
 #include <memory>
 #include <vector>
