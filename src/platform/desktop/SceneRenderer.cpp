@@ -14,6 +14,7 @@
 #include "desktop/SceneShaders.h"
 #include "desktop/ShapeGeometry.h"
 #include "render/RainArea.h"
+#include "render/SkyBand.h"
 #include "render/StreetGrid.h"
 
 namespace owl::desktop {
@@ -47,6 +48,9 @@ constexpr int kTinySegments = 4, kTinyRings = 2;
 // Shadows farther than this are too small and too fogged to see.
 constexpr float kShadowReach = 90.0f;
 const glm::vec3 kFogColor(0.135f, 0.085f, 0.085f);  // the sodium glow of the city on low cloud
+// The sky is drawn down to this sine of the elevation below the horizon: under it the sky's
+// shader gives plain haze (its distant towers stand from -0.05, the moon's halo has faded).
+constexpr float kSkyLowest = 0.06f;
 
 std::unique_ptr<GlMesh> meshOf(const Geometry& g) {
     return std::make_unique<GlMesh>(g.vertices, g.indices);
@@ -388,10 +392,10 @@ void SceneRenderer::draw(double time) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
-    // Without the sky nothing covers the pixels no shape is drawn on.
+    // The haze covers the pixels no shape is drawn on, where the sky is not drawn.
     const bool skyOn = !(lookOff_ & lookBit(LookPart::Sky));
-    if (!skyOn) glClearColor(kFogColor.r, kFogColor.g, kFogColor.b, 1.0f);
-    glClear(skyOn ? GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
+    glClearColor(kFogColor.r, kFogColor.g, kFogColor.b, 1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_COLOR_BUFFER_BIT);
     // Near to far within each list, big occluders first, the ground last: hidden fragments
     // fail the depth test before they are shaded. The view flips handedness, so outward faces
     // arrive clockwise.
@@ -466,7 +470,11 @@ void SceneRenderer::draw(double time) {
                        glm::value_ptr(glm::inverse(viewProj)));
     glUniform3fv(sky_.uniform("uCamPos"), 1, glm::value_ptr(eye));
     glUniform3fv(sky_.uniform("uFogColor"), 1, glm::value_ptr(kFogColor));
+    glUniform4fv(sky_.uniform("uSkyBand"), 1,
+                 glm::value_ptr(SkyBand(viewProj, eye, kSkyLowest).plane()));
+    glEnable(GL_CLIP_DISTANCE0);
     glDrawArrays(GL_TRIANGLES, 0, skyOn ? 3 : 0);
+    glDisable(GL_CLIP_DISTANCE0);
     ++drawCalls_;
     if (rainDensity_ < 1.0f && skyOn) {
         stars_.use();

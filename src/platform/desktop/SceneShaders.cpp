@@ -264,12 +264,15 @@ void main() {}
 const char* const SceneShaders::skyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
+uniform vec4 uSkyBand;
 out vec3 vDir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     // The far plane is flat, so its world points interpolate linearly across the screen.
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vDir = far.xyz / far.w - uCamPos;
+    // Cut where the sky is plain haze, which the clear colour gives already.
+    gl_ClipDistance[0] = dot(uSkyBand.xyz, vDir) + uSkyBand.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
