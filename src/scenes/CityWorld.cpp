@@ -2,6 +2,8 @@
 // landmarks, lamps, shelters and crossings, and the cars and people that move through it.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Engine.h"
@@ -29,6 +31,43 @@ namespace {
 // How far ahead a car looks for something in its way: room to stop at boulevard speed.
 constexpr float kCarLookAhead = 9.0f;
 
+// Where the asphalt shows along one axis: the streets between the rows of blocks, and beyond
+// the outer streets out to the ground's edge, as [from, to) spans of world coordinates.
+std::vector<std::pair<float, float>> openSpans(const CityGrid& grid, int blocks) {
+    const float pitch = grid.pitch(), half = grid.streetWidth * 0.5f;
+    const float span = pitch * static_cast<float>(blocks);
+    std::vector<std::pair<float, float>> open{{-limits::kGroundBeyondCity, half}};
+    for (int line = 1; line < blocks; ++line)
+        open.emplace_back(pitch * static_cast<float>(line) - half,
+                          pitch * static_cast<float>(line) + half);
+    open.emplace_back(span - half, span + limits::kGroundBeyondCity);
+    return open;
+}
+
+// The asphalt is drawn only where no block's pavement lies over it: the pavements are drawn
+// first, and asphalt under them would be turned away by the depth test pixel by pixel. Whole
+// strips along the streets that run along z (and the ground beyond the city on either side),
+// and between them the stretches of the streets that run along x.
+void layAsphalt(SceneObject& ground, const CityGrid& grid) {
+    const Vec3 origin = ground.localPosition();
+    const auto alongX = openSpans(grid, grid.blocksX), alongZ = openSpans(grid, grid.blocksZ);
+    const float nearZ = alongZ.front().first, farZ = alongZ.back().second;
+    int pieces = 0;
+    const auto piece = [&](float x0, float x1, float z0, float z1) {
+        SceneObject& strip = ground.addChild("asphalt" + std::to_string(pieces++));
+        // On the ground's top, at the city's level 0.
+        strip.setLocalPosition(Vec3(0.5f * (x0 + x1), 0.0f, 0.5f * (z0 + z1)) - origin);
+        look(strip, ShapeKind::Plane, Vec3(x1 - x0, 0.0f, z1 - z0), Color{0.13f, 0.13f, 0.15f, 1})
+            .wetRoad = true;
+    };
+    for (std::size_t i = 0; i < alongX.size(); ++i) {
+        piece(alongX[i].first, alongX[i].second, nearZ, farZ);
+        if (i + 1 == alongX.size()) break;
+        // The blocks' column up to the next street along z.
+        for (const auto& [z0, z1] : alongZ) piece(alongX[i].second, alongX[i + 1].first, z0, z1);
+    }
+}
+
 void buildGround(SceneObject& city, const CityGrid& grid) {
     const float pitch = grid.pitch();
     const float spanX = pitch * static_cast<float>(grid.blocksX);
@@ -38,7 +77,7 @@ void buildGround(SceneObject& city, const CityGrid& grid) {
     const Vec3 size(spanX + 2 * limits::kGroundBeyondCity, 1.0f,
                     spanZ + 2 * limits::kGroundBeyondCity);
     standingBox(ground, size).fixedInPlace = true;
-    look(ground, ShapeKind::Box, size, Color{0.13f, 0.13f, 0.15f, 1}).wetRoad = true;
+    layAsphalt(ground, grid);
 
     SceneObject& pavements = city.addChild("pavements");
     for (int x = 0; x < grid.blocksX; ++x)
