@@ -19,6 +19,7 @@
 #include "scenes/CityPlan.h"
 #include "scenes/DataLimits.h"
 #include "scenes/DrivingWorld.h"
+#include "scenes/OpenGround.h"
 #include "scenes/StreetDressing.h"
 #include "scenes/StreetFurniture.h"
 #include "shell/GameTags.h"
@@ -31,44 +32,28 @@ namespace {
 // How far ahead a car looks for something in its way: room to stop at boulevard speed.
 constexpr float kCarLookAhead = 9.0f;
 
-// Where the asphalt shows along one axis: the streets between the rows of blocks, and beyond
-// the outer streets out to the ground's edge, as [from, to) spans of world coordinates.
-std::vector<std::pair<float, float>> openSpans(const CityGrid& grid, int blocks) {
-    const float pitch = grid.pitch(), half = grid.streetWidth * 0.5f;
-    const float span = pitch * static_cast<float>(blocks);
-    std::vector<std::pair<float, float>> open{{-limits::kGroundBeyondCity, half}};
-    for (int line = 1; line < blocks; ++line)
-        open.emplace_back(pitch * static_cast<float>(line) - half,
-                          pitch * static_cast<float>(line) + half);
-    open.emplace_back(span - half, span + limits::kGroundBeyondCity);
-    return open;
+GroundRect footprint(const Vec3& centre, const Vec3& size) {
+    return {centre.x - 0.5f * size.x, centre.x + 0.5f * size.x, centre.z - 0.5f * size.z,
+            centre.z + 0.5f * size.z};
 }
 
-// The asphalt is drawn only where no block's pavement lies over it: the pavements are drawn
-// first, and asphalt under them would be turned away by the depth test pixel by pixel. Whole
-// strips along the streets that run along z (and the ground beyond the city on either side),
-// and between them the stretches of the streets that run along x.
-void layAsphalt(SceneObject& ground, const CityGrid& grid) {
-    const Vec3 origin = ground.localPosition();
-    const auto alongX = openSpans(grid, grid.blocksX), alongZ = openSpans(grid, grid.blocksZ);
-    const float nearZ = alongZ.front().first, farZ = alongZ.back().second;
-    int pieces = 0;
-    const auto piece = [&](float x0, float x1, float z0, float z1) {
-        SceneObject& strip = ground.addChild("asphalt" + std::to_string(pieces++));
-        // On the ground's top, at the city's level 0.
-        strip.setLocalPosition(Vec3(0.5f * (x0 + x1), 0.0f, 0.5f * (z0 + z1)) - origin);
-        look(strip, ShapeKind::Plane, Vec3(x1 - x0, 0.0f, z1 - z0), Color{0.13f, 0.13f, 0.15f, 1})
-            .wetRoad = true;
-    };
-    for (std::size_t i = 0; i < alongX.size(); ++i) {
-        piece(alongX[i].first, alongX[i].second, nearZ, farZ);
-        if (i + 1 == alongX.size()) break;
-        // The blocks' column up to the next street along z.
-        for (const auto& [z0, z1] : alongZ) piece(alongX[i].second, alongX[i + 1].first, z0, z1);
+// A level surface over each open rect, as children of `parent` at world height `top`.
+void layOpen(SceneObject& parent, const std::string& name, const std::vector<GroundRect>& open,
+             float top, Color color) {
+    const Vec3 origin = parent.localPosition();  // the parent's parent stands at the city's origin
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        const GroundRect& r = open[i];
+        SceneObject& piece = parent.addChild(name + std::to_string(i));
+        piece.setLocalPosition(Vec3(0.5f * (r.x0 + r.x1), top, 0.5f * (r.z0 + r.z1)) - origin);
+        look(piece, ShapeKind::Plane, Vec3(r.x1 - r.x0, 0.0f, r.z1 - r.z0), color).wetRoad = true;
     }
 }
 
-void buildGround(SceneObject& city, const CityGrid& grid) {
+// The asphalt is laid only where no block lies, and a block's pavement only around its
+// buildings: what is drawn under another surface is turned away by the depth test pixel by
+// pixel. The kerbs' sides hide the pavements' edges.
+void buildGround(SceneObject& city, const CityPlan& plan) {
+    const CityGrid& grid = plan.grid;
     const float pitch = grid.pitch();
     const float spanX = pitch * static_cast<float>(grid.blocksX);
     const float spanZ = pitch * static_cast<float>(grid.blocksZ);
@@ -77,17 +62,27 @@ void buildGround(SceneObject& city, const CityGrid& grid) {
     const Vec3 size(spanX + 2 * limits::kGroundBeyondCity, 1.0f,
                     spanZ + 2 * limits::kGroundBeyondCity);
     standingBox(ground, size).fixedInPlace = true;
-    layAsphalt(ground, grid);
+    const Vec3 paving(grid.blockSize, 0.15f, grid.blockSize);
+    std::vector<GroundRect> blocks, buildings;
+    for (int x = 0; x < grid.blocksX; ++x)
+        for (int z = 0; z < grid.blocksZ; ++z)
+            blocks.push_back(footprint(Vec3(pitch * (static_cast<float>(x) + 0.5f), 0.0f,
+                                            pitch * (static_cast<float>(z) + 0.5f)),
+                                       paving));
+    for (const CityBuilding& b : plan.buildings) buildings.push_back(footprint(b.position, b.size));
+    layOpen(ground, "asphalt", openGround(footprint(ground.localPosition(), size), blocks), 0.0f,
+            Color{0.13f, 0.13f, 0.15f, 1});
 
     SceneObject& pavements = city.addChild("pavements");
     for (int x = 0; x < grid.blocksX; ++x)
         for (int z = 0; z < grid.blocksZ; ++z) {
-            SceneObject& pavement =
-                pavements.addChild("pavement" + std::to_string(x * grid.blocksZ + z));
-            pavement.setLocalPosition(Vec3(pitch * (static_cast<float>(x) + 0.5f), 0.0f,
-                                           pitch * (static_cast<float>(z) + 0.5f)));
-            const Vec3 paving(grid.blockSize, 0.15f, grid.blockSize);
-            look(pavement, ShapeKind::Box, paving, Color{0.25f, 0.25f, 0.27f, 1}).wetRoad = true;
+            const int at = x * grid.blocksZ + z;
+            SceneObject& pavement = pavements.addChild("pavement" + std::to_string(at));
+            const GroundRect& block = blocks[static_cast<std::size_t>(at)];
+            pavement.setLocalPosition(
+                Vec3(0.5f * (block.x0 + block.x1), 0.0f, 0.5f * (block.z0 + block.z1)));
+            layOpen(pavement, "paving", openGround(block, buildings), paving.y,
+                    Color{0.25f, 0.25f, 0.27f, 1});
             addKerbs(pavement, paving);
         }
     // The boulevard's verges: a pavement strip outside the outer streets, inside the ring.
@@ -195,7 +190,7 @@ void buildStreetGrid(SceneObject& city, const CityPlan& plan) {
 SceneObject& buildCity(Engine& engine, const CityPlan& plan) {
     SceneObject& city = engine.createObject("city");
     city.setActive(false);
-    buildGround(city, plan.grid);
+    buildGround(city, plan);
     paintLaneMarkings(city, plan.grid);
     buildStreetGrid(city, plan);
 

@@ -1,10 +1,11 @@
 // The shipped city's street grid hides only what its buildings really cover: from cameras all
 // along its streets, every sight line to a building the grid leaves out meets another building.
-// Its asphalt and its blocks' pavements tile the ground with no gap and no overlap.
+// Its asphalt, its pavements and its buildings tile the ground with no gap and no overlap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "core/Engine.h"
@@ -13,6 +14,7 @@
 #include "render/StreetGrid.h"
 #include "scenes/CityPlan.h"
 #include "scenes/DrivingWorld.h"
+#include "scenes/OpenGround.h"
 #include "support/TestEngine.h"
 
 namespace owl {
@@ -94,14 +96,9 @@ TEST(CityWorld, TheStreetGridHidesOnlyBuildingsThatOtherBuildingsCover) {
     std::printf("%d of %d hidden roof points seen, %d buildings hidden\n", seen, sampled, hidden);
 }
 
-struct Rect {
-    float x0, x1, z0, z1;
-    [[nodiscard]] bool holds(float x, float z) const {
-        return x >= x0 && x < x1 && z >= z0 && z < z1;
-    }
-};
+using Rect = GroundRect;
 
-// The level rects a group's shapes cover from above, with the height of the highest.
+// The level rects a group's children's shapes cover from above, with the highest one's height.
 std::vector<Rect> coverOf(const SceneObject& group, float& top) {
     std::vector<Rect> rects;
     for (const auto& child : group.children()) {
@@ -118,7 +115,58 @@ std::vector<Rect> coverOf(const SceneObject& group, float& top) {
     return rects;
 }
 
-TEST(CityWorld, TheAsphaltAndThePavementsTileTheGroundWithNoGapAndNoOverlap) {
+// The points of `area` that are not covered exactly once by `flat` and `solids` together (any
+// number of solids standing against one another count as one). Sampled on a grid and on both
+// sides of every edge, so a sliver of a gap or of an overlap along an edge is found too.
+int tilingFaults(const Rect& area, const std::vector<Rect>& flat, const std::vector<Rect>& solids,
+                 float step) {
+    const auto meets = [&](const Rect& r) {
+        return r.x0 < area.x1 && r.x1 > area.x0 && r.z0 < area.z1 && r.z1 > area.z0;
+    };
+    std::vector<Rect> near, standing;
+    std::copy_if(flat.begin(), flat.end(), std::back_inserter(near), meets);
+    std::copy_if(solids.begin(), solids.end(), std::back_inserter(standing), meets);
+    std::vector<float> xs, zs;
+    for (float x = area.x0 + 0.37f * step; x < area.x1; x += step) xs.push_back(x);
+    for (float z = area.z0 + 0.61f * step; z < area.z1; z += step) zs.push_back(z);
+    for (const auto* rects : {&near, &standing})
+        for (const Rect& r : *rects)
+            for (float side : {-0.05f, 0.05f}) {
+                xs.insert(xs.end(), {r.x0 + side, r.x1 + side});
+                zs.insert(zs.end(), {r.z0 + side, r.z1 + side});
+            }
+    int faults = 0;
+    for (float x : xs)
+        for (float z : zs) {
+            if (!area.holds(x, z)) continue;
+            const auto here = [&](const Rect& r) { return r.holds(x, z); };
+            const auto layers = std::count_if(near.begin(), near.end(), here) +
+                                (std::any_of(standing.begin(), standing.end(), here) ? 1 : 0);
+            if (layers != 1 && faults++ < 5)
+                ADD_FAILURE() << layers << " layers at x " << x << ", z " << z;
+        }
+    return faults;
+}
+
+TEST(OpenGround, LeavesExactlyTheUncoveredGroundWhereverTheCoversLie) {
+    const Rect area{0, 10, 0, 10};
+    const std::vector<std::vector<Rect>> cases = {
+        {},                                  // nothing on it: the whole area
+        {{2, 4, 2, 8}},                      // one cover inside
+        {{2, 6, 2, 6}, {4, 8, 4, 8}},        // two that overlap
+        {{-5, 3, -5, 15}, {9, 20, 9, 20}},   // reaching beyond the area
+        {{0, 10, 0, 10}},                    // covering it all
+        {{2, 4, 2, 4}, {4, 6, 2, 4}},        // standing against one another
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::vector<Rect> open = openGround(area, cases[i]);
+        EXPECT_EQ(tilingFaults(area, open, cases[i], 0.5f), 0) << "case " << i;
+    }
+    EXPECT_EQ(openGround(area, {}).size(), 1u);
+    EXPECT_TRUE(openGround(area, {{-1, 11, -1, 11}}).empty());
+}
+
+TEST(CityWorld, TheAsphaltThePavementsAndTheBuildingsTileTheGroundWithNoGapAndNoOverlap) {
     const CityPlan::Loaded loaded = CityPlan::load(CityPlan::defaultPath());
     ASSERT_TRUE(loaded.error.empty()) << loaded.error;
     const CityPlan& plan = loaded.city;
@@ -135,50 +183,23 @@ TEST(CityWorld, TheAsphaltAndThePavementsTileTheGroundWithNoGapAndNoOverlap) {
     ASSERT_TRUE(ground && pavements);
     float asphaltTop = -1e9f, pavingTop = -1e9f;
     const std::vector<Rect> asphalt = coverOf(*ground, asphaltTop);
-    std::vector<Rect> blocks;
-    for (const auto& child : pavements->children())
-        if (child->name().rfind("pavement", 0) == 0) {
-            const auto* shape = child->getComponent<MeshShape>();
-            ASSERT_NE(shape, nullptr);
-            Vec3 at;
-            Quat rotation;
-            child->worldPose(at, rotation);
-            const Vec3 half = 0.5f * shape->size;
-            blocks.push_back({at.x - half.x, at.x + half.x, at.z - half.z, at.z + half.z});
-            pavingTop = std::max(pavingTop, at.y + shape->offset.y + half.y);
-        }
+    std::vector<Rect> blocks, buildings;
+    for (const CityBuilding& b : plan.buildings)
+        buildings.push_back({b.position.x - 0.5f * b.size.x, b.position.x + 0.5f * b.size.x,
+                             b.position.z - 0.5f * b.size.z, b.position.z + 0.5f * b.size.z});
+    for (const auto& child : pavements->children()) {
+        if (child->name().rfind("pavement", 0) != 0) continue;
+        const std::vector<Rect> paving = coverOf(*child, pavingTop);
+        const Vec3 at = child->position();
+        const float half = 0.5f * plan.grid.blockSize;
+        blocks.push_back({at.x - half, at.x + half, at.z - half, at.z + half});
+        EXPECT_EQ(tilingFaults(blocks.back(), paving, buildings, 2.1f), 0) << child->name();
+    }
     ASSERT_EQ(blocks.size(), static_cast<std::size_t>(plan.grid.blocksX * plan.grid.blocksZ));
     EXPECT_NEAR(asphaltTop, 0.0f, 1e-4f) << "the asphalt lies on the ground's top";
-    EXPECT_GT(pavingTop, asphaltTop);
+    EXPECT_NEAR(pavingTop, 0.15f, 1e-4f) << "the pavements lie at the kerbs' foot";
     const Vec3 low = plan.grid.groundLow(), high = plan.grid.groundHigh();
-    // A coarse grid over the whole ground, and along both sides of every edge, so a sliver of
-    // a gap or of an overlap along an edge is found too.
-    std::vector<float> xs, zs, xEdges, zEdges;
-    for (float x = low.x + 1.3f; x < high.x; x += 7.0f) xs.push_back(x);
-    for (float z = low.z + 1.7f; z < high.z; z += 7.0f) zs.push_back(z);
-    const std::vector<const std::vector<Rect>*> both = {&asphalt, &blocks};
-    for (const auto* rects : both)
-        for (const Rect& r : *rects)
-            for (float side : {-0.05f, 0.05f}) {
-                xEdges.insert(xEdges.end(), {r.x0 + side, r.x1 + side});
-                zEdges.insert(zEdges.end(), {r.z0 + side, r.z1 + side});
-            }
-    int wrong = 0;
-    const auto check = [&](const std::vector<float>& alongX, const std::vector<float>& alongZ) {
-        for (float x : alongX)
-            for (float z : alongZ) {
-                if (x <= low.x || x >= high.x || z <= low.z || z >= high.z) continue;
-                int layers = 0;
-                for (const auto* rects : both)
-                    for (const Rect& r : *rects) layers += r.holds(x, z) ? 1 : 0;
-                if (layers != 1 && wrong++ < 5)
-                    ADD_FAILURE() << layers << " layers at x " << x << ", z " << z;
-            }
-    };
-    check(xs, zs);
-    check(xEdges, zs);
-    check(xs, zEdges);
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(tilingFaults({low.x, high.x, low.z, high.z}, asphalt, blocks, 7.0f), 0);
 }
 
 }  // namespace
