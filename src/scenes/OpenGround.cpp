@@ -33,9 +33,9 @@ std::vector<GroundRect> openGround(const GroundRect& area, const std::vector<Gro
         const float midX = 0.5f * (xs[i] + xs[i + 1]);
         for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
             const float midZ = 0.5f * (zs[j] + zs[j + 1]);
-            const bool covered = std::any_of(covers.begin(), covers.end(), [&](const GroundRect& c) {
-                return c.holds(midX, midZ);
-            });
+            const bool covered =
+                std::any_of(covers.begin(), covers.end(),
+                            [&](const GroundRect& c) { return c.holds(midX, midZ); });
             if (covered) continue;
             if (!open.empty() && open.back().x0 == xs[i] && open.back().z1 == zs[j])
                 open.back().z1 = zs[j + 1];
