@@ -1,8 +1,8 @@
 #pragma once
 // The parts of a stretch of ground that nothing stands on, as level rectangles: the open runs
-// of each column of a grid over the covers' edges. The city lays its asphalt only between the blocks and its
-// pavements only around the buildings: a surface drawn under another one would be sent to the
-// rasteriser only to be turned away by the depth test, pixel by pixel.
+// of each column of a grid over the covers' edges. The city lays its asphalt only between the
+// blocks and its pavements only around the buildings: a surface drawn under another one would be
+// sent to the rasteriser only to be turned away by the depth test, pixel by pixel.
 #include <vector>
 
 namespace owl {

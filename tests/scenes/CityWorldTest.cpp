@@ -151,12 +151,12 @@ int tilingFaults(const Rect& area, const std::vector<Rect>& flat, const std::vec
 TEST(OpenGround, LeavesExactlyTheUncoveredGroundWhereverTheCoversLie) {
     const Rect area{0, 10, 0, 10};
     const std::vector<std::vector<Rect>> cases = {
-        {},                                  // nothing on it: the whole area
-        {{2, 4, 2, 8}},                      // one cover inside
-        {{2, 6, 2, 6}, {4, 8, 4, 8}},        // two that overlap
-        {{-5, 3, -5, 15}, {9, 20, 9, 20}},   // reaching beyond the area
-        {{0, 10, 0, 10}},                    // covering it all
-        {{2, 4, 2, 4}, {4, 6, 2, 4}},        // standing against one another
+        {},                                 // nothing on it: the whole area
+        {{2, 4, 2, 8}},                     // one cover inside
+        {{2, 6, 2, 6}, {4, 8, 4, 8}},       // two that overlap
+        {{-5, 3, -5, 15}, {9, 20, 9, 20}},  // reaching beyond the area
+        {{0, 10, 0, 10}},                   // covering it all
+        {{2, 4, 2, 4}, {4, 6, 2, 4}},       // standing against one another
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const std::vector<Rect> open = openGround(area, cases[i]);
