@@ -89,7 +89,9 @@ void DesktopDevices::useEngine(Engine& engine) {
     if (!parts_) return;
     if (parts_->input) parts_->input->useEngine(engine);
     // What the renderer keeps of a scene (its city, its lamps' light map) belongs to the other
-    // engine's objects.
+    // engine's objects. The picture drawn last is finished first: it copies from the scene's
+    // target.
+    finishPicture();
     parts_->scene.reset();
     parts_->cameras = CameraDirector{};
     parts_->elements.clear();
@@ -138,19 +140,29 @@ bool DesktopDevices::draw(float renderScale, bool mustDraw) {
     }
     if (view && !p.scene) p.scene.emplace();
     if (view) p.scene->prepare(*engine_, *view, w, h, renderScale);
-    // The last frame's picture was drawn and flushed before this game frame ran, so the
+    // The last frame's scene was drawn and flushed before this game frame ran, so the
     // rasteriser's threads shaded it while the game stepped and the new picture's shapes were
-    // picked; it is shown only now, just before the next one is drawn. The game's own frame
-    // order is untouched: only the swap moved.
+    // picked. Only now is it finished (copied onto the window, the UI over it) and shown, just
+    // before the next one is drawn: a picture reaches the screen a frame after it was drawn.
+    // The game's own frame order is untouched: only the finishing and the swap moved.
     showLastPicture();
+    p.ui->keep();
     if (view)
         p.scene->draw(engine_->time().realTime());
     else
         SceneRenderer::clear(w, h);
-    p.ui->draw(w, h);
+    unfinished_ = {true, w, h};
+    // A picture to be saved is read back as soon as it is drawn, so it is finished at once.
+    if (mustDraw) finishPicture();
     drawn_ = {true, w, h, view.has_value(), looking};
     eventsSincePicture_ = false;
     return true;
+}
+
+void DesktopDevices::finishPicture() {
+    if (!std::exchange(unfinished_.any, false)) return;
+    if (parts_->scene) parts_->scene->copyOntoWindow();
+    parts_->ui->draw(unfinished_.width, unfinished_.height);
 }
 
 bool DesktopDevices::capture(const std::filesystem::path& file, std::string& error) const {
@@ -163,6 +175,7 @@ void DesktopDevices::endPicture() {
 }
 
 void DesktopDevices::showLastPicture() {
+    finishPicture();
     if (!std::exchange(drawnNotShown_, false)) return;
     parts_->window->swap();
     if (!parts_->audio) {

@@ -66,13 +66,17 @@ class DesktopDevices {
     [[nodiscard]] bool draw(float renderScale, bool mustDraw = false);
     // Saves the picture being drawn as a PNG; false with `error` when it cannot.
     bool capture(const std::filesystem::path& file, std::string& error) const;
-    // Hands the picture to the driver; it is shown by the next `draw` or by `showLastPicture`.
+    // Hands the picture to the driver; it is finished and shown by the next `draw` or by
+    // `showLastPicture`.
     void endPicture();
     void showLastPicture();
     // The window's display refresh rate, in frames per second.
     [[nodiscard]] int refreshRate() const;
 
   private:
+    // Copies the scene drawn last onto the window and draws its UI over it, once.
+    void finishPicture();
+
     struct Parts;
     Engine* engine_;
     DesktopSettings settings_;
@@ -81,6 +85,11 @@ class DesktopDevices {
     std::vector<std::string> notices_;
     int width_ = 0, height_ = 0;
     bool drawnNotShown_ = false;
+    // A picture whose scene is drawn but not yet finished, and the window size it was drawn at.
+    struct Unfinished {
+        bool any = false;
+        int width = 0, height = 0;
+    } unfinished_;
     // What the picture last drawn showed, to tell whether the next one would differ.
     struct Drawn {
         bool any = false;  // a picture was drawn at all

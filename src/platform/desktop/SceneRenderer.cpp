@@ -327,6 +327,7 @@ void SceneRenderer::drawCity() {
 }
 
 void SceneRenderer::clear(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClearColor(0.02f, 0.025f, 0.05f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -336,6 +337,7 @@ void SceneRenderer::render(const Engine& engine, const CameraView& view, int win
                            int windowHeight, double time, float scale) {
     prepare(engine, view, windowWidth, windowHeight, scale);
     draw(time);
+    copyOntoWindow();
 }
 
 void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int windowWidth,
@@ -503,18 +505,19 @@ void SceneRenderer::draw(double time) {
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    // Sent at once: the rasteriser shades it while the game runs its next frame.
+    glFlush();
+    copy_ = {!ontoWindow, windowWidth, windowHeight};
+}
 
-    if (ontoWindow) {
-        // Sent at once, so the rasteriser shades while the UI is laid out and sent after it.
-        glFlush();
-        return;
-    }
+void SceneRenderer::copyOntoWindow() {
+    if (!std::exchange(copy_.due, false)) return;
     // Copied or doubled onto the window as one unfiltered, unblended quad of a BGRA texture,
     // onto a window without depth: a software rasteriser fills that along its fast path for
     // plain rectangles, which copies texels as they are, quicker than a framebuffer blit or a
     // filtered quad.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowWidth, windowHeight);
+    glViewport(0, 0, copy_.windowWidth, copy_.windowHeight);
     glDisable(GL_DEPTH_TEST);
     upscale_.use();
     glUniform1i(upscale_.uniform("uScene"), 0);
@@ -522,7 +525,7 @@ void SceneRenderer::draw(double time) {
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
-    // Sent at once, so the rasteriser copies while the UI is laid out and sent after it.
+    // Sent at once, so the rasteriser copies while the UI is sent after it.
     glFlush();
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);

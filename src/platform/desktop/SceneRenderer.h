@@ -42,11 +42,15 @@ class SceneRenderer {
     static void clear(int width, int height);
     void render(const Engine& engine, const CameraView& view, int width, int height, double time,
                 float scale = 1.0f);
-    // The same in two halves. `prepare` reads the scene and picks what to draw without touching
-    // GL, so it can run while the rasteriser still shades the last frame; `draw` sends it.
+    // The same in three steps. `prepare` reads the scene and picks what to draw without touching
+    // GL, so it can run while the rasteriser still shades the last frame; `draw` sends it;
+    // `copyOntoWindow` puts what `draw` drew into the scene's own target onto the window (nothing
+    // when it was drawn straight onto the window). The copy waits for the scene to be shaded,
+    // so it may come after the next frame's `prepare`.
     void prepare(const Engine& engine, const CameraView& view, int width, int height,
                  float scale = 1.0f);
     void draw(double time);
+    void copyOntoWindow();
     // Draw calls of the last frame, for the frame statistics.
     [[nodiscard]] int drawCalls() const noexcept { return drawCalls_; }
 
@@ -132,6 +136,11 @@ class SceneRenderer {
     float rainDensity_ = 0;
     int drawCalls_ = 0;
     Frame frame_;
+    // The copy the picture drawn last is owed.
+    struct Copy {
+        bool due = false;
+        int windowWidth = 0, windowHeight = 0;
+    } copy_;
     bool lampMapChanged_ = false;  // baked again since it was last uploaded
 };
 

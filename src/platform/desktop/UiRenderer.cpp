@@ -442,6 +442,7 @@ void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scal
 void UiRenderer::render(const std::vector<UiElement>& elements, int width, int height,
                         const Button* pressed, const std::vector<AdBox>& ads) {
     (void)build(elements, width, height, pressed, ads);
+    keep();
     draw(width, height);
 }
 
@@ -529,11 +530,14 @@ bool UiRenderer::build(const std::vector<UiElement>& elements, int width, int he
     return !drawnOnce_ || vertices_ != drawnVertices_ || runs_ != drawnRuns_;
 }
 
-void UiRenderer::draw(int width, int height) {
-    // Kept as the picture's record; the next `build` refills the other pair.
+void UiRenderer::keep() {
+    // The picture's record; the next `build` refills the other pair.
     std::swap(vertices_, drawnVertices_);
     std::swap(runs_, drawnRuns_);
     drawnOnce_ = true;
+}
+
+void UiRenderer::draw(int width, int height) {
     const std::vector<float>& vertices = drawnVertices_;
     if (vertices.empty()) return;
 
@@ -542,11 +546,12 @@ void UiRenderer::draw(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (GlProgram* program : {&shapes_, &glyphs_, &fills_}) {
+    for (GlProgram* program : {&shapes_, &fills_, &glyphs_}) {
         program->use();
         glUniform2f(program->uniform("uScreen"), static_cast<float>(width),
                     static_cast<float>(height));
     }
+    // A uniform is set on the program in use: the glyphs' is last.
     glUniform1i(glyphs_.uniform("uAtlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_.texture());

@@ -1,6 +1,6 @@
 // A window that draws only what changed, on a virtual display: a still UI is drawn once and then
 // left on screen, while a changed text, an event from the player or a camera on the scene draws
-// the frame again.
+// the frame again; and every picture drawn reaches the screen whole, its UI over its scene.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "core/EngineConfig.h"
 #include "core/SceneObject.h"
 #include "desktop/DesktopDevices.h"
+#include "platform/desktop/ShownPixels.h"
 #include "render/Camera.h"
 #include "ui/RectLayout.h"
 #include "ui/Text.h"
@@ -64,6 +65,8 @@ struct StillMenu : ::testing::Test {
         if (drawn) devices->endPicture();
         return drawn;
     }
+    // The white pixels of the title's letters on screen now.
+    static int titlePixelsOnScreen() { return test::whitePixelsShown(640, 360); }
     int framesDrawnOf(int frames) {
         int drawn = 0;
         for (int i = 0; i < frames; ++i) drawn += frame() ? 1 : 0;
@@ -113,6 +116,24 @@ TEST_F(StillMenu, ACameraOnTheSceneDrawsEveryFrameAndOnceMoreWhenItGoes) {
     camera->setActive(false);
     EXPECT_TRUE(frame()) << "the scene is cleared away";
     EXPECT_EQ(framesDrawnOf(30), 0);
+}
+
+TEST_F(StillMenu, EveryPictureReachesTheScreenWithItsOwnUiOverItsScene) {
+    // The picture of a frame is finished and shown while the next frame is drawn, or at once
+    // when that frame has nothing new to draw.
+    ASSERT_GT(titlePixelsOnScreen(), 50) << "the title as the window opened";
+    text->setText("");
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(titlePixelsOnScreen(), 0) << "the picture without the title is on screen";
+
+    camera->setActive(true);
+    text->setText("OWL ROUTE");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame());
+    EXPECT_GT(titlePixelsOnScreen(), 50) << "the title over the scene, each frame drawn anew";
+    text->setText("");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame());
+    EXPECT_EQ(titlePixelsOnScreen(), 0);
 }
 
 }  // namespace
