@@ -18,7 +18,17 @@ void RenderScale::stepDown() {
 
 void RenderScale::add(double frameSeconds) {
     frames_[count_] = frameSeconds;
-    if (++count_ < kWindowFrames) return;
+    ++count_;
+    // A try that plainly does not keep up ends on its first frames.
+    if (trying_ && count_ == kTryFrames) {
+        std::nth_element(frames_, frames_ + kTryFrames / 2, frames_ + kTryFrames);
+        if (frames_[kTryFrames / 2] > kTargetFrame * kKeptUp) {
+            stepDown();
+            count_ = 0;
+            return;
+        }
+    }
+    if (count_ < kWindowFrames) return;
     count_ = 0;
     const double average = std::accumulate(frames_, frames_ + kWindowFrames, 0.0) / kWindowFrames;
     // Down on the median, so one hitch (a scene load, a shader built) does not halve the picture
@@ -26,9 +36,8 @@ void RenderScale::add(double frameSeconds) {
     std::nth_element(frames_, frames_ + kWindowFrames / 2, frames_ + kWindowFrames);
     const double median = frames_[kWindowFrames / 2];
     if (holdWindows_ > 0) --holdWindows_;
-    // Vsync holds a frame at the display's period, so "kept up" means close to it.
     if (scale_ >= 1.0f) {
-        if (median > kTargetFrame * 1.08)
+        if (median > kTargetFrame * kKeptUp)
             stepDown();
         else
             trying_ = false;  // full size keeps up: the next slow spell starts a new count

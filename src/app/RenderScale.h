@@ -8,6 +8,8 @@ namespace owl {
 class RenderScale {
   public:
     static constexpr double kTargetFrame = 1.0 / 60.0;
+    // Vsync holds a frame at the display's period, so "kept up" means close to it.
+    static constexpr double kKeptUp = 1.08;
     // Only full and half size: the scene is then copied onto the window texel for texel or
     // each texel onto two by two pixels, which a software rasteriser does in a fraction of
     // the time a filtered stretch to any other size costs.
@@ -26,6 +28,10 @@ class RenderScale {
     // a try at full size (20 s), doubled after each try that did not keep up, up to 16 times.
     static constexpr int kFirstTryWindows = 2 * kHoldWindows;
     static constexpr int kLongestTryWindows = 16 * kFirstTryWindows;
+    // A try is judged on its first frames, so one that does not keep up is a short stutter
+    // rather than a window of slow frames: on the median of three, so one slow first frame does
+    // not end a try that would keep up.
+    static constexpr int kTryFrames = 3;
 
     // One frame's duration; may change `scale()`.
     void add(double frameSeconds);
@@ -41,7 +47,7 @@ class RenderScale {
     int holdWindows_ = 0;  // after a step down, wait this many windows before a step up
     int halfWindows_ = 0;  // windows at half size since the last step down
     int tryWindows_ = kFirstTryWindows;
-    bool trying_ = false;  // at full size on a try, its first window not judged yet
+    bool trying_ = false;  // at full size on a try, not judged yet
 };
 
 }  // namespace owl

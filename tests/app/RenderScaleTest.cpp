@@ -69,11 +69,13 @@ TEST(RenderScale, OneHitchNeitherHalvesThePictureNorCountsAsRoomToSpare) {
 
 // A scene whose frames take `halfSize` at half size and four times that at full size (the
 // pixels), but never less than the display's period (vsync).
+void playFrame(RenderScale& scale, double halfSize) {
+    const double drawn = scale.scale() < 1.0f ? halfSize : 4.0 * halfSize;
+    scale.add(std::max(drawn, RenderScale::kTargetFrame));
+}
+
 void play(RenderScale& scale, double halfSize, int windows) {
-    for (int i = 0; i < windows * RenderScale::kWindowFrames; ++i) {
-        const double drawn = scale.scale() < 1.0f ? halfSize : 4.0 * halfSize;
-        scale.add(std::max(drawn, RenderScale::kTargetFrame));
-    }
+    for (int i = 0; i < windows * RenderScale::kWindowFrames; ++i) playFrame(scale, halfSize);
 }
 
 TEST(RenderScale, UnderVsyncTriesFullSizeAgainAndStaysWhileItKeepsUp) {
@@ -87,24 +89,36 @@ TEST(RenderScale, UnderVsyncTriesFullSizeAgainAndStaysWhileItKeepsUp) {
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
     play(scale, 0.003, 1);
     EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
+    // The try's first frame is slow (the bigger target is made), the rest keep up.
+    scale.add(0.05);
+    play(scale, 0.003, 1);
+    EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
     play(scale, 0.003, 10 * RenderScale::kFirstTryWindows);
     EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
 }
 
-TEST(RenderScale, ATryThatDoesNotKeepUpWaitsTwiceAsLongBeforeTheNext) {
+// Frames of such a scene until the scale changes.
+int framesUntilChange(RenderScale& scale, double halfSize) {
+    const float start = scale.scale();
+    int frames = 0;
+    while (scale.scale() == start && frames < 100 * RenderScale::kLongestTryWindows) {
+        playFrame(scale, halfSize);
+        ++frames;
+    }
+    return frames;
+}
+
+TEST(RenderScale, ATryThatDoesNotKeepUpEndsOnItsFirstFramesAndWaitsTwiceAsLongBeforeTheNext) {
     RenderScale scale;
     feed(scale, 1.0 / 30, 1);
     ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
-    // Full size is too slow here (40 ms a frame): each try lasts one window, and the waits
-    // between them double up to the longest.
+    // Full size is too slow here (40 ms a frame): each try lasts its first frames, and the
+    // waits between them double up to the longest.
     int wait = RenderScale::kFirstTryWindows;
     for (int tries = 0; tries < 6; ++tries) {
-        play(scale, 0.010, wait - 1);
-        EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest) << "try " << tries;
-        play(scale, 0.010, 1);
-        EXPECT_FLOAT_EQ(scale.scale(), 1.0f) << "try " << tries;
-        play(scale, 0.010, 1);
-        EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest) << "try " << tries;
+        EXPECT_EQ(framesUntilChange(scale, 0.010), wait * RenderScale::kWindowFrames)
+            << "try " << tries;
+        EXPECT_EQ(framesUntilChange(scale, 0.010), RenderScale::kTryFrames) << "try " << tries;
         wait = std::min(2 * wait, RenderScale::kLongestTryWindows);
     }
     // A try that keeps up ends the doubling: the next slow spell waits the first wait again.
