@@ -333,13 +333,6 @@ void SceneRenderer::clear(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void SceneRenderer::render(const Engine& engine, const CameraView& view, int windowWidth,
-                           int windowHeight, double time, float scale) {
-    prepare(engine, view, windowWidth, windowHeight, scale);
-    draw(time);
-    copyOntoWindow();
-}
-
 void SceneRenderer::prepare(const Engine& engine, const CameraView& view, int windowWidth,
                             int windowHeight, float scale) {
     scale = std::clamp(scale, 0.25f, 1.0f);

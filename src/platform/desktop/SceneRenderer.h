@@ -37,16 +37,15 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    // Draws into the window's back buffer; the scene itself at `scale` of the window's pixels.
-    // No camera looks at the scene (a menu over its background): the night colour only.
+    // No camera looks at the scene (a menu over its background): the window's back buffer takes
+    // the night colour only.
     static void clear(int width, int height);
-    void render(const Engine& engine, const CameraView& view, int width, int height, double time,
-                float scale = 1.0f);
-    // The same in three steps. `prepare` reads the scene and picks what to draw without touching
-    // GL, so it can run while the rasteriser still shades the last frame; `draw` sends it;
-    // `copyOntoWindow` puts what `draw` drew into the scene's own target onto the window (nothing
-    // when it was drawn straight onto the window). The copy waits for the scene to be shaded,
-    // so it may come after the next frame's `prepare`.
+    // A frame's scene in three steps, at `scale` of the window's pixels. `prepare` reads the
+    // scene and picks what to draw without touching GL, so it can run while the rasteriser still
+    // shades the last frame; `draw` sends it; `copyOntoWindow` puts what `draw` drew into the
+    // scene's own target onto the window's back buffer (nothing when it was drawn straight onto
+    // the window). The copy waits for the scene to be shaded, so it may come after the next
+    // frame's `prepare`.
     void prepare(const Engine& engine, const CameraView& view, int width, int height,
                  float scale = 1.0f);
     void draw(double time);

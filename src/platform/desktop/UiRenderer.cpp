@@ -439,13 +439,6 @@ void UiRenderer::text(const Text& text, const UiRect& r, float alpha, float scal
     }
 }
 
-void UiRenderer::render(const std::vector<UiElement>& elements, int width, int height,
-                        const Button* pressed, const std::vector<AdBox>& ads) {
-    (void)build(elements, width, height, pressed, ads);
-    keep();
-    draw(width, height);
-}
-
 bool UiRenderer::build(const std::vector<UiElement>& elements, int width, int height,
                        const Button* pressed, const std::vector<AdBox>& ads) {
     vertices_.clear();

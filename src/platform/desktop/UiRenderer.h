@@ -33,13 +33,11 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
     ~UiRenderer();
 
-    // `pressed`: the button the player holds down now, drawn pressed; `ads` go over the rest.
-    void render(const std::vector<UiElement>& elements, int width, int height,
-                const Button* pressed, const std::vector<AdBox>& ads = {});
-    // `render` in three steps. `build` lays the frame's UI out as quads without touching GL and
-    // says whether they differ from the picture's, so a still menu need not be drawn again;
-    // `keep` makes them the picture's; `draw` sends the picture's quads, which may come a frame
-    // later, after the next `build`.
+    // A frame's UI in three steps. `build` lays it out as quads without touching GL and says
+    // whether they differ from the picture's, so a still menu need not be drawn again (`pressed`:
+    // the button the player holds down now, drawn pressed; `ads` go over the rest); `keep` makes
+    // them the picture's; `draw` sends the picture's quads, which may come a frame later, after
+    // the next `build`.
     bool build(const std::vector<UiElement>& elements, int width, int height, const Button* pressed,
                const std::vector<AdBox>& ads = {});
     void keep();
