@@ -17,6 +17,10 @@ void RenderScale::stepDown() {
 }
 
 void RenderScale::add(double frameSeconds) {
+    if (staleFrames_ > 0) {
+        --staleFrames_;
+        return;
+    }
     frames_[count_] = frameSeconds;
     ++count_;
     // A try that plainly does not keep up ends on its first frames.
@@ -56,6 +60,7 @@ void RenderScale::add(double frameSeconds) {
         scale_ = 1.0f;
         calmWindows_ = 0;
         trying_ = true;
+        staleFrames_ = kStaleFrames;
     }
 }
 

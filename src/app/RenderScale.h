@@ -32,6 +32,11 @@ class RenderScale {
     // rather than a window of slow frames: on the median of three, so one slow first frame does
     // not end a try that would keep up.
     static constexpr int kTryFrames = 3;
+    // A frame is timed when the next one starts, and its picture is shaded and shown during the
+    // frame after it: so the first frame timed after a try begins tells only of half size, and
+    // the next mostly of it (its wait is for the last half-size picture). The first is left out
+    // of the try's judgement, and the median of three passes over the second.
+    static constexpr int kStaleFrames = 1;
 
     // One frame's duration; may change `scale()`.
     void add(double frameSeconds);
@@ -47,6 +52,7 @@ class RenderScale {
     int holdWindows_ = 0;  // after a step down, wait this many windows before a step up
     int halfWindows_ = 0;  // windows at half size since the last step down
     int tryWindows_ = kFirstTryWindows;
+    int staleFrames_ = 0;  // frames still to leave out, timed before the try's pictures showed
     bool trying_ = false;  // at full size on a try, not judged yet
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "app/RenderScale.h"
 
@@ -67,16 +68,47 @@ TEST(RenderScale, OneHitchNeitherHalvesThePictureNorCountsAsRoomToSpare) {
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
 }
 
-// A scene whose frames take `halfSize` at half size and four times that at full size (the
-// pixels), but never less than the display's period (vsync).
-void playFrame(RenderScale& scale, double halfSize) {
-    const double drawn = scale.scale() < 1.0f ? halfSize : 4.0 * halfSize;
-    scale.add(std::max(drawn, RenderScale::kTargetFrame));
-}
+// A scene whose pictures take `halfSize` at half size and four times that at full size (the
+// pixels), but never less than the display's period (vsync), timed as the window times them: a
+// picture is shaded and shown during the frame after the one that draws it, and a frame is
+// timed when the next one starts, so the time handed over tells of the picture drawn two frames
+// before.
+class LateScene {
+  public:
+    LateScene(const RenderScale& scale, double halfSize)
+        : halfSize_(halfSize), drawn_{{{scale.scale(), 0.0}, {scale.scale(), 0.0}}} {}
 
-void play(RenderScale& scale, double halfSize, int windows) {
-    for (int i = 0; i < windows * RenderScale::kWindowFrames; ++i) playFrame(scale, halfSize);
-}
+    // One frame: its picture drawn at the scale's size, with `extra` seconds more of its own
+    // (a bigger target made).
+    void frame(RenderScale& scale, double extra = 0.0) {
+        const Picture shown = drawn_[0];
+        drawn_[0] = drawn_[1];
+        drawn_[1] = {scale.scale(), extra};
+        const double cost = (shown.size < 1.0f ? halfSize_ : 4.0 * halfSize_) + shown.extra;
+        scale.add(std::max(cost, RenderScale::kTargetFrame));
+    }
+    void play(RenderScale& scale, int windows) {
+        for (int i = 0; i < windows * RenderScale::kWindowFrames; ++i) frame(scale);
+    }
+    // Frames until the scale changes.
+    int framesUntilChange(RenderScale& scale) {
+        const float start = scale.scale();
+        int frames = 0;
+        while (scale.scale() == start && frames < 100 * RenderScale::kLongestTryWindows) {
+            frame(scale);
+            ++frames;
+        }
+        return frames;
+    }
+
+  private:
+    struct Picture {
+        float size;
+        double extra;
+    };
+    double halfSize_;
+    std::array<Picture, 2> drawn_;  // the last two pictures, the older first
+};
 
 TEST(RenderScale, UnderVsyncTriesFullSizeAgainAndStaysWhileItKeepsUp) {
     RenderScale scale;
@@ -85,51 +117,50 @@ TEST(RenderScale, UnderVsyncTriesFullSizeAgainAndStaysWhileItKeepsUp) {
     ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
     // Then full size would keep up, but vsync holds half size at the display's period: never
     // roomy, so only a try brings full size back.
-    play(scale, 0.003, RenderScale::kFirstTryWindows - 1);
+    LateScene scene(scale, 0.003);
+    scene.play(scale, RenderScale::kFirstTryWindows - 1);
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
-    play(scale, 0.003, 1);
+    scene.play(scale, 1);
     EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
-    // The try's first frame is slow (the bigger target is made), the rest keep up.
-    scale.add(0.05);
-    play(scale, 0.003, 1);
+    // The try's first picture is slow (the bigger target is made), the rest keep up.
+    scene.frame(scale, 0.05);
+    scene.play(scale, 1);
     EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
-    play(scale, 0.003, 10 * RenderScale::kFirstTryWindows);
+    scene.play(scale, 10 * RenderScale::kFirstTryWindows);
     EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
-}
-
-// Frames of such a scene until the scale changes.
-int framesUntilChange(RenderScale& scale, double halfSize) {
-    const float start = scale.scale();
-    int frames = 0;
-    while (scale.scale() == start && frames < 100 * RenderScale::kLongestTryWindows) {
-        playFrame(scale, halfSize);
-        ++frames;
-    }
-    return frames;
 }
 
 TEST(RenderScale, ATryThatDoesNotKeepUpEndsOnItsFirstFramesAndWaitsTwiceAsLongBeforeTheNext) {
     RenderScale scale;
     feed(scale, 1.0 / 30, 1);
     ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
-    // Full size is too slow here (40 ms a frame): each try lasts its first frames, and the
-    // waits between them double up to the longest.
+    // Full size is too slow here (40 ms a picture): each try lasts its first frames, though the
+    // first two timed are of half-size pictures, and the waits between tries double up to the
+    // longest.
+    LateScene scene(scale, 0.010);
     int wait = RenderScale::kFirstTryWindows;
     for (int tries = 0; tries < 6; ++tries) {
-        EXPECT_EQ(framesUntilChange(scale, 0.010), wait * RenderScale::kWindowFrames)
+        EXPECT_EQ(scene.framesUntilChange(scale), wait * RenderScale::kWindowFrames)
             << "try " << tries;
-        EXPECT_EQ(framesUntilChange(scale, 0.010), RenderScale::kTryFrames) << "try " << tries;
+        EXPECT_EQ(scene.framesUntilChange(scale),
+                  RenderScale::kStaleFrames + RenderScale::kTryFrames)
+            << "try " << tries;
         wait = std::min(2 * wait, RenderScale::kLongestTryWindows);
     }
     // A try that keeps up ends the doubling: the next slow spell waits the first wait again.
-    play(scale, 0.003, wait);
+    LateScene quick(scale, 0.003);
+    quick.play(scale, wait);
     ASSERT_FLOAT_EQ(scale.scale(), 1.0f);
-    play(scale, 0.003, 5);
-    feed(scale, 1.0 / 30, 1);
+    quick.play(scale, 5);
+    // A slow spell, until it halves the picture (the try's left-out frame put the windows a
+    // frame off).
+    for (int i = 0; i < 2 * RenderScale::kWindowFrames && scale.scale() == 1.0f; ++i)
+        scale.add(1.0 / 30);
     ASSERT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
-    play(scale, 0.010, RenderScale::kFirstTryWindows - 1);
+    LateScene slow(scale, 0.010);
+    slow.play(scale, RenderScale::kFirstTryWindows - 1);
     EXPECT_FLOAT_EQ(scale.scale(), RenderScale::kLowest);
-    play(scale, 0.010, 1);
+    slow.play(scale, 1);
     EXPECT_FLOAT_EQ(scale.scale(), 1.0f);
 }
 
